@@ -9,7 +9,7 @@
 class CString {
 public:
     CString() = default;
-    CString(const char* text);  // null gives an empty text
+    CString(const char* text); // null gives an empty text
     CString(std::string text) : m_text(std::move(text)) {}
     CString(std::string_view text) : m_text(text) {}
 

@@ -4,8 +4,17 @@ KALVENN_PACKAGES=(
     cmake ninja-build g++ binutils pkg-config
     qt6-base-dev libusb-1.0-0-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-wqy-microhei
+    fonts-wqy-microhei locales
 )
+
+# A locale with a decimal comma, for the tests that prove numbers are read and written
+# the same whatever the process locale is.
+install_test_locale() {
+    if locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+        return
+    fi
+    "$@" localedef -i de_DE -f UTF-8 de_DE.UTF-8
+}
 
 install_packages() {
     local missing=()
@@ -15,14 +24,14 @@ install_packages() {
             missing+=("$package")
         fi
     done
-    if [ ${#missing[@]} -eq 0 ]; then
-        return
-    fi
     local sudo=()
     if [ "$(id -u)" -ne 0 ]; then
         sudo=(sudo)
     fi
-    echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        "${sudo[@]}" apt-get update
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+    fi
+    install_test_locale "${sudo[@]}"
 }
