@@ -68,9 +68,9 @@ std::atomic<int> LCDDataLen{0};
 char g_testConfig = 0;
 
 // Group 4: connection and options.
-unsigned short g_nConnectType = 0;
-unsigned int g_nLANIP = kFactoryLanIp;
-unsigned short g_nPort = 9966;
+std::atomic<unsigned short> g_nConnectType{0};
+std::atomic<unsigned int> g_nLANIP{kFactoryLanIp};
+std::atomic<unsigned short> g_nPort{9966};
 unsigned int g_nLanguage = 0;
 LCD_MODE g_nLCDMode = LCD_MODE_1;
 

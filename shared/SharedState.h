@@ -92,10 +92,11 @@ extern FENWOLD_API std::atomic<int> FrameDataLen;     // unused
 extern FENWOLD_API std::atomic<int> LCDDataLen;       // unused
 extern FENWOLD_API char g_testConfig;                 // unused
 
-// Group 4: connection and options.
-extern FENWOLD_API unsigned short g_nConnectType; // 0 USB, any other value LAN
-extern FENWOLD_API unsigned int g_nLANIP;    // instrument IPv4 address, first octet in bits 24-31
-extern FENWOLD_API unsigned short g_nPort;   // instrument UDP port
+// Group 4: connection and options. The connection settings are read by the link's
+// threads while the Options dialog may change them.
+extern FENWOLD_API std::atomic<unsigned short> g_nConnectType; // 0 USB, any other value LAN
+extern FENWOLD_API std::atomic<unsigned int> g_nLANIP; // instrument IPv4 address, first octet in bits 24-31
+extern FENWOLD_API std::atomic<unsigned short> g_nPort; // instrument UDP port
 extern FENWOLD_API unsigned int g_nLanguage; // 0 English, 1 Chinese; read it through Language()
 extern FENWOLD_API LCD_MODE g_nLCDMode;      // screen-image mode
 

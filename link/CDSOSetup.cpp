@@ -1,0 +1,155 @@
+#include "link/CDSOSetup.h"
+
+#include "link/FrameCodec.h"
+#include "link/LinkMessages.h"
+#include "link/ProtocolCodes.h"
+#include "platform/CWindowService.h"
+#include "shared/SharedState.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Offset of the code byte in a frame.
+constexpr std::size_t kCodeOffset = 3;
+
+} // namespace
+
+CDSOSetup::CDSOSetup() : m_pControlType(&g_wfmParam.nControlType) {}
+
+CDSOSetup::~CDSOSetup() {
+    StopSender();
+}
+
+void CDSOSetup::SendCommand(int nCode, int nParam, MenuCmd menu, int nByte, std::int64_t llValue,
+                            int nChannel, [[maybe_unused]] int nReserved1, int nFlag,
+                            const unsigned char* pData, int nLen, [[maybe_unused]] int nReserved2,
+                            [[maybe_unused]] int nReserved3, [[maybe_unused]] int nReserved,
+                            int nForm) {
+    const CommandArgs args{.nCode = nCode,
+                           .nParam = nParam,
+                           .menu = menu,
+                           .nByte = nByte,
+                           .llValue = llValue,
+                           .nChannel = nChannel,
+                           .nFlag = nFlag,
+                           .pData = pData,
+                           .nLen = nLen,
+                           .nForm = nForm};
+    const std::vector<unsigned char> frame = BuildCommandFrame(args);
+    StartSenderIfStopped();
+    if (frame.empty() || frame.size() > static_cast<std::size_t>(kSendEntryBytes)) {
+        return;
+    }
+    tagSendEntry entry{};
+    std::copy(frame.begin(), frame.end(), entry.frame);
+    entry.nLength = static_cast<int>(frame.size());
+    PlaceEntry(entry, llValue);
+}
+
+void CDSOSetup::SetControlType(int value) {
+    *m_pControlType = value;
+}
+
+void CDSOSetup::AttachSender(IFrameSender* sender) {
+    std::lock_guard lock(m_csQueue);
+    m_pSender = sender;
+}
+
+void CDSOSetup::ClearQueue() {
+    std::lock_guard lock(m_csQueue);
+    m_queue.clear();
+}
+
+void CDSOSetup::StopSender() {
+    std::lock_guard lifecycle(m_lifecycleMutex);
+    {
+        std::lock_guard wakeLock(m_wakeMutex);
+        m_bSenderRunning.store(false);
+    }
+    m_wake.notify_all();
+    if (m_senderThread.joinable()) {
+        m_senderThread.join();
+    }
+}
+
+bool CDSOSetup::IsSenderRunning() const {
+    return m_bSenderRunning.load();
+}
+
+std::size_t CDSOSetup::QueueLength() const {
+    std::lock_guard lock(m_csQueue);
+    return m_queue.size();
+}
+
+void CDSOSetup::StartSenderIfStopped() {
+    std::lock_guard lifecycle(m_lifecycleMutex);
+    if (m_bSenderRunning.load()) {
+        return;
+    }
+    if (m_senderThread.joinable()) {
+        m_senderThread.join();
+    }
+    m_bSenderRunning.store(true);
+    m_senderThread = std::thread(&CDSOSetup::SenderLoop, this);
+}
+
+void CDSOSetup::PlaceEntry(const tagSendEntry& entry, std::int64_t llValue) {
+    std::lock_guard lock(m_csQueue);
+    switch (entry.frame[kCodeOffset]) {
+    case CMD_KEY_PRESS:
+        m_queue.clear();
+        m_queue.push_front(entry);
+        break;
+    case CMD_WRITE_SYSPARAM:
+    case CMD_READ_WAVE:
+        m_queue.push_front(entry);
+        break;
+    case CMD_LOCK:
+        if (llValue == 1) {
+            m_queue.push_back(entry);
+        } else {
+            m_queue.push_front(entry);
+        }
+        break;
+    default:
+        m_queue.push_back(entry);
+        break;
+    }
+}
+
+void CDSOSetup::SenderLoop() {
+    while (m_bSenderRunning.load()) {
+        const HWND monitor = CWindowService::Find(kLinkMonitorTitle);
+        if (monitor != nullptr) {
+            CWindowService::Post(monitor, WM_LINK_MONITOR, MONITOR_SENDER_TURN, 0);
+        }
+        if (g_bSend.load() != 0) {
+            SendHead(monitor);
+        }
+        PauseUnlessStopped(kSenderTurnPause);
+    }
+}
+
+void CDSOSetup::SendHead(HWND monitor) {
+    std::lock_guard lock(m_csQueue);
+    if (m_queue.empty() || m_pSender == nullptr) {
+        return;
+    }
+    g_bSend.store(0);
+    const tagSendEntry entry = m_queue.front();
+    m_queue.pop_front();
+    // A failed send takes the link down inside the sender; the frame is lost.
+    m_pSender->Send(entry.frame, entry.nLength);
+    if (monitor != nullptr) {
+        CWindowService::Post(monitor, WM_LINK_MONITOR, MONITOR_FRAME_SENT,
+                             entry.frame[kCodeOffset]);
+    }
+    PauseUnlessStopped(kAfterSendPause);
+}
+
+void CDSOSetup::PauseUnlessStopped(std::chrono::milliseconds duration) {
+    std::unique_lock lock(m_wakeMutex);
+    m_wake.wait_for(lock, duration, [this] { return !m_bSenderRunning.load(); });
+}

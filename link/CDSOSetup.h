@@ -1,0 +1,93 @@
+// CDSOSetup: the command channel, and the base class of the settings groups. SendCommand
+// builds a command frame and queues it at the front or the back by its code; the
+// object's own sender thread hands the queued frames one at a time to the attached
+// IFrameSender, each time the shared hand-shake flag g_bSend allows it, and reports each
+// turn and each frame sent to the outside monitor window when one exists.
+//
+// Threads: SendCommand, SetControlType, AttachSender and StopSender run on the
+// user-interface thread (SendCommand may be called while holding g_csLock). ClearQueue,
+// QueueLength and IsSenderRunning may be called from any thread; the receive thread
+// calls ClearQueue while it holds g_csLock.
+// Locks: the queue lock guards the send queue and the attached sender. Lock order:
+// g_csLock first, then the queue lock; the sender thread takes only the queue lock and
+// holds it across a send and the pause after it.
+//
+// Behaviour kept on purpose: a frame that cannot be built, or that does not fit one
+// tagSendEntry (a CMD_WRITE_SYSPARAM block of more than 1019 bytes), is dropped and not
+// queued; the sender thread is started by such a call all the same, as by any other.
+// With no sender attached the sender thread sends nothing and leaves the queue and
+// g_bSend as they are. The destructor ends and joins the sender thread; the thread uses
+// only this base part of the object.
+#pragma once
+
+#include "link/IFrameSender.h"
+#include "link/tagSendEntry.h"
+#include "platform/CCriticalSection.h"
+#include "platform/Types.h"
+#include "shared/FenwoldTypes.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+class CDSOSetup {
+public:
+    // Pause of the sender thread after each frame sent, with the queue lock held.
+    static constexpr std::chrono::milliseconds kAfterSendPause{80};
+    // Pause at the end of every turn of the sender thread.
+    static constexpr std::chrono::milliseconds kSenderTurnPause{20};
+
+    CDSOSetup();
+    virtual ~CDSOSetup();
+    CDSOSetup(const CDSOSetup&) = delete;
+    CDSOSetup& operator=(const CDSOSetup&) = delete;
+
+    // Builds the frame of one command and queues it: CMD_WRITE_SYSPARAM, CMD_READ_WAVE
+    // and CMD_LOCK (unless llValue is exactly 1) at the front; CMD_KEY_PRESS empties the
+    // queue and goes in front; every other code at the back. Starts the sender thread
+    // when it is not running (joining one that was stopped). nReserved1, nReserved2,
+    // nReserved3 and nReserved are not used. Arguments a code does not use take the
+    // values of CommandArgs.
+    virtual void SendCommand(int nCode, int nParam, MenuCmd menu, int nByte, std::int64_t llValue,
+                             int nChannel, int nReserved1, int nFlag, const unsigned char* pData,
+                             int nLen, int nReserved2, int nReserved3, int nReserved, int nForm);
+
+    // Writes the model index (a row of g_Machinetype) into g_wfmParam.nControlType.
+    void SetControlType(int value);
+
+    // The sender that carries the frames from now on, or null for none. After it returns
+    // the sender thread no longer uses the previous one.
+    void AttachSender(IFrameSender* sender);
+    // Empties the send queue.
+    void ClearQueue();
+    // Ends the sender thread and waits for it; the queue keeps its entries.
+    void StopSender();
+    bool IsSenderRunning() const;
+    // Frames waiting in the send queue.
+    std::size_t QueueLength() const;
+
+private:
+    void StartSenderIfStopped();
+    void PlaceEntry(const tagSendEntry& entry, std::int64_t llValue);
+    void SenderLoop();
+    void SendHead(HWND monitor);
+    // Waits for duration, or less when the sender is being stopped.
+    void PauseUnlessStopped(std::chrono::milliseconds duration);
+
+    int* const m_pControlType; // g_wfmParam.nControlType
+
+    mutable CCriticalSection m_csQueue;
+    std::deque<tagSendEntry> m_queue;  // head first; guarded by m_csQueue
+    IFrameSender* m_pSender = nullptr; // guarded by m_csQueue
+
+    std::mutex m_lifecycleMutex; // serializes starting and stopping the sender thread
+    std::thread m_senderThread;
+    std::atomic<bool> m_bSenderRunning{false};
+    std::mutex m_wakeMutex; // with m_wake, cuts a pause short when the sender is stopped
+    std::condition_variable m_wake;
+};

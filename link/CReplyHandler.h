@@ -1,0 +1,100 @@
+// CReplyHandler: checks each transfer the receive thread reads and handles a valid reply
+// while it holds g_csLock: stores it in the shared buffers, sets the hand-shake flags and
+// tells the windows that new data has arrived. Every reply is checked against the buffer
+// it fills before anything is copied; a reply that does not fit is dropped and releases
+// the hand-shake.
+//
+// Used by the receive thread only (tests call it directly); its waveform transfer state
+// belongs to that thread. g_csLock is held for the whole handling of one valid reply,
+// including the calls of the host's UpdateViewsValue and ClearCommandQueue and of the
+// link's NotifyViews; a memory failure is reported after it has been released.
+//
+// What arrives is untrusted, so beyond the plain handling of each reply:
+// - A payload byte is read only when the frame carries it: the check byte is never read
+//   as data. Each reply needs its own bytes: a sub-code (byte 4) for RSP_WAVE,
+//   RSP_FILE_DATA and RSP_SCREEN; byte 5 for RSP_LOCK and for a waveform chunk's channel;
+//   bytes 5-7 for a length announcement; bytes 4-371 for RSP_PARAMS; byte 4 for
+//   RSP_MENU_ITEM; bytes 4-7 + w for RSP_SYSPARAM_ITEM of width w; a sum byte after the
+//   sub-code for the end of a configuration text.
+// - Each reply must fit the buffer it fills: a RSP_SYSPARAM_ITEM value lies inside the
+//   128-byte system-parameter area (address + w <= 128); a RSP_MENU_ITEM position (menu
+//   group x 6 + item of cmdItem) inside the 240-byte menu area; a configuration chunk's
+//   text within the 10239 characters that ADBufferConfig holds before its terminating
+//   zero; RSP_SYSPARAM only while g_pSysParamBuffer exists, and only when the reply
+//   carries at least g_SysParamLen bytes (a shorter block is dropped, not stored in part).
+// - A reply that lacks its bytes or does not fit is dropped whole: nothing is stored, no
+//   window is told, and the hand-shake is released (g_bSend = 1), also for the replies
+//   that otherwise leave that to others (RSP_SYSPARAM, chunks). A dropped RSP_LOCK leaves
+//   g_CT as it is. A dropped configuration chunk is not added to the running sum, and the
+//   end of that text reports it as wrong (g_RecConfigRight = 0), so a text cut short is
+//   never taken as whole.
+// - Samples and screen bytes keep their own bounds: samples at or beyond g_DepthSize and
+//   screen bytes beyond 307200 are left out while the rest of the chunk is stored, and
+//   the end of the record or image is announced as usual.
+// - A length announcement starts a new record: the channel counts (and the third count)
+//   restart at 0, so a record whose end frame was lost is not continued by the next one.
+// - WaveDots is waveDataLen / g_GridNum rounded to the nearest whole number (3840 / 19.2
+//   gives 200); while g_GridNum is not a positive finite number WaveDots keeps its value.
+// - A waveform chunk for a channel whose buffer does not exist (a store depth that could
+//   not be committed) is the memory failure: the chunk is dropped (its channel count does
+//   not grow), g_csLock is released and CInstrumentLink::ReportFailure is called with
+//   LINK_FAILURE_MEMORY, once per such chunk. The hand-shake is left as for any chunk.
+// - Channel counts stop at their largest value instead of wrapping.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+class CInstrumentLink;
+
+class CReplyHandler {
+public:
+    explicit CReplyHandler(CInstrumentLink& link);
+
+    // Forgets any transfer in progress: sample counts 0, no announcement, no shortened
+    // configuration text, UIDataPos 0.
+    void Reset();
+    // Handles one transport read of received bytes.
+    void HandleRead(const unsigned char* data, std::size_t received);
+
+private:
+    using Frame = std::span<const unsigned char>; // one checked frame, check byte last
+
+    enum class Outcome {
+        Handled,     // handled, or ignored as the protocol says
+        Dropped,     // lacks its bytes or does not fit its buffer
+        MemoryFault, // a waveform chunk for a channel without a buffer
+    };
+
+    Outcome HandleReply(Frame frame);
+    Outcome HandleSysParam(Frame frame);
+    Outcome HandleParams(Frame frame);
+    void HandleAbort();
+    Outcome HandleMenuItem(Frame frame);
+    Outcome HandleSysParamItem(Frame frame);
+    Outcome HandleLock(Frame frame);
+
+    Outcome HandleWave(Frame frame);
+    Outcome HandleAnnouncement(Frame frame);
+    Outcome HandleWaveChunk(Frame frame);
+    void HandleWaveEnd();
+    void HandleWaveEndStatus();
+    void RestartRecord();
+    void UpdateWaveDots();
+
+    Outcome HandleFileData(Frame frame);
+    Outcome HandleConfigChunk(Frame frame);
+    Outcome HandleConfigEnd(Frame frame);
+
+    Outcome HandleScreen(Frame frame);
+    void HandleScreenChunk(Frame frame);
+    void HandleScreenEnd();
+
+    CInstrumentLink& m_link;
+    std::uint32_t m_nCH1Count = 0;   // CH1 samples of the current record
+    std::uint32_t m_nCH2Count = 0;   // CH2 samples of the current record
+    std::uint32_t m_nThirdCount = 0; // reset with the others, never increased
+    bool m_bAnnounced = false;       // a length announcement came in this record
+    bool m_bConfigShort = false;     // a chunk of the current configuration text was dropped
+};
