@@ -3,8 +3,8 @@
 #include "link/ProtocolCodes.h"
 #include "shared/SharedState.h"
 
-#include <arpa/inet.h>
 #include <algorithm>
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>

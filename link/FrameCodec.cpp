@@ -220,8 +220,8 @@ unsigned char FrameSum(std::span<const unsigned char> bytes) {
             std::memcpy(&word, bytes.data() + i, sizeof word);
             lanes += (word & kLaneMask) + ((word >> 8) & kLaneMask);
         }
-        total += (lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) +
-                 (lanes >> 48);
+        total +=
+            (lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) + (lanes >> 48);
     }
     for (; i < bytes.size(); ++i) {
         total += bytes[i];

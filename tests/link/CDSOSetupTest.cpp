@@ -168,6 +168,8 @@ struct PlacementCase {
     const char* name;
     std::vector<CommandArgs> commands; // queued in this order
     std::vector<int> sent;             // indices into commands, in the order they go out
+
+    friend void PrintTo(const PlacementCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class CDSOSetupPlacementTest : public CDSOSetupTest,

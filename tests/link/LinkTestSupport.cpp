@@ -8,8 +8,8 @@ CRecordingWindowService::~CRecordingWindowService() {
     CWindowService::Install(nullptr);
 }
 
-bool CRecordingWindowService::PostMessage(HWND window, unsigned int message,
-                                          std::uintptr_t wParam, std::intptr_t lParam) {
+bool CRecordingWindowService::PostMessage(HWND window, unsigned int message, std::uintptr_t wParam,
+                                          std::intptr_t lParam) {
     std::lock_guard lock(m_mutex);
     m_posted.push_back({window, message, wParam, lParam});
     return window != nullptr;

@@ -1,0 +1,246 @@
+// The real link against the simulated instrument over UDP on 127.0.0.1: the command
+// channel sends, the link receives and handles, the simulator answers.
+#include "link/CDSOSetup.h"
+#include "link/CInstrumentLink.h"
+#include "link/FrameCodec.h"
+#include "shared/SampleMemory.h"
+#include "shared/SharedState.h"
+#include "tests/link/LinkTestSupport.h"
+#include "tools/instrument-sim/CSimulatedInstrument.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr std::uint32_t kLoopback = 0x7F000001;
+const HWND kSheetWindow = FakeHandle(10);
+const HWND kArithmeticWindow = FakeHandle(11);
+
+template <typename Condition> bool WaitFor(Condition condition, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+int ThreadCount() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/task")) {
+        ++count;
+    }
+    return count;
+}
+
+// The main frame's part, played by the test: a live waveform sheet and a live arithmetic
+// window, the command channel attached to the link, the queue emptied on abort.
+class LinkIntegrationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(ObligateMemSpace(), 1);
+        m_host.AddView(m_sheet);
+        m_host.AddView(m_arithmetic);
+        m_host.onClearQueue = [this] { m_channel.ClearQueue(); };
+        g_hMainWnd = FakeHandle(1);
+    }
+
+    void TearDown() override {
+        m_channel.StopSender();
+        m_link.Stop();
+        if (m_instrument) {
+            m_instrument->Stop();
+        }
+        FreeMemSpace();
+        g_hMainWnd = nullptr;
+        g_bSend = 1;
+        g_ReadWfm = 0;
+        g_WaveTransOver = 1;
+        g_GridNum = 16.0f;
+    }
+
+    // Starts the simulator and links to it on 127.0.0.1.
+    void Connect(SimOptions options) {
+        m_instrument = std::make_unique<CSimulatedInstrument>(std::move(options));
+        ASSERT_TRUE(m_instrument->Start()) << m_instrument->Error();
+        g_nConnectType = 1;
+        g_nLANIP = kLoopback;
+        g_nPort = m_instrument->Port();
+        g_bSend = 1;
+        ASSERT_EQ(m_link.Start(), TRUE);
+        m_channel.AttachSender(&m_link);
+    }
+
+    void Queue(const CommandArgs& a) {
+        m_channel.SendCommand(a.nCode, a.nParam, a.menu, a.nByte, a.llValue, a.nChannel, 0, a.nFlag,
+                              a.pData, a.nLen, 0, 0, 0, a.nForm);
+    }
+
+    // What the data poll and the parameter intake do for one new record: lock, learn
+    // that a record is ready, read both channels, unlock.
+    void ReadOneRecord() {
+        Queue({.nCode = CMD_LOCK, .nParam = 1, .llValue = 1});
+        ASSERT_TRUE(WaitFor([] { return g_ReadWfm == 1; }, 2s));
+        g_ReadWfm = 0;
+        Queue({.nCode = CMD_LOCK, .nParam = 1, .llValue = 0});
+        Queue({.nCode = CMD_READ_WAVE, .nChannel = 0, .nForm = 1});
+        Queue({.nCode = CMD_READ_WAVE, .nChannel = 1, .nForm = 1});
+    }
+
+    std::size_t SheetNotices() const { return m_windows.Posted(WM_WAVE_NEWDATA).size(); }
+
+    CRecordingWindowService m_windows;
+    CFakeLinkView m_sheet{LinkViewKind::WaveSheet, kSheetWindow, true};
+    CFakeLinkView m_arithmetic{LinkViewKind::Arithmetic, kArithmeticWindow, true};
+    CFakeLinkHost m_host;
+    CInstrumentLink m_link{m_host};
+    CDSOSetup m_channel;
+    std::unique_ptr<CSimulatedInstrument> m_instrument;
+};
+
+struct RecordCase {
+    const char* name;
+    int depth;
+    bool menuDisplay;
+    float ratio;
+    float gridNum;
+    int length;
+    int waveDots;
+
+    friend void PrintTo(const RecordCase& c, std::ostream* out) { *out << c.name; }
+};
+
+const RecordCase kRecordCases[] = {
+    {"4K", 4000, true, 0.8f, 16.0f, 3200, 200},
+    {"1M", 800000, false, 0.96f, 19.2f, 768000, 40000},
+};
+
+class LinkRecordTest : public LinkIntegrationTest,
+                       public testing::WithParamInterface<RecordCase> {};
+
+TEST_P(LinkRecordTest, ArrivesSampleForSample) {
+    const RecordCase& c = GetParam();
+    SimOptions options;
+    options.depth = c.depth;
+    options.menuDisplay = c.menuDisplay;
+    Connect(options);
+    ASSERT_EQ(MallocWaveDataBuf(c.depth, 0, c.ratio), 1);
+    g_GridNum = c.gridNum;
+
+    ReadOneRecord();
+    ASSERT_TRUE(WaitFor([&] { return SheetNotices() == 2; }, 5s));
+    EXPECT_EQ(waveDataLen, c.length);
+    EXPECT_EQ(WaveDots, c.waveDots);
+    const std::uint32_t record = m_instrument->RecordNumber();
+    int mismatches = 0;
+    for (int i = 0; i < c.length; ++i) {
+        mismatches += static_cast<signed char>(ADBufferCH1[i]) !=
+                      m_instrument->Generator(0).Sample(i, record);
+        mismatches += static_cast<signed char>(ADBufferCH2[i]) !=
+                      m_instrument->Generator(1).Sample(i, record);
+    }
+    EXPECT_EQ(mismatches, 0);
+    // One notice per record, to every live view.
+    EXPECT_EQ(m_windows.Posted(WM_ARITH_NEWDATA).size(), 2u);
+    EXPECT_EQ(m_host.Updates(), (std::vector<int>{c.length, c.length}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, LinkRecordTest, testing::ValuesIn(kRecordCases),
+                         [](const testing::TestParamInfo<RecordCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST_F(LinkIntegrationTest, EachRecordIsAnnouncedOnce) {
+    Connect({});
+    ASSERT_EQ(MallocWaveDataBuf(4000, 0, 0.8f), 1);
+    for (int round = 1; round <= 3; ++round) {
+        ReadOneRecord();
+        ASSERT_TRUE(WaitFor([&] { return SheetNotices() == 2u * round; }, 5s)) << round;
+    }
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(SheetNotices(), 6u);
+}
+
+TEST_F(LinkIntegrationTest, WatchdogRecoversADroppedReply) {
+    Connect({});
+    m_instrument->InjectFault(SimFault::DropFrame);
+    Queue({.nCode = CMD_READ_SYSPARAM});
+    Queue({.nCode = CMD_READ_SCREEN});
+    ASSERT_TRUE(WaitFor([&] { return m_instrument->CommandCount(CMD_READ_SYSPARAM) == 1; }, 1s));
+    const auto lost = std::chrono::steady_clock::now();
+    // The next command waits for the hand-shake that the lost reply never gives back.
+    ASSERT_TRUE(WaitFor([&] { return m_instrument->CommandCount(CMD_READ_SCREEN) == 1; }, 1s));
+    EXPECT_GE(std::chrono::steady_clock::now() - lost, CInstrumentLink::kReplyTimeout);
+}
+
+TEST_F(LinkIntegrationTest, DamagedRepliesReleaseTheHandshakeAndChangeNothing) {
+    Connect({});
+    g_pSysParamBuffer = new char[256]();
+    g_SysParamLen = 256;
+    int locks = 0;
+    for (const SimFault fault :
+         {SimFault::TruncateFrame, SimFault::CorruptFrame, SimFault::BadChecksum}) {
+        m_instrument->InjectFault(fault);
+        Queue({.nCode = CMD_LOCK, .nParam = 1, .llValue = 1});
+        ++locks;
+        ASSERT_TRUE(WaitFor([&] { return m_instrument->CommandCount(CMD_LOCK) == locks; }, 2s));
+    }
+    // A damaged reply releases the hand-shake at once: the next command goes out well
+    // before the watchdog would have released it.
+    const auto queued = std::chrono::steady_clock::now();
+    Queue({.nCode = CMD_READ_SCREEN});
+    ASSERT_TRUE(WaitFor([&] { return m_instrument->CommandCount(CMD_READ_SCREEN) == 1; }, 2s));
+    EXPECT_LT(std::chrono::steady_clock::now() - queued, CInstrumentLink::kReplyTimeout);
+    EXPECT_EQ(g_ReadWfm, 0);
+    delete[] g_pSysParamBuffer;
+    g_pSysParamBuffer = nullptr;
+    g_SysParamLen = 0;
+}
+
+TEST_F(LinkIntegrationTest, UnannouncedAndOverlongRecordsStayInsideTheBuffers) {
+    Connect({});
+    ASSERT_EQ(MallocWaveDataBuf(4000, 0, 0.8f), 1);
+    m_instrument->InjectFault(SimFault::UnannouncedRecord);
+    ReadOneRecord();
+    ASSERT_TRUE(WaitFor([&] { return SheetNotices() == 2; }, 5s));
+    EXPECT_EQ(waveDataLen, 3200);
+
+    m_instrument->InjectFault(SimFault::OverlongRecord, 2);
+    ReadOneRecord();
+    ASSERT_TRUE(WaitFor([&] { return SheetNotices() == 4; }, 5s));
+    EXPECT_EQ(waveDataLen, g_DepthSize);
+}
+
+TEST_F(LinkIntegrationTest, AbortEmptiesTheQueue) {
+    Connect({});
+    m_instrument->InjectFault(SimFault::Abort);
+    g_WaveTransOver = 0;
+    Queue({.nCode = CMD_READ_SYSPARAM});
+    ASSERT_TRUE(WaitFor([&] { return m_host.QueueClears() == 1 && g_WaveTransOver == 1; }, 2s));
+    EXPECT_EQ(m_channel.QueueLength(), 0u);
+}
+
+TEST_F(LinkIntegrationTest, DisconnectAndReconnectLeaveNoExtraThreads) {
+    Connect({});
+    Queue({.nCode = CMD_READ_SYSPARAM});
+    const int linked = ThreadCount();
+    for (int i = 0; i < 3; ++i) {
+        m_channel.StopSender();
+        m_link.Stop();
+        ASSERT_EQ(m_link.Start(), TRUE);
+        Queue({.nCode = CMD_READ_SYSPARAM});
+    }
+    ASSERT_TRUE(WaitFor([&] { return m_instrument->CommandCount(CMD_READ_SYSPARAM) == 4; }, 3s));
+    EXPECT_EQ(ThreadCount(), linked);
+}
+
+} // namespace
