@@ -101,7 +101,8 @@ void CReplyHandler::HandleRead(const unsigned char* data, std::size_t received) 
     }
     if (outcome == Outcome::Dropped) {
         g_bSend = 1;
-    } else if (outcome == Outcome::MemoryFault) {
+    } else if (outcome == Outcome::MemoryFault && !m_bMemoryReported) {
+        m_bMemoryReported = true;
         CInstrumentLink::ReportFailure(LINK_FAILURE_MEMORY);
     }
 }
@@ -316,6 +317,7 @@ void CReplyHandler::RestartRecord() {
     m_nCH2Count = 0;
     m_nThirdCount = 0;
     m_bAnnounced = false;
+    m_bMemoryReported = false;
 }
 
 void CReplyHandler::UpdateWaveDots() {

@@ -38,7 +38,8 @@
 // - A waveform chunk for a channel whose buffer does not exist (a store depth that could
 //   not be committed) is the memory failure: the chunk is dropped (its channel count does
 //   not grow), g_csLock is released and CInstrumentLink::ReportFailure is called with
-//   LINK_FAILURE_MEMORY, once per such chunk. The hand-shake is left as for any chunk.
+//   LINK_FAILURE_MEMORY, once per record however many of its chunks are dropped. The
+//   hand-shake is left as for any chunk.
 // - Channel counts stop at their largest value instead of wrapping.
 #pragma once
 
@@ -96,5 +97,6 @@ private:
     std::uint32_t m_nCH2Count = 0;   // CH2 samples of the current record
     std::uint32_t m_nThirdCount = 0; // reset with the others, never increased
     bool m_bAnnounced = false;       // a length announcement came in this record
+    bool m_bMemoryReported = false;  // the current record's memory failure was reported
     bool m_bConfigShort = false;     // a chunk of the current configuration text was dropped
 };

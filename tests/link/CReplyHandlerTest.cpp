@@ -674,6 +674,20 @@ TEST_F(ReplyHandlerTest, ChunkForAChannelWithoutBufferIsTheMemoryFailure) {
     EXPECT_EQ(m_windows.Posted(WM_LINK_FAILURE).size(), 1u);
 }
 
+TEST_F(ReplyHandlerTest, MemoryFailureIsReportedOncePerRecord) {
+    unsigned char* const ch1 = ADBufferCH1;
+    ADBufferCH1 = nullptr;
+    Feed(Announcement(1000));
+    for (int chunk = 0; chunk < 5; ++chunk) {
+        Feed(Chunk(0, Bytes(100, 5)));
+    }
+    EXPECT_EQ(m_windows.Posted(WM_LINK_FAILURE).size(), 1u);
+    Feed(Series(RSP_WAVE, WAVE_END, {}));
+    Feed(Chunk(0, Bytes(100, 5)));
+    ADBufferCH1 = ch1;
+    EXPECT_EQ(m_windows.Posted(WM_LINK_FAILURE).size(), 2u);
+}
+
 // ---- Configuration text --------------------------------------------------------------
 
 TEST_F(ReplyHandlerTest, ConfigurationTextIsAppendedAndItsSumChecked) {
