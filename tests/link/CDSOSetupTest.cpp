@@ -55,18 +55,6 @@ private:
     bool m_acknowledge = false;
 };
 
-// Polls done every few milliseconds until it holds or the deadline passes.
-template <class Condition> bool WaitUntil(Condition done) {
-    const auto deadline = std::chrono::steady_clock::now() + 3s;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
-
 const HWND kMonitorWindow = FakeHandle(0x4242);
 
 constexpr CommandArgs kReadSysParam{.nCode = CMD_READ_SYSPARAM};
@@ -102,10 +90,10 @@ protected:
     // Waits until the sender thread has made at least count more turns.
     bool WaitForTurns(std::size_t count) {
         const std::size_t start = Turns();
-        return WaitUntil([&] { return Turns() >= start + count; });
+        return WaitFor([&] { return Turns() >= start + count; }, 3s);
     }
     bool WaitForFrames(std::size_t count) {
-        return WaitUntil([&] { return sender.Count() >= count; });
+        return WaitFor([&] { return sender.Count() >= count; }, 3s);
     }
 
     static std::size_t SenderTurns(const std::vector<PostedMessage>& posted) {

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -21,26 +20,6 @@ namespace {
 constexpr std::uint32_t kLoopback = 0x7F000001;
 const HWND kSheetWindow = FakeHandle(10);
 const HWND kArithmeticWindow = FakeHandle(11);
-
-template <typename Condition> bool WaitFor(Condition condition, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
-
-int ThreadCount() {
-    int count = 0;
-    for ([[maybe_unused]] const auto& entry :
-         std::filesystem::directory_iterator("/proc/self/task")) {
-        ++count;
-    }
-    return count;
-}
 
 // The main frame's part, played by the test: a live waveform sheet and a live arithmetic
 // window, the command channel attached to the link, the queue emptied on abort.

@@ -1,5 +1,16 @@
 #include "tests/link/LinkTestSupport.h"
 
+#include <filesystem>
+
+int ThreadCount() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/task")) {
+        ++count;
+    }
+    return count;
+}
+
 CRecordingWindowService::CRecordingWindowService() {
     CWindowService::Install(this);
 }

@@ -7,11 +7,28 @@
 #include "link/ILinkView.h"
 #include "platform/CWindowService.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+// Polls condition every few milliseconds until it holds or the limit has passed.
+template <typename Condition> bool WaitFor(Condition condition, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// Threads of this process.
+int ThreadCount();
 
 struct PostedMessage {
     HWND window;

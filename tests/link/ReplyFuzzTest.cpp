@@ -349,18 +349,17 @@ TEST_F(ReplyFuzzTest, ChannelsWithoutBuffersOnlyReportTheFailure) {
     ADBufferCH1 = nullptr;
     ADBufferCH2 = nullptr;
     FrameFuzzer fuzzer(7u);
-    std::size_t chunks = 0;
     for (int round = 0; round < kRounds / 10; ++round) {
         Bytes payload = {WAVE_CHUNK, static_cast<unsigned char>(fuzzer.Below(2))};
         const Bytes samples = fuzzer.RandomBytes(fuzzer.DataLength());
         payload.insert(payload.end(), samples.begin(), samples.end());
         const Bytes frame = BuildReplyFrame(RSP_WAVE, payload);
         m_link.Replies().HandleRead(frame.data(), frame.size());
-        ++chunks;
     }
     ADBufferCH1 = buffers[0];
     ADBufferCH2 = buffers[1];
-    EXPECT_EQ(m_windows.Posted(WM_LINK_FAILURE).size(), chunks);
+    // One record, however many chunks: the failure is told once.
+    EXPECT_EQ(m_windows.Posted(WM_LINK_FAILURE).size(), 1u);
     EXPECT_TRUE(
         std::all_of(ADBufferCH1, ADBufferCH1 + 3 * m_runBytes, [](auto b) { return b == 0; }));
 }
