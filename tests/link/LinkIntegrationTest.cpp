@@ -158,7 +158,8 @@ TEST_F(LinkIntegrationTest, WatchdogRecoversADroppedReply) {
     const auto lost = std::chrono::steady_clock::now();
     // The next command waits for the hand-shake that the lost reply never gives back.
     ASSERT_TRUE(WaitFor([&] { return m_instrument->CommandCount(CMD_READ_SCREEN) == 1; }, 1s));
-    EXPECT_GE(std::chrono::steady_clock::now() - lost, CInstrumentLink::kReplyTimeout);
+    // The watchdog counts from the send, a little before the simulator counted it.
+    EXPECT_GE(std::chrono::steady_clock::now() - lost, CInstrumentLink::kReplyTimeout - 50ms);
 }
 
 TEST_F(LinkIntegrationTest, DamagedRepliesReleaseTheHandshakeAndChangeNothing) {
