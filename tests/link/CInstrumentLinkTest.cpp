@@ -130,7 +130,8 @@ TEST_F(CInstrumentLinkTest, ReconnectingLeavesNoExtraThreads) {
         ASSERT_EQ(m_link.Start(), TRUE);
         m_link.Stop();
     }
-    EXPECT_EQ(ThreadCount(), before);
+    // A joined thread leaves the task list a moment after the join returns.
+    EXPECT_TRUE(WaitFor([&] { return ThreadCount() == before; }, 1s)) << ThreadCount();
 }
 
 TEST(CInstrumentLinkUsb, MissingDeviceSaysCheckTheConnection) {

@@ -220,7 +220,8 @@ TEST_F(LinkIntegrationTest, DisconnectAndReconnectLeaveNoExtraThreads) {
         Queue({.nCode = CMD_READ_SYSPARAM});
     }
     ASSERT_TRUE(WaitFor([&] { return m_instrument->CommandCount(CMD_READ_SYSPARAM) == 4; }, 3s));
-    EXPECT_EQ(ThreadCount(), linked);
+    // A joined thread leaves the task list a moment after the join returns.
+    EXPECT_TRUE(WaitFor([&] { return ThreadCount() == linked; }, 1s)) << ThreadCount();
 }
 
 } // namespace
