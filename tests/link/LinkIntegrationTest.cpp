@@ -1,12 +1,8 @@
 // The real link against the simulated instrument over UDP on 127.0.0.1: the command
 // channel sends, the link receives and handles, the simulator answers.
-#include "link/CDSOSetup.h"
-#include "link/CInstrumentLink.h"
-#include "link/FrameCodec.h"
 #include "shared/SampleMemory.h"
 #include "shared/SharedState.h"
-#include "tests/link/LinkTestSupport.h"
-#include "tools/instrument-sim/CSimulatedInstrument.h"
+#include "tests/link/SimulatedLinkTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,73 +13,17 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr std::uint32_t kLoopback = 0x7F000001;
-const HWND kSheetWindow = FakeHandle(10);
 const HWND kArithmeticWindow = FakeHandle(11);
 
-// The main frame's part, played by the test: a live waveform sheet and a live arithmetic
-// window, the command channel attached to the link, the queue emptied on abort.
-class LinkIntegrationTest : public ::testing::Test {
+// Adds a live arithmetic window, which is told of new records also while printing.
+class LinkIntegrationTest : public SimulatedLinkTest {
 protected:
     void SetUp() override {
-        ASSERT_EQ(ObligateMemSpace(), 1);
-        m_host.AddView(m_sheet);
+        SimulatedLinkTest::SetUp();
         m_host.AddView(m_arithmetic);
-        m_host.onClearQueue = [this] { m_channel.ClearQueue(); };
-        g_hMainWnd = FakeHandle(1);
     }
 
-    void TearDown() override {
-        m_channel.StopSender();
-        m_link.Stop();
-        if (m_instrument) {
-            m_instrument->Stop();
-        }
-        FreeMemSpace();
-        g_hMainWnd = nullptr;
-        g_bSend = 1;
-        g_ReadWfm = 0;
-        g_WaveTransOver = 1;
-        g_GridNum = 16.0f;
-    }
-
-    // Starts the simulator and links to it on 127.0.0.1.
-    void Connect(SimOptions options) {
-        m_instrument = std::make_unique<CSimulatedInstrument>(std::move(options));
-        ASSERT_TRUE(m_instrument->Start()) << m_instrument->Error();
-        g_nConnectType = 1;
-        g_nLANIP = kLoopback;
-        g_nPort = m_instrument->Port();
-        g_bSend = 1;
-        ASSERT_EQ(m_link.Start(), TRUE);
-        m_channel.AttachSender(&m_link);
-    }
-
-    void Queue(const CommandArgs& a) {
-        m_channel.SendCommand(a.nCode, a.nParam, a.menu, a.nByte, a.llValue, a.nChannel, 0, a.nFlag,
-                              a.pData, a.nLen, 0, 0, 0, a.nForm);
-    }
-
-    // What the data poll and the parameter intake do for one new record: lock, learn
-    // that a record is ready, read both channels, unlock.
-    void ReadOneRecord() {
-        Queue({.nCode = CMD_LOCK, .nParam = 1, .llValue = 1});
-        ASSERT_TRUE(WaitFor([] { return g_ReadWfm == 1; }, 2s));
-        g_ReadWfm = 0;
-        Queue({.nCode = CMD_LOCK, .nParam = 1, .llValue = 0});
-        Queue({.nCode = CMD_READ_WAVE, .nChannel = 0, .nForm = 1});
-        Queue({.nCode = CMD_READ_WAVE, .nChannel = 1, .nForm = 1});
-    }
-
-    std::size_t SheetNotices() const { return m_windows.Posted(WM_WAVE_NEWDATA).size(); }
-
-    CRecordingWindowService m_windows;
-    CFakeLinkView m_sheet{LinkViewKind::WaveSheet, kSheetWindow, true};
     CFakeLinkView m_arithmetic{LinkViewKind::Arithmetic, kArithmeticWindow, true};
-    CFakeLinkHost m_host;
-    CInstrumentLink m_link{m_host};
-    CDSOSetup m_channel;
-    std::unique_ptr<CSimulatedInstrument> m_instrument;
 };
 
 struct RecordCase {
@@ -115,7 +55,7 @@ TEST_P(LinkRecordTest, ArrivesSampleForSample) {
     ASSERT_EQ(MallocWaveDataBuf(c.depth, 0, c.ratio), 1);
     g_GridNum = c.gridNum;
 
-    ReadOneRecord();
+    RequestOneRecord();
     ASSERT_TRUE(WaitFor([&] { return SheetNotices() == 2; }, 5s));
     EXPECT_EQ(waveDataLen, c.length);
     EXPECT_EQ(WaveDots, c.waveDots);
@@ -142,7 +82,7 @@ TEST_F(LinkIntegrationTest, EachRecordIsAnnouncedOnce) {
     Connect({});
     ASSERT_EQ(MallocWaveDataBuf(4000, 0, 0.8f), 1);
     for (int round = 1; round <= 3; ++round) {
-        ReadOneRecord();
+        RequestOneRecord();
         ASSERT_TRUE(WaitFor([&] { return SheetNotices() == 2u * round; }, 5s)) << round;
     }
     std::this_thread::sleep_for(200ms);
@@ -190,12 +130,12 @@ TEST_F(LinkIntegrationTest, UnannouncedAndOverlongRecordsStayInsideTheBuffers) {
     Connect({});
     ASSERT_EQ(MallocWaveDataBuf(4000, 0, 0.8f), 1);
     m_instrument->InjectFault(SimFault::UnannouncedRecord);
-    ReadOneRecord();
+    RequestOneRecord();
     ASSERT_TRUE(WaitFor([&] { return SheetNotices() == 2; }, 5s));
     EXPECT_EQ(waveDataLen, 3200);
 
     m_instrument->InjectFault(SimFault::OverlongRecord, 2);
-    ReadOneRecord();
+    RequestOneRecord();
     ASSERT_TRUE(WaitFor([&] { return SheetNotices() == 4; }, 5s));
     EXPECT_EQ(waveDataLen, g_DepthSize);
 }

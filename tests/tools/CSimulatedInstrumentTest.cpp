@@ -275,6 +275,103 @@ TEST_F(SimulatedInstrumentTest, KeepsOnlyAWrittenBlockOfTheBlockLength) {
     EXPECT_EQ(Ask(Frame(CMD_READ_SYSPARAM)), Frame(RSP_SYSPARAM, block));
 }
 
+TEST_F(SimulatedInstrumentTest, AWrittenBlockChangesWhatTheInstrumentSends) {
+    StartSim();
+    const SimParameterLayout& layout = m_sim->Layout();
+    Bytes block = m_sim->SysParamBlock();
+    ASSERT_EQ(block, SimSettings().ToBlock(layout));
+    layout.Write(block, "ACQURIE-STORE-DEPTH", 2); // "40K"
+    layout.Write(block, "CONTROL-DISP-MENU", 0);
+    layout.Write(block, "VERT-CH1-VB", 8); // "1V": half the amplitude
+    layout.Write(block, "VERT-CH2-VB", 6); // "200mV": five times, clamped
+    layout.Write(block, "TRIG-STATE", 0);  // "STOP"
+    EXPECT_EQ(Ask(Frame(CMD_WRITE_SYSPARAM, block)), Frame(RSP_ACK_WRITE_SYSPARAM));
+    EXPECT_EQ(m_sim->SysParamBlock(), block);
+
+    const SimSettings settings = m_sim->Settings();
+    EXPECT_EQ(settings.depth, 40000);
+    EXPECT_FALSE(settings.menuDisplay);
+    EXPECT_EQ(settings.channels[0].voltsPerDiv, "1V");
+    EXPECT_EQ(settings.runState, "STOP");
+    EXPECT_EQ(m_sim->Generator(0).Shape().amplitude, 50);
+    EXPECT_EQ(m_sim->Generator(1).Shape().amplitude, 300);
+    EXPECT_EQ(Ask(Lock(1)), Frame(RSP_LOCK, {1, 0})); // stopped: no new record
+
+    for (const int channel : {0, 1}) {
+        SCOPED_TRACE(channel);
+        Send(ReadWave(static_cast<unsigned char>(channel)));
+        const Bytes samples = ChunkSamples(m_client.ReceiveSeries(RSP_WAVE, WAVE_END),
+                                           static_cast<unsigned char>(channel));
+        ExpectRecord(samples, channel, 0, 38400);
+        const auto [low, high] = std::ranges::minmax(
+            samples, {}, [](unsigned char b) { return static_cast<signed char>(b); });
+        EXPECT_EQ(static_cast<signed char>(high), channel == 0 ? 50 : 127);
+        EXPECT_EQ(static_cast<signed char>(low), channel == 0 ? -50 : -128);
+    }
+}
+
+TEST_F(SimulatedInstrumentTest, ABlockOfAnotherLengthLeavesTheSettings) {
+    StartSim();
+    const Bytes before = m_sim->SysParamBlock();
+    Bytes longer = before;
+    m_sim->Layout().Write(longer, "ACQURIE-STORE-DEPTH", 4);
+    longer.push_back(0);
+    EXPECT_EQ(Ask(Frame(CMD_WRITE_SYSPARAM, longer)), Frame(RSP_ACK_WRITE_SYSPARAM));
+    EXPECT_EQ(m_sim->SysParamBlock(), before);
+    EXPECT_EQ(m_sim->Settings(), SimSettings());
+}
+
+TEST_F(SimulatedInstrumentTest, AnOwnBlockIsKeptButChangesNoSetting) {
+    SimOptions options;
+    const SimParameterLayout layout(options.model);
+    SimSettings other;
+    other.depth = 800000;
+    options.sysParamBlock = other.ToBlock(layout);
+    StartSim(options);
+    EXPECT_EQ(m_sim->Settings(), SimSettings());
+    EXPECT_EQ(Ask(Frame(CMD_WRITE_SYSPARAM, options.sysParamBlock)), Frame(RSP_ACK_WRITE_SYSPARAM));
+    EXPECT_EQ(m_sim->Settings().depth, 4000);
+}
+
+TEST_F(SimulatedInstrumentTest, RunningStateIsWrittenIntoTheBlock) {
+    StartSim();
+    const SimParameterLayout& layout = m_sim->Layout();
+    Bytes block = m_sim->SysParamBlock();
+    layout.Write(block, "DISPLAY-CONTRAST", 77); // a value the program wrote stays
+    Ask(Frame(CMD_WRITE_SYSPARAM, block));
+    m_sim->SetRunning(false);
+    EXPECT_EQ(layout.Read(m_sim->SysParamBlock(), "TRIG-STATE"), 0); // "STOP"
+    EXPECT_EQ(layout.Read(m_sim->SysParamBlock(), "DISPLAY-CONTRAST"), 77);
+    m_sim->SetRunning(true);
+    EXPECT_EQ(m_sim->Settings().runState, "Auto");
+    EXPECT_EQ(layout.Read(m_sim->SysParamBlock(), "TRIG-STATE"), 3);
+}
+
+TEST_F(SimulatedInstrumentTest, ServesTheChosenModel) {
+    for (const int model : {0, 2, 10, 12}) {
+        SCOPED_TRACE(model);
+        SimOptions options;
+        options.model = model;
+        options.channels[0].voltsPerDiv = "5V";
+        StartSim(options);
+        const SimParameterLayout layout(model);
+        Send(ReadFile("/protocol.inf"));
+        std::string text;
+        for (const Bytes& frame : m_client.ReceiveSeries(RSP_FILE_DATA, SERIES_END)) {
+            if (frame[4] == SERIES_CHUNK) {
+                text.append(frame.begin() + 5, frame.end() - 1);
+            }
+        }
+        EXPECT_EQ(text, layout.ProtocolText());
+        const Bytes reply = Ask(Frame(CMD_READ_SYSPARAM));
+        ASSERT_EQ(reply.size(), static_cast<std::size_t>(layout.BlockBytes()) + 5);
+        const Bytes block(reply.begin() + 4, reply.end() - 1);
+        EXPECT_EQ(layout.Read(block, "CONTROL-TYPE"), model);
+        EXPECT_EQ(layout.Read(block, "VERT-CH1-VB"), 10); // "5V"
+        m_sim->Stop();
+    }
+}
+
 struct LockCase {
     const char* name;
     RecordReady mode;
@@ -437,11 +534,11 @@ TEST_F(SimulatedInstrumentTest, SendsFilesInChunksWithTheirSum) {
     }
 }
 
-TEST_F(SimulatedInstrumentTest, DefaultTextsEndWithTheirSum) {
+TEST_F(SimulatedInstrumentTest, DefaultTextsAreTheModelsAndEndWithTheirSum) {
     StartSim();
-    const SimOptions defaults;
-    for (const auto& [file, text] : {std::pair{"/protocol.inf", defaults.protocolText},
-                                     std::pair{"/keyprotocol.inf", defaults.keyProtocolText}}) {
+    const SimParameterLayout layout(SimOptions().model);
+    for (const auto& [file, text] : {std::pair{"/protocol.inf", layout.ProtocolText()},
+                                     std::pair{"/keyprotocol.inf", layout.KeyProtocolText()}}) {
         SCOPED_TRACE(file);
         Send(ReadFile(file));
         const std::vector<Bytes> frames = m_client.ReceiveSeries(RSP_FILE_DATA, SERIES_END);
@@ -695,13 +792,16 @@ TEST_F(SimulatedInstrumentTest, StartRefusesBadOptionsAndATakenPort) {
     };
     const BadOption bad[] = {
         {"depth 0", [](SimOptions& o) { o.depth = 0; }},
-        {"depth too large", [](SimOptions& o) { o.depth = CSimulatedInstrument::kMaxDepth + 1; }},
+        {"depth no store depth", [](SimOptions& o) { o.depth = 5000; }},
         {"chunk 0", [](SimOptions& o) { o.chunkSamples = 0; }},
         {"chunk beyond a datagram", [](SimOptions& o) { o.chunkSamples = 65501; }},
         {"file chunk 0", [](SimOptions& o) { o.fileChunkBytes = 0; }},
         {"screen chunk beyond a datagram", [](SimOptions& o) { o.screenChunkBytes = 65502; }},
         {"block beyond a datagram", [](SimOptions& o) { o.sysParamBlock.resize(65503); }},
         {"no pacing bytes", [](SimOptions& o) { o.pacingBytes = 0; }},
+        {"model 13", [](SimOptions& o) { o.model = 13; }},
+        {"model -1", [](SimOptions& o) { o.model = -1; }},
+        {"no such volts/div", [](SimOptions& o) { o.channels[0].voltsPerDiv = "7V"; }},
     };
     for (const BadOption& b : bad) {
         SCOPED_TRACE(b.name);

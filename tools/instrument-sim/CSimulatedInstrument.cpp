@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <netinet/in.h>
 #include <optional>
@@ -187,6 +188,25 @@ bool FromLoopback(const sockaddr_in& from) {
     return from.sin_family == AF_INET && from.sin_addr.s_addr == htonl(INADDR_LOOPBACK);
 }
 
+// Counts scaled by a volts/div ratio, within the 16 bits the generator takes.
+int ScaledCount(int count, double scale) {
+    constexpr double kLow = -32768.0;
+    constexpr double kHigh = 32767.0;
+    return static_cast<int>(std::llround(std::clamp(count * scale, kLow, kHigh)));
+}
+
+// The shape of a signal of fixed voltage, drawn at the current volts/div instead of the
+// configured one (both uV); unchanged when either is not positive.
+WaveShape ScaledShape(WaveShape shape, std::int64_t configured, std::int64_t current) {
+    if (configured <= 0 || current <= 0) {
+        return shape;
+    }
+    const double scale = static_cast<double>(configured) / static_cast<double>(current);
+    shape.amplitude = ScaledCount(shape.amplitude, scale);
+    shape.offset = ScaledCount(shape.offset, scale);
+    return shape;
+}
+
 std::string CheckChunk(const char* name, std::size_t bytes, std::size_t limit) {
     if (bytes < 1 || bytes > limit) {
         return std::string(name) + " must be 1 to " + std::to_string(limit);
@@ -197,18 +217,27 @@ std::string CheckChunk(const char* name, std::size_t bytes, std::size_t limit) {
 } // namespace
 
 CSimulatedInstrument::CSimulatedInstrument(SimOptions options)
-    : m_options(std::move(options)), m_generators{WaveformGenerator(m_options.ch1),
-                                                  WaveformGenerator(m_options.ch2)},
-      m_running(m_options.running), m_recordReady(m_options.recordReady),
-      m_sysParam(m_options.sysParamBlock) {}
+    : m_options(std::move(options)), m_layout(m_options.model),
+      m_laidOut(m_options.sysParamBlock.empty()),
+      m_protocolText(m_options.protocolText.empty() ? m_layout.ProtocolText()
+                                                    : m_options.protocolText),
+      m_keyProtocolText(m_options.keyProtocolText.empty() ? m_layout.KeyProtocolText()
+                                                          : m_options.keyProtocolText),
+      m_settings(m_options), m_generators{WaveformGenerator(m_options.ch1),
+                                          WaveformGenerator(m_options.ch2)},
+      m_recordReady(m_options.recordReady),
+      m_sysParam(m_laidOut ? m_options.ToBlock(m_layout) : m_options.sysParamBlock) {}
 
 CSimulatedInstrument::~CSimulatedInstrument() {
     Stop();
 }
 
 std::string CSimulatedInstrument::CheckOptions(const SimOptions& options) {
-    if (options.depth < 1 || options.depth > kMaxDepth) {
-        return "depth must be 1 to " + std::to_string(kMaxDepth) + " samples";
+    if (options.model < 0 || options.model >= SimParameterLayout::kModelCount) {
+        return "model must be 0 to " + std::to_string(SimParameterLayout::kModelCount - 1);
+    }
+    if (std::string error = options.Check(); !error.empty()) {
+        return error;
     }
     if (options.sysParamBlock.size() > kMaxBlockBytes) {
         return "the system-parameter block must be at most " + std::to_string(kMaxBlockBytes) +
@@ -228,8 +257,8 @@ std::string CSimulatedInstrument::CheckOptions(const SimOptions& options) {
     return {};
 }
 
-int CSimulatedInstrument::RecordLength(const SimOptions& options) {
-    return options.menuDisplay ? options.depth * 4 / 5 : options.depth * 24 / 25;
+int CSimulatedInstrument::RecordLength(const SimSettings& settings) {
+    return settings.menuDisplay ? settings.depth * 4 / 5 : settings.depth * 24 / 25;
 }
 
 unsigned char CSimulatedInstrument::ScreenPixel(std::size_t index) {
@@ -410,6 +439,9 @@ SimAnswer CSimulatedInstrument::AnswerWriteSysParam(const SimCommand& command) {
     m_lastSysParamWritten.assign(command.payload.begin(), command.payload.end());
     if (command.payload.size() == m_sysParam.size()) {
         m_sysParam = m_lastSysParamWritten;
+        if (m_laidOut) {
+            ApplySettings(m_settings.WithBlock(m_layout, m_sysParam));
+        }
     }
     return Single(RSP_ACK_WRITE_SYSPARAM);
 }
@@ -421,7 +453,7 @@ SimAnswer CSimulatedInstrument::AnswerLock(const SimCommand& command) {
     bool ready = false;
     switch (m_recordReady) {
     case RecordReady::WhileRunning:
-        ready = lock && m_running;
+        ready = lock && m_settings.Running();
         break;
     case RecordReady::Always:
         ready = true;
@@ -436,18 +468,18 @@ SimAnswer CSimulatedInstrument::AnswerLock(const SimCommand& command) {
 }
 
 SimAnswer CSimulatedInstrument::AnswerWave(int channel) {
-    std::uint32_t record = 0;
+    std::unique_lock lock(m_mutex);
+    const std::uint32_t record = m_record;
+    std::int64_t samples = RecordLength(m_settings);
+    const int depth = m_settings.depth;
+    const WaveformGenerator generator = m_generators[static_cast<std::size_t>(channel)];
+    lock.unlock();
     bool announce = true;
-    std::int64_t samples = RecordLength(m_options);
-    {
-        std::lock_guard lock(m_mutex);
-        record = m_record;
-    }
     if (TakeFault(SimFault::UnannouncedRecord)) {
         announce = false;
     }
     if (TakeFault(SimFault::OverlongRecord)) {
-        samples = m_options.depth + kOverlongExtraSamples;
+        samples = depth + kOverlongExtraSamples;
     }
     SimAnswer answer;
     if (announce) {
@@ -457,7 +489,6 @@ SimAnswer CSimulatedInstrument::AnswerWave(int channel) {
                                             static_cast<unsigned char>((n >> 8) & 0xFF),
                                             static_cast<unsigned char>((n >> 16) & 0xFF)}));
     }
-    const WaveformGenerator& generator = m_generators[static_cast<std::size_t>(channel)];
     const auto chunk = static_cast<std::int64_t>(m_options.chunkSamples);
     for (std::int64_t first = 0; first < samples; first += chunk) {
         std::vector<signed char> values(static_cast<std::size_t>(std::min(chunk, samples - first)));
@@ -476,9 +507,9 @@ SimAnswer CSimulatedInstrument::AnswerFile(std::span<const unsigned char> name) 
     const std::string_view fileName(reinterpret_cast<const char*>(name.data()), name.size());
     std::string_view text;
     if (fileName == kProtocolFile) {
-        text = m_options.protocolText;
+        text = m_protocolText;
     } else if (fileName == kKeyProtocolFile) {
-        text = m_options.keyProtocolText;
+        text = m_keyProtocolText;
     }
     const std::span data(reinterpret_cast<const unsigned char*>(text.data()), text.size());
     SimAnswer answer;
@@ -569,9 +600,22 @@ void CSimulatedInstrument::ClearFaults() {
     m_faults.fill(0);
 }
 
+void CSimulatedInstrument::ApplySettings(const SimSettings& settings) {
+    m_settings = settings;
+    const auto shape = [this](const WaveShape& configured, int channel) {
+        return WaveformGenerator(ScaledShape(configured,
+                                             m_options.VoltsPerDiv(channel, m_layout.Model()),
+                                             m_settings.VoltsPerDiv(channel, m_layout.Model())));
+    };
+    m_generators = {shape(m_options.ch1, 0), shape(m_options.ch2, 1)};
+}
+
 void CSimulatedInstrument::SetRunning(bool running) {
     std::lock_guard lock(m_mutex);
-    m_running = running;
+    m_settings.runState = running ? "Auto" : "STOP";
+    if (m_laidOut) {
+        m_settings.StoreIn(m_layout, m_sysParam);
+    }
 }
 
 void CSimulatedInstrument::SetRecordReady(RecordReady ready) {
@@ -584,8 +628,14 @@ std::uint32_t CSimulatedInstrument::RecordNumber() const {
     return m_record;
 }
 
-const WaveformGenerator& CSimulatedInstrument::Generator(int channel) const {
+WaveformGenerator CSimulatedInstrument::Generator(int channel) const {
+    std::lock_guard lock(m_mutex);
     return m_generators[channel == 0 ? 0 : 1];
+}
+
+SimSettings CSimulatedInstrument::Settings() const {
+    std::lock_guard lock(m_mutex);
+    return m_settings;
 }
 
 int CSimulatedInstrument::CommandCount(int code) const {

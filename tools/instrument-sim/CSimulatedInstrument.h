@@ -8,14 +8,26 @@
 // (one mutex guards the simulated state, the faults and the counters; it is never held
 // while a frame is sent or while the simulator pauses).
 //
+// The instrument is one model (SimOptions::model) with the settings of SimSettings. It
+// serves the model's configuration text and key table (SimParameterLayout) and keeps its
+// system-parameter block laid out by them; a CMD_WRITE_SYSPARAM of the block's length
+// replaces the block and the settings follow it (SimSettings::WithBlock), so the store
+// depth, menu display, volts/div and run state written by the program change what the
+// instrument sends. Tests may give a block of their own instead (SimOptions::sysParamBlock);
+// the settings then stay as configured whatever is written.
+//
 // Behaviour chosen where the instrument's own is not known:
 // - A new waveform record becomes ready at each CMD_LOCK with lock flag 1 while the
-//   instrument runs (RecordReady::WhileRunning); the reply to an unlock says 0, so a record
-//   is announced once. Each ready answer starts the next record (RecordNumber() + 1),
-//   which both channels share until the next one.
+//   instrument runs (RecordReady::WhileRunning: its run state is not "STOP"); the reply to
+//   an unlock says 0, so a record is announced once. Each ready answer starts the next
+//   record (RecordNumber() + 1), which both channels share until the next one.
 // - A record holds the displayed part of the store depth: depth x 4 / 5 samples, or
 //   depth x 24 / 25 with the menu display off (integer arithmetic).
-// - CMD_STOP is acknowledged and changes nothing; the running state is set by tests.
+// - Each channel's signal is a fixed voltage: the amplitude and offset of its WaveShape
+//   are counts (25 per division) at the volts/div configured at the start, and follow
+//   a changed volts/div as count x configured / current, rounded; samples are clamped to
+//   -128..127. The probe factor does not change the samples.
+// - CMD_STOP is acknowledged and changes nothing; SetRunning sets the run state.
 // - Pacing: after every pacingBytes bytes of one answer the simulator pauses
 //   pacingPauseMs, so a reader that drains its socket finds at most about pacingBytes
 //   (plus one frame) queued per pause. The defaults send about 10 MB/s, the pace of a
@@ -27,6 +39,8 @@
 // - A send that the socket refuses (buffer full) loses that frame.
 #pragma once
 
+#include "tools/instrument-sim/SimParameterLayout.h"
+#include "tools/instrument-sim/SimSettings.h"
 #include "tools/instrument-sim/WaveformGenerator.h"
 
 #include <array>
@@ -68,14 +82,16 @@ enum class SimFault {
 };
 inline constexpr std::size_t kSimFaultKinds = static_cast<std::size_t>(SimFault::Abort) + 1;
 
-struct SimOptions {
-    std::uint16_t port = 0;  // UDP port on 127.0.0.1; 0 picks a free one
-    int depth = 4000;        // store depth in samples, 1 .. kMaxDepth
-    bool menuDisplay = true; // on: records of depth x 4 / 5 samples; off: depth x 24 / 25
+// The instrument's settings (SimSettings: store depth, menu display, run state, volts/div,
+// ...) and how the simulator plays it.
+struct SimOptions : SimSettings {
+    std::uint16_t port = 0; // UDP port on 127.0.0.1; 0 picks a free one
+    // Model index 0 .. 12 (the row of g_Machinetype).
+    int model = SimParameterLayout::kDefaultModel;
+    // Signals in counts at the configured volts/div of CH1 and CH2.
     WaveShape ch1{WaveKind::Sine, 100, 0, 400, 25};
     WaveShape ch2{WaveKind::Square, 60, 0, 200, 25};
     RecordReady recordReady = RecordReady::WhileRunning;
-    bool running = true;
     // Samples per RSP_WAVE chunk, 1 .. kMaxChunkBytes - 1.
     std::size_t chunkSamples = 32000;
     // Text bytes per RSP_FILE_DATA chunk and pixels per RSP_SCREEN chunk, 1 .. kMaxChunkBytes.
@@ -84,18 +100,18 @@ struct SimOptions {
     // Pause of pacingPauseMs milliseconds after every pacingBytes bytes of one answer.
     std::size_t pacingBytes = 32000;
     int pacingPauseMs = 3;
-    // The system-parameter block: its length and initial contents (at most
-    // kMaxBlockBytes).
-    std::vector<unsigned char> sysParamBlock = std::vector<unsigned char>(256, 0);
-    // The texts of "/protocol.inf" and "/keyprotocol.inf".
-    std::string protocolText = "KALVENN SIMULATED INSTRUMENT\nPARAMETER TABLE\n";
-    std::string keyProtocolText = "KALVENN SIMULATED INSTRUMENT\nKEY TABLE\n";
+    // A system-parameter block of its own (at most kMaxBlockBytes), or empty for the
+    // model's block holding the settings.
+    std::vector<unsigned char> sysParamBlock;
+    // Texts of "/protocol.inf" and "/keyprotocol.inf" of their own, or empty for the
+    // model's.
+    std::string protocolText;
+    std::string keyProtocolText;
 };
 
 class CSimulatedInstrument {
 public:
     static constexpr int kUntilCleared = -1;
-    static constexpr int kMaxDepth = 1000000;
     static constexpr int kOverlongExtraSamples = 1000;
     // Payload bytes of one sub-coded chunk frame: the sub-code and the data.
     static constexpr std::size_t kMaxChunkBytes = 65501;
@@ -123,18 +139,23 @@ public:
 
     // An empty text when the options can be used, else what is wrong with them.
     static std::string CheckOptions(const SimOptions& options);
-    // Samples per record for these options.
-    static int RecordLength(const SimOptions& options);
+    // Samples per record for these settings.
+    static int RecordLength(const SimSettings& settings);
     // Palette index of screen pixel `index` (0-based, row by row from the top left): a
     // pattern of 40 x 40 blocks numbered 0 .. 191.
     static unsigned char ScreenPixel(std::size_t index);
 
+    // Run state "Auto" (running) or "STOP"; the block's "TRIG-STATE" follows.
     void SetRunning(bool running);
     void SetRecordReady(RecordReady ready);
     // The record that a waveform read sends now (0 before any ready lock).
     std::uint32_t RecordNumber() const;
-    // The generator of channel 0 (CH1) or 1 (CH2).
-    const WaveformGenerator& Generator(int channel) const;
+    // The generator of channel 0 (CH1) or 1 (CH2) at the present volts/div.
+    WaveformGenerator Generator(int channel) const;
+    // The settings as the last block written has left them.
+    SimSettings Settings() const;
+    // The model's layout of the system-parameter block.
+    const SimParameterLayout& Layout() const { return m_layout; }
 
     // count replies (frames or answers, see SimFault), or kUntilCleared. A count of 0
     // clears the fault.
@@ -171,9 +192,14 @@ private:
     bool Pause(int ms);
     // True when the fault applies to this reply; counts it down.
     bool TakeFault(SimFault fault);
+    // Takes new settings: the generators follow the volts/div. Called with m_mutex held.
+    void ApplySettings(const SimSettings& settings);
 
     const SimOptions m_options;
-    const std::array<WaveformGenerator, 2> m_generators;
+    const SimParameterLayout m_layout;
+    const bool m_laidOut; // the block is the model's, holding the settings
+    const std::string m_protocolText;
+    const std::string m_keyProtocolText;
 
     std::thread m_thread;
     std::atomic<bool> m_stopping{false};
@@ -184,7 +210,8 @@ private:
 
     // Guards everything below.
     mutable std::mutex m_mutex;
-    bool m_running;
+    SimSettings m_settings;
+    std::array<WaveformGenerator, 2> m_generators;
     RecordReady m_recordReady;
     std::uint32_t m_record = 0;
     std::vector<unsigned char> m_sysParam;

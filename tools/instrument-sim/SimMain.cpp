@@ -1,6 +1,8 @@
 // kalvenn-instrument-sim: runs the simulated instrument on 127.0.0.1 until SIGINT or
 // SIGTERM. Bad options print a message and end with exit code 2.
+#include "libs/halvenor/CUI_Sys_table.h"
 #include "platform/NumberText.h"
+#include "shared/UnitText.h"
 #include "tools/instrument-sim/CSimulatedInstrument.h"
 
 #include <csignal>
@@ -20,20 +22,17 @@ constexpr const char* kUsage =
     "usage: kalvenn-instrument-sim [options]\n"
     "Plays the instrument over UDP on 127.0.0.1 until interrupted.\n"
     "  --port N                    UDP port (default 9966; 0 picks a free one)\n"
+    "  --model N                   model index 0..12 (default 8, Roroz-402)\n"
     "  --depth 4K|20K|40K|512K|1M  store depth (default 4K)\n"
     "  --ch1 sine|square|ramp      CH1 signal (default sine)\n"
     "  --ch2 sine|square|ramp      CH2 signal (default square)\n"
-    "  --block-bytes N             system-parameter block length (default 256)\n"
+    "  --ch1-volts NAME            CH1 volts/div, e.g. 500mV (default 500mV)\n"
+    "  --ch2-volts NAME            CH2 volts/div (default 1V)\n"
+    "  --timebase NAME             time/div, e.g. 200us (default 200us)\n"
+    "  --run-state NAME            run state, e.g. Auto or STOP (default Auto)\n"
+    "  --block-bytes N             a system-parameter block of N zero bytes instead of\n"
+    "                              the model's\n"
     "  --help                      this text\n";
-
-struct DepthName {
-    std::string_view name;
-    int samples;
-};
-
-constexpr DepthName kDepths[] = {
-    {"4K", 4000}, {"20K", 20000}, {"40K", 40000}, {"512K", 400000}, {"1M", 800000},
-};
 
 std::optional<int> ParseCount(std::string_view text) {
     if (text.empty() || text.size() > kMaxNumberDigits) {
@@ -47,13 +46,31 @@ std::optional<int> ParseCount(std::string_view text) {
     return AtoiC(std::string(text).c_str());
 }
 
+// The samples of a store-depth choice name.
 std::optional<int> ParseDepth(std::string_view text) {
-    for (const DepthName& depth : kDepths) {
-        if (depth.name == text) {
-            return depth.samples;
+    for (const std::string& name : CUI_Sys_table::GlobalNames("ACDEPTH", 0)) {
+        if (name == text) {
+            return Ass_Depthstring(CString(name));
         }
     }
     return std::nullopt;
+}
+
+// The settings given by a choice name; the simulator checks the names when it starts.
+std::string* NamedSetting(std::string_view name, SimOptions& options) {
+    if (name == "--ch1-volts") {
+        return &options.channels[0].voltsPerDiv;
+    }
+    if (name == "--ch2-volts") {
+        return &options.channels[1].voltsPerDiv;
+    }
+    if (name == "--timebase") {
+        return &options.timeDiv;
+    }
+    if (name == "--run-state") {
+        return &options.runState;
+    }
+    return nullptr;
 }
 
 // Applies one option and its value; an error text when either is bad.
@@ -65,6 +82,15 @@ std::string ApplyOption(std::string_view name, std::string_view value, SimOption
             return "bad port in '" + shown + "': give 0 to 65535";
         }
         options.port = static_cast<std::uint16_t>(*port);
+    } else if (name == "--model") {
+        const auto model = ParseCount(value);
+        if (!model || *model >= SimParameterLayout::kModelCount) {
+            return "bad model in '" + shown + "': give 0 to " +
+                   std::to_string(SimParameterLayout::kModelCount - 1);
+        }
+        options.model = *model;
+    } else if (std::string* setting = NamedSetting(name, options)) {
+        *setting = value;
     } else if (name == "--depth") {
         const auto depth = ParseDepth(value);
         if (!depth) {
@@ -133,6 +159,10 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (const std::string error = CSimulatedInstrument::CheckOptions(options); !error.empty()) {
+        std::fprintf(stderr, "kalvenn-instrument-sim: %s (see --help)\n", error.c_str());
+        return kExitBadOption;
+    }
 
     // The signals are taken by sigwait below; the simulator's thread inherits the mask.
     sigset_t signals;
@@ -146,7 +176,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kalvenn-instrument-sim: %s\n", instrument.Error().c_str());
         return kExitCannotStart;
     }
-    std::printf("kalvenn-instrument-sim: listening on UDP 127.0.0.1:%u\n",
+    std::printf("kalvenn-instrument-sim: %s listening on UDP 127.0.0.1:%u\n",
+                SimParameterLayout::ModelName(options.model).c_str(),
                 static_cast<unsigned>(instrument.Port()));
     std::fflush(stdout);
 

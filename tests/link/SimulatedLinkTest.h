@@ -1,0 +1,35 @@
+// SimulatedLinkTest: a fixture that plays the main frame against the simulated
+// instrument over UDP on 127.0.0.1: a live waveform sheet registered with the host, the
+// command channel attached to the link, the queue emptied on abort.
+#pragma once
+
+#include "link/CDSOSetup.h"
+#include "link/CInstrumentLink.h"
+#include "link/FrameCodec.h"
+#include "tests/link/LinkTestSupport.h"
+#include "tools/instrument-sim/CSimulatedInstrument.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class SimulatedLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the simulator and links to it on 127.0.0.1.
+    void Connect(SimOptions options);
+    void Queue(const CommandArgs& command);
+    // What the data poll and the parameter intake do for one new record: lock, learn
+    // that a record is ready, read both channels, unlock. Does not wait for the record.
+    void RequestOneRecord();
+    std::size_t SheetNotices() const;
+
+    CRecordingWindowService m_windows;
+    CFakeLinkView m_sheet{LinkViewKind::WaveSheet, FakeHandle(10), true};
+    CFakeLinkHost m_host;
+    CInstrumentLink m_link{m_host};
+    CDSOSetup m_channel;
+    std::unique_ptr<CSimulatedInstrument> m_instrument;
+};
