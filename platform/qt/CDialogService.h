@@ -1,0 +1,43 @@
+// CDialogService: the one place that shows message boxes and file dialogs. The program
+// installs CQtDialogService at start-up; tests install a double that records and answers.
+// Until one is installed, Current() is a silent service: no box is shown, a message box
+// answers as if it had been dismissed and a file dialog as if it had been cancelled.
+//
+// Install before the first window opens and remove after the last has closed. Every
+// request runs on the user-interface thread.
+#pragma once
+
+#include "platform/CString.h"
+#include "platform/qt/DialogCodes.h"
+
+class CDialogService {
+public:
+    virtual ~CDialogService() = default;
+
+    // Shows text in a modal box titled caption (empty: the program's name). type: one
+    // MB_ button set and at most one MB_ICON value. Returns the IDOK, IDCANCEL, IDYES or
+    // IDNO of the button that closed the box.
+    virtual int MessageBox(const CString& text, const CString& caption, unsigned int type);
+
+    // Modal file choice. title: the dialog's caption (empty: the usual one); filter: the
+    // "Name(*.a)|*.a|Name(*.b;*.c)|*.b;*.c|" form; initialName: the name shown at the
+    // start (a wildcard such as "*.wfm" only narrows the list). On OK stores the chosen
+    // file's full path in path and returns true; on Cancel leaves path as it was.
+    virtual bool GetOpenFileName(const CString& title, const CString& filter,
+                                 const CString& initialName, CString& path);
+    // As GetOpenFileName for a name to save under. defaultExtension (as "bmp", ".bmp" or
+    // "*.bmp"; empty for none) is appended to a name typed without an extension; flags:
+    // OFN_ values (OFN_OVERWRITEPROMPT asks before an existing file is chosen).
+    virtual bool GetSaveFileName(const CString& title, const CString& filter,
+                                 const CString& initialName, const CString& defaultExtension,
+                                 unsigned int flags, CString& path);
+
+    // The answer of a box of this type closed without a choice: IDOK for MB_OK, IDNO for
+    // MB_YESNO, else IDCANCEL.
+    static int DismissedAnswer(unsigned int type);
+
+    // The installed service, or the silent one; never null.
+    static CDialogService& Current();
+    // Install(nullptr) goes back to the silent service.
+    static void Install(CDialogService* service);
+};

@@ -1,0 +1,111 @@
+#include "platform/qt/CQtDialogService.h"
+
+#include "platform/qt/FileDialogText.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace {
+
+QString ToQString(const CString& text) {
+    return QString::fromStdString(text.str());
+}
+
+QMessageBox::Icon IconOf(unsigned int type) {
+    switch (type & MB_ICONMASK) {
+    case MB_ICONERROR:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONWARNING:
+        return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+QMessageBox::StandardButtons ButtonsOf(unsigned int type) {
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MB_YESNOCANCEL:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MB_YESNO:
+        return QMessageBox::Yes | QMessageBox::No;
+    default:
+        return QMessageBox::Ok;
+    }
+}
+
+int AnswerOf(QMessageBox::StandardButton button, unsigned int type) {
+    switch (button) {
+    case QMessageBox::Ok:
+        return IDOK;
+    case QMessageBox::Cancel:
+        return IDCANCEL;
+    case QMessageBox::Yes:
+        return IDYES;
+    case QMessageBox::No:
+        return IDNO;
+    default:
+        return CDialogService::DismissedAnswer(type);
+    }
+}
+
+// Runs a file dialog set up for the request; on OK moves the current folder to the
+// chosen file's folder and stores its path.
+bool RunFileDialog(QFileDialog& dialog, const CString& filter, const CString& initialName,
+                   CString& path) {
+    QStringList filters;
+    for (const std::string& one : QtNameFilters(filter.str())) {
+        filters << QString::fromStdString(one);
+    }
+    dialog.setNameFilters(filters);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    const std::string selection = InitialSelection(initialName.str());
+    if (!selection.empty()) {
+        dialog.selectFile(QString::fromStdString(selection));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return false;
+    }
+    const QFileInfo chosen(dialog.selectedFiles().constFirst());
+    QDir::setCurrent(chosen.absolutePath());
+    path = CString(chosen.absoluteFilePath().toStdString());
+    return true;
+}
+
+} // namespace
+
+int CQtDialogService::MessageBox(const CString& text, const CString& caption, unsigned int type) {
+    const QString title =
+        caption.IsEmpty() ? QCoreApplication::applicationName() : ToQString(caption);
+    QMessageBox box(IconOf(type), title, ToQString(text), ButtonsOf(type),
+                    QApplication::activeWindow());
+    return AnswerOf(static_cast<QMessageBox::StandardButton>(box.exec()), type);
+}
+
+bool CQtDialogService::GetOpenFileName(const CString& title, const CString& filter,
+                                       const CString& initialName, CString& path) {
+    QFileDialog dialog(QApplication::activeWindow(), ToQString(title));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return RunFileDialog(dialog, filter, initialName, path);
+}
+
+bool CQtDialogService::GetSaveFileName(const CString& title, const CString& filter,
+                                       const CString& initialName, const CString& defaultExtension,
+                                       unsigned int flags, CString& path) {
+    QFileDialog dialog(QApplication::activeWindow(), ToQString(title));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QString::fromStdString(DefaultSuffix(defaultExtension.str())));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, (flags & OFN_OVERWRITEPROMPT) == 0);
+    return RunFileDialog(dialog, filter, initialName, path);
+}

@@ -1,0 +1,86 @@
+#include "platform/qt/CDialogService.h"
+#include "tests/platform/qt/RecordingDialogService.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CDialogServiceTest, WithoutAnInstalledServiceBoxesAreDismissedAndDialogsCancelled) {
+    struct Case {
+        unsigned int type;
+        int answer;
+    };
+    const Case cases[] = {
+        {MB_OK, IDOK},
+        {MB_OK | MB_ICONERROR, IDOK},
+        {MB_OKCANCEL, IDCANCEL},
+        {MB_YESNO | MB_ICONQUESTION, IDNO},
+        {MB_YESNOCANCEL | MB_ICONWARNING, IDCANCEL},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.type);
+        EXPECT_EQ(CDialogService::Current().MessageBox("text", "", one.type), one.answer);
+    }
+
+    CString path("unchanged");
+    EXPECT_FALSE(CDialogService::Current().GetOpenFileName("", "A(*.a)|*.a|", "*.a", path));
+    EXPECT_FALSE(CDialogService::Current().GetSaveFileName("", "A(*.a)|*.a|", "*.a", "", 0, path));
+    EXPECT_EQ(path, "unchanged");
+}
+
+TEST(CDialogServiceTest, RecordingServiceIsInstalledForItsLifetime) {
+    {
+        CRecordingDialogService dialogs;
+        EXPECT_EQ(&CDialogService::Current(), &dialogs);
+    }
+    EXPECT_EQ(CDialogService::Current().MessageBox("text", "", MB_YESNO), IDNO);
+}
+
+TEST(CDialogServiceTest, RecordingServiceRecordsBoxesAndAnswersFromItsQueue) {
+    CRecordingDialogService dialogs;
+    dialogs.QueueAnswer(IDYES);
+    dialogs.QueueAnswer(IDCANCEL);
+
+    CDialogService& service = CDialogService::Current();
+    EXPECT_EQ(service.MessageBox("Continue to close this window?", "", MB_YESNO), IDYES);
+    EXPECT_EQ(service.MessageBox("关闭当前窗口？", "Sorvalis", MB_YESNOCANCEL), IDCANCEL);
+    EXPECT_EQ(service.MessageBox("queue empty", "", MB_YESNO), IDNO);
+
+    const std::vector<CString> expected{"Continue to close this window?", "关闭当前窗口？",
+                                        "queue empty"};
+    EXPECT_EQ(dialogs.Texts(), expected);
+    const std::vector<RecordedMessageBox> boxes = dialogs.MessageBoxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[1].caption, "Sorvalis");
+    EXPECT_EQ(boxes[1].type, MB_YESNOCANCEL);
+
+    dialogs.Clear();
+    EXPECT_TRUE(dialogs.MessageBoxes().empty());
+}
+
+TEST(CDialogServiceTest, RecordingServiceRecordsFileDialogsAndAnswersFromItsQueue) {
+    CRecordingDialogService dialogs;
+    dialogs.QueueFile("/tmp/first.wrk");
+    dialogs.QueueCancel();
+    CDialogService& service = CDialogService::Current();
+
+    CString path;
+    EXPECT_TRUE(service.GetOpenFileName("", "WorkData file(*.wrk)|*.wrk|", "*.wrk", path));
+    EXPECT_EQ(path, "/tmp/first.wrk");
+    EXPECT_FALSE(service.GetSaveFileName("Save", "Bitmap Files(*.bmp)|*.bmp|", "*.bmp", ".bmp",
+                                         OFN_OVERWRITEPROMPT, path));
+    EXPECT_FALSE(service.GetOpenFileName("", "", "", path));
+    EXPECT_EQ(path, "/tmp/first.wrk");
+
+    const std::vector<RecordedFileDialog> requests = dialogs.FileDialogs();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_FALSE(requests[0].save);
+    EXPECT_EQ(requests[0].filter, "WorkData file(*.wrk)|*.wrk|");
+    EXPECT_EQ(requests[0].initialName, "*.wrk");
+    EXPECT_TRUE(requests[1].save);
+    EXPECT_EQ(requests[1].title, "Save");
+    EXPECT_EQ(requests[1].defaultExtension, ".bmp");
+    EXPECT_EQ(requests[1].flags, OFN_OVERWRITEPROMPT);
+}
+
+} // namespace
