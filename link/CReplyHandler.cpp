@@ -151,6 +151,7 @@ CReplyHandler::Outcome CReplyHandler::HandleSysParam(Frame frame) {
         return Outcome::Dropped;
     }
     std::copy_n(block.data(), length, g_pSysParamBuffer);
+    ++m_nStoredBlocks;
     PostSysParamNewData();
     return Outcome::Handled;
 }

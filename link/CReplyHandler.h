@@ -41,8 +41,13 @@
 //   LINK_FAILURE_MEMORY, once per record however many of its chunks are dropped. The
 //   hand-shake is left as for any chunk.
 // - Channel counts stop at their largest value instead of wrapping.
+//
+// StoredBlockCount counts the RSP_SYSPARAM blocks stored into g_pSysParamBuffer, so that
+// the main frame can tell a block that has arrived from the zero-filled one it
+// allocated; any thread may read it.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -58,6 +63,8 @@ public:
     void Reset();
     // Handles one transport read of received bytes.
     void HandleRead(const unsigned char* data, std::size_t received);
+    // RSP_SYSPARAM blocks stored since construction; never goes back.
+    std::uint64_t StoredBlockCount() const { return m_nStoredBlocks.load(); }
 
 private:
     using Frame = std::span<const unsigned char>; // one checked frame, check byte last
@@ -99,4 +106,5 @@ private:
     bool m_bAnnounced = false;       // a length announcement came in this record
     bool m_bMemoryReported = false;  // the current record's memory failure was reported
     bool m_bConfigShort = false;     // a chunk of the current configuration text was dropped
+    std::atomic<std::uint64_t> m_nStoredBlocks{0}; // RSP_SYSPARAM blocks stored
 };
