@@ -1,0 +1,426 @@
+#include "app/CMainFrame.h"
+
+#include "app/COptionsDlg.h"
+#include "app/IniProfile.h"
+#include "app/resources/CResourceLibrary.h"
+#include "app/resources/MenuLayout.h"
+#include "app/resources/ResourceIds.h"
+#include "app/resources/ToolbarLayout.h"
+#include "link/LinkMessages.h"
+#include "platform/CWindowService.h"
+#include "platform/qt/CDialogService.h"
+#include "platform/qt/HelpFile.h"
+#include "shared/SampleMemory.h"
+#include "shared/SharedState.h"
+#include "shared/TextTables.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include <array>
+
+CMainFrame* g_pMainFrame = nullptr;
+
+namespace {
+
+using namespace ResourceIds;
+
+// The message the frame posts to itself to run a command later; wParam is the command id.
+constexpr unsigned int WM_COMMAND = 0x0111;
+constexpr int kIdlePeriodMs = 100;
+constexpr int kLinkIconWidth = 25; // pixels of the toolbar slot
+constexpr int kIconSize = 16;
+constexpr const char* kHelpFileName = "Merevant.CHM";
+
+// Label of the work bar's only tab, by language.
+constexpr std::array<const char*, 2> kControlTabLabel = {"Control", "控制"};
+
+QString ToQt(const CString& text) {
+    return QString::fromUtf8(text.GetString());
+}
+
+// The command's status text and tooltip, from its "status\ntooltip" string.
+std::pair<QString, QString> Prompts(const CResourceLibrary& resources, int id) {
+    const QString text = ToQt(resources.String(id));
+    const qsizetype newline = text.indexOf('\n');
+    if (newline < 0) {
+        return {text, QString()};
+    }
+    return {text.left(newline), text.mid(newline + 1)};
+}
+
+QStyle::StandardPixmap ToolbarPixmap(int id) {
+    switch (id) {
+    case ID_FILE_NEW:
+        return QStyle::SP_FileIcon;
+    case ID_FILE_OPEN:
+    case ID_FILE_OPEN_SETUP:
+        return QStyle::SP_DialogOpenButton;
+    case ID_FILE_OPEN_WORKSPACE:
+        return QStyle::SP_DirOpenIcon;
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_SETUP:
+    case ID_FILE_SAVE_WORKSPACE:
+        return QStyle::SP_DialogSaveButton;
+    case ID_FILE_EXPORT:
+        return QStyle::SP_ArrowRight;
+    case ID_EDIT_CUT:
+        return QStyle::SP_DialogDiscardButton;
+    case ID_EDIT_COPY:
+        return QStyle::SP_FileDialogContentsView;
+    case ID_EDIT_PASTE:
+        return QStyle::SP_FileDialogDetailedView;
+    case ID_FILE_PRINT:
+        return QStyle::SP_DriveFDIcon;
+    case ID_LINK_CONNECT:
+        return QStyle::SP_MediaPlay;
+    case ID_LINK_DISCONNECT:
+        return QStyle::SP_MediaStop;
+    case ID_TOOLS_OPTIONS:
+        return QStyle::SP_FileDialogInfoView;
+    case ID_APP_ABOUT:
+        return QStyle::SP_MessageBoxInformation;
+    default:
+        return QStyle::SP_CustomBase;
+    }
+}
+
+// A round lamp of the given colour for the link-status icon.
+QIcon LampIcon(const QColor& colour) {
+    QPixmap pixmap(kIconSize, kIconSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::black);
+    painter.setBrush(colour);
+    painter.drawEllipse(1, 1, kIconSize - 2, kIconSize - 2);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(const CResourceLibrary& resources, int pollInterval, int hardwareCheck)
+    : CMessageWindow(this), m_bHardwareCheck(hardwareCheck), m_resources(resources) {
+    SetWindowText("Sorvalis");
+    m_linkControl.SetParamControl(&m_paramControl);
+    m_hIconLinked = LampIcon(Qt::green);
+    m_hIconUnlinked = LampIcon(Qt::red);
+
+    CreateMenu();
+    CreateToolBar();
+    CreateStatusBar();
+    g_hMainWnd = GetSafeHwnd();
+    CreateWorkBar();
+    m_mdiArea = new QMdiArea(this);
+    setCentralWidget(m_mdiArea);
+    AssignShortcuts();
+    InstallHandlers();
+    g_pMainFrame = this;
+
+    m_linkControl.SetPollInterval(pollInterval);
+    MallocWaveDataBuf(4000, 0, 0.8f);
+    ShowLinkState(false);
+
+    connect(&m_idleTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
+    m_idleTimer.start(kIdlePeriodMs);
+    UpdateCommandStates();
+
+    if (g_bRunThreadR == 0 && m_bHardwareCheck != 0) {
+        OnConnect();
+    }
+}
+
+CMainFrame::~CMainFrame() {
+    m_idleTimer.stop();
+    if (g_pMainFrame == this) {
+        g_pMainFrame = nullptr;
+    }
+}
+
+// Commands ----------------------------------------------------------------------------
+
+QAction* CMainFrame::Action(int id) {
+    if (const auto found = m_actions.find(id); found != m_actions.end()) {
+        return found->second;
+    }
+    const auto [statusText, toolTip] = Prompts(m_resources, id);
+    const QString text = ToQt(m_resources.MenuText(IDR_MAINFRAME, id));
+    auto* action = new QAction(text.isEmpty() ? toolTip : text, this);
+    action->setObjectName(QString::number(id));
+    action->setStatusTip(statusText);
+    action->setToolTip(toolTip);
+    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    m_actions.emplace(id, action);
+    return action;
+}
+
+void CMainFrame::CreateMenu() {
+    const MenuLayout* layout = FindMenuLayout(IDR_MAINFRAME);
+    if (layout == nullptr) {
+        return;
+    }
+    int position = 0;
+    for (const MenuLayoutPopup& popup : layout->popups) {
+        QMenu* menu = menuBar()->addMenu(ToQt(m_resources.PopupText(IDR_MAINFRAME, position)));
+        ++position;
+        for (const MenuLayoutItem& item : popup.items) {
+            if (item.commandId == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = Action(item.commandId);
+            if (item.shortcut[0] != '\0') {
+                action->setShortcut(QKeySequence::fromString(QString::fromLatin1(item.shortcut),
+                                                             QKeySequence::PortableText));
+            }
+            menu->addAction(action);
+        }
+    }
+}
+
+void CMainFrame::AssignShortcuts() {
+    for (const AcceleratorLayout& accelerator : MainFrameAccelerators()) {
+        const auto found = m_actions.find(accelerator.commandId);
+        if (found == m_actions.end()) {
+            continue;
+        }
+        QList<QKeySequence> keys = found->second->shortcuts();
+        const QKeySequence key = QKeySequence::fromString(QString::fromLatin1(accelerator.keys),
+                                                          QKeySequence::PortableText);
+        if (!keys.contains(key)) {
+            keys.append(key);
+        }
+        found->second->setShortcuts(keys);
+    }
+}
+
+void CMainFrame::CreateToolBar() {
+    m_toolBar = addToolBar(QStringLiteral("Standard"));
+    m_toolBar->setObjectName(QString::number(IDR_MAINFRAME));
+    m_toolBar->setIconSize(QSize(kIconSize, kIconSize));
+    const ToolbarLayout* layout = FindToolbarLayout(IDR_MAINFRAME);
+    if (layout == nullptr) {
+        return;
+    }
+    for (const int id : layout->commandIds) {
+        if (id == 0) {
+            m_toolBar->addSeparator();
+        } else if (id == ID_LINK_ICON) {
+            m_pLinkIcon = new QLabel(m_toolBar);
+            m_pLinkIcon->setObjectName(QString::number(ID_LINK_ICON));
+            m_pLinkIcon->setFixedWidth(kLinkIconWidth);
+            m_pLinkIcon->setAlignment(Qt::AlignCenter);
+            m_pLinkIcon->setToolTip(Prompts(m_resources, id).second);
+            m_toolBar->addWidget(m_pLinkIcon);
+        } else {
+            QAction* action = Action(id);
+            const QStyle::StandardPixmap pixmap = ToolbarPixmap(id);
+            if (pixmap != QStyle::SP_CustomBase) {
+                action->setIcon(style()->standardIcon(pixmap));
+            }
+            m_toolBar->addAction(action);
+        }
+    }
+}
+
+void CMainFrame::CreateStatusBar() {
+    auto* message = new QLabel(ToQt(m_resources.String(AFX_IDS_IDLEMESSAGE)), statusBar());
+    statusBar()->addWidget(message, 1);
+    for (const int id : {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL}) {
+        auto* pane = new QLabel(ToQt(m_resources.String(id)), statusBar());
+        pane->setObjectName(QString::number(id));
+        statusBar()->addPermanentWidget(pane);
+    }
+}
+
+void CMainFrame::CreateWorkBar() {
+    m_workBar = new QDockWidget(QStringLiteral("Work Bar"), this);
+    m_workBar->setObjectName(QStringLiteral("WorkBar"));
+    m_workBar->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    auto* tabs = new QTabWidget(m_workBar);
+    tabs->addTab(new QWidget(tabs), QString::fromUtf8(kControlTabLabel[Language()]));
+    tabs->setCurrentIndex(0);
+    m_workBar->setWidget(tabs);
+    m_workBar->resize(200, 200);
+    addDockWidget(Qt::LeftDockWidgetArea, m_workBar);
+}
+
+void CMainFrame::InstallHandlers() {
+    m_handlers = {
+        {ID_LINK_CONNECT, [this] { OnConnect(); }},
+        {ID_LINK_DISCONNECT, [this] { OnDisconnect(); }},
+        {ID_TOOLS_OPTIONS, [this] { OnOptions(); }},
+        {ID_HELP_TOPICS, [this] { OnHelpTopics(); }},
+        {ID_VIEW_CONTROL_WINDOW, [this] { ToggleWorkBar(); }},
+        {ID_VIEW_TOOLBAR, [this] { ToggleToolBar(); }},
+        {ID_VIEW_STATUS_BAR, [this] { ToggleStatusBar(); }},
+        {ID_APP_EXIT, [this] { close(); }},
+    };
+    for (const int id : {ID_VIEW_CONTROL_WINDOW, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
+        Action(id)->setCheckable(true);
+    }
+}
+
+void CMainFrame::OnCommand(int id) {
+    if (const auto found = m_handlers.find(id); found != m_handlers.end()) {
+        found->second();
+    }
+}
+
+void CMainFrame::UpdateCommandStates() {
+    if (!m_bFullScreen) {
+        m_bWorkBarVisible = m_workBar->isVisibleTo(this) ? 1 : 0;
+    }
+    for (const auto& [id, action] : m_actions) {
+        action->setEnabled(m_handlers.contains(id));
+    }
+    Action(ID_VIEW_CONTROL_WINDOW)->setChecked(m_bWorkBarVisible != 0);
+    Action(ID_VIEW_TOOLBAR)->setChecked(m_bToolBarVisible != 0);
+    Action(ID_VIEW_STATUS_BAR)->setChecked(m_bStatusBarVisible != 0);
+}
+
+void CMainFrame::ToggleWorkBar() {
+    m_bWorkBarVisible = m_bWorkBarVisible != 0 ? 0 : 1;
+    m_workBar->setVisible(m_bWorkBarVisible != 0);
+}
+
+void CMainFrame::ToggleToolBar() {
+    m_bToolBarVisible = m_bToolBarVisible != 0 ? 0 : 1;
+    m_toolBar->setVisible(m_bToolBarVisible != 0);
+}
+
+void CMainFrame::ToggleStatusBar() {
+    m_bStatusBarVisible = m_bStatusBarVisible != 0 ? 0 : 1;
+    statusBar()->setVisible(m_bStatusBarVisible != 0);
+}
+
+void CMainFrame::OnConnect() {
+    m_linkControl.OnConnect();
+}
+
+void CMainFrame::OnDisconnect() {
+    m_linkControl.OnDisconnect();
+}
+
+void CMainFrame::OnOptions() {
+    COptionsDlg dialog(m_resources, this);
+    dialog.m_nInterval = COptionsDlg::IntervalIndex(m_linkControl.GetPollInterval());
+    dialog.m_nConnectType = g_nConnectType;
+    dialog.m_nIP = g_nLANIP;
+    dialog.m_nPort = g_nPort;
+    dialog.m_bHardwareCheck = m_bHardwareCheck;
+    dialog.m_nLanguage = static_cast<int>(Language());
+    if (dialog.DoModal() != ::IDOK) {
+        return;
+    }
+    if (dialog.m_nInterval >= 0 && dialog.m_nInterval < COptionsDlg::kIntervalCount) {
+        m_linkControl.SetPollInterval(COptionsDlg::kIntervalsMs[dialog.m_nInterval]);
+    }
+    m_bHardwareCheck = dialog.m_bHardwareCheck;
+    g_nConnectType = static_cast<unsigned short>(dialog.m_nConnectType);
+    if (dialog.m_nLanguage != static_cast<int>(Language())) {
+        ShowMessage(szLanguageActive[Language()]);
+    }
+    g_nLANIP = dialog.m_nIP;
+    g_nPort = static_cast<unsigned short>(dialog.m_nPort);
+
+    CString value;
+    value.Format("%d", m_linkControl.GetPollInterval());
+    WriteIniString("Time", "Interval", value, kParamIniName);
+    value.Format("%d", m_bHardwareCheck);
+    WriteIniString("Startup", "hardwareCheck", value, kParamIniName);
+    value.Format("%d", dialog.m_nLanguage);
+    WriteIniString("Language", "Language", value, kParamIniName);
+}
+
+void CMainFrame::OnHelpTopics() {
+    const std::string folder = ProgramFolder();
+    if (folder.empty() || !OpenHelpFile(CString(folder + "/" + kHelpFileName))) {
+        ShowMessage(szFindNoHelp[Language()]);
+    }
+}
+
+void CMainFrame::SetFullScreen(bool bRestore) {
+    if (!bRestore) {
+        m_rcRestore = geometry();
+        m_bFullScreen = true;
+        menuBar()->hide();
+        statusBar()->hide();
+        m_toolBar->hide();
+        m_workBar->hide();
+        showFullScreen();
+        return;
+    }
+    m_bFullScreen = false;
+    showNormal();
+    setGeometry(m_rcRestore);
+    menuBar()->show();
+    statusBar()->setVisible(m_bStatusBarVisible != 0);
+    m_toolBar->setVisible(m_bToolBarVisible != 0);
+    m_workBar->setVisible(m_bWorkBarVisible != 0);
+}
+
+void CMainFrame::ShowMessage(const CString& text) {
+    CDialogService::Current().MessageBox(text, CString(), MB_OK);
+}
+
+// Timers, icon and messages -----------------------------------------------------------
+
+unsigned int CMainFrame::StartTimer(unsigned int id, int periodMs) {
+    QTimer*& timer = m_timers[id];
+    if (timer == nullptr) {
+        timer = new QTimer(this);
+        timer->setObjectName(QStringLiteral("timer%1").arg(id));
+        connect(timer, &QTimer::timeout, this, [this, id] { m_linkControl.OnTimer(id); });
+    }
+    timer->start(periodMs);
+    return id;
+}
+
+void CMainFrame::KillTimer(unsigned int id) {
+    if (const auto found = m_timers.find(id); found != m_timers.end()) {
+        found->second->stop();
+    }
+}
+
+void CMainFrame::ShowLinkState(bool linked) {
+    if (m_pLinkIcon != nullptr) {
+        m_pLinkIcon->setPixmap((linked ? m_hIconLinked : m_hIconUnlinked).pixmap(kIconSize));
+    }
+}
+
+void CMainFrame::PostDisconnect() {
+    CWindowService::Post(GetSafeHwnd(), WM_COMMAND, ID_LINK_DISCONNECT, 0);
+}
+
+bool CMainFrame::event(QEvent* event) {
+    return DispatchWindowMessage(event) || QMainWindow::event(event);
+}
+
+void CMainFrame::OnWindowMessage(unsigned int message, std::uintptr_t wParam, std::intptr_t) {
+    if (message == WM_COMMAND) {
+        OnCommand(static_cast<int>(wParam));
+    } else if (message == WM_LINK_FAILURE) {
+        ShowMessage(wParam == LINK_FAILURE_MEMORY ? g_strMemoryErr[Language()]
+                                                  : CString(szCheckConnect[Language()]));
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (g_bRunThreadR != 0 || m_linkControl.IsConnecting()) {
+        m_linkControl.OnDisconnect();
+    }
+    m_idleTimer.stop();
+    event->accept();
+}

@@ -1,0 +1,115 @@
+// CMainFrame: the program's one top-level window, titled "Sorvalis": the menu, the
+// toolbar with the link-status icon, the status bar, the left work bar and the area of
+// the analysis windows. Commands arrive by id (one QAction per id) and go to the frame's
+// handlers; a short idle timer refreshes their enable and check states. The connection,
+// the polls and the view registry are CLinkControl's; the frame lends it its timers and
+// its link icon (ITimerHost) and shows the failures that the link's threads post.
+//
+// Until the parameter tree exists, the frame owns the settings model whose command
+// channel sends every command of the link.
+//
+// Threads: the user-interface thread only; the link's worker threads reach the frame
+// through messages posted to its handle (g_hMainWnd). A message posted after the frame is
+// destroyed is dropped.
+#pragma once
+
+#include "app/control/CLinkControl.h"
+#include "app/control/ITimerHost.h"
+#include "link/CParamControl.h"
+#include "platform/qt/CMessageWindow.h"
+
+#include <QIcon>
+#include <QMainWindow>
+#include <QRect>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+class CResourceLibrary;
+class QAction;
+class QCloseEvent;
+class QDockWidget;
+class QEvent;
+class QLabel;
+class QMdiArea;
+class QToolBar;
+
+class CMainFrame : public QMainWindow, public CMessageWindow, public ITimerHost {
+    Q_OBJECT
+
+public:
+    // resources: the run's texts, kept by reference (they outlive the frame);
+    // pollInterval: the data-poll period from Param.ini, ms; hardwareCheck: nonzero
+    // connects at once.
+    CMainFrame(const CResourceLibrary& resources, int pollInterval, int hardwareCheck);
+    ~CMainFrame() override;
+
+    CLinkControl& LinkControl() { return m_linkControl; }
+
+    // Commands 32806, 32807, 32825 and 32865.
+    void OnConnect();
+    void OnDisconnect();
+    void OnOptions();
+    void OnHelpTopics();
+    // false enters full screen (no caption, menu or bars); true leaves it and shows each
+    // bar as the user last left it.
+    void SetFullScreen(bool bRestore);
+
+    // ITimerHost: the timers are QTimers named "timer<id>", children of the frame.
+    unsigned int StartTimer(unsigned int id, int periodMs) override;
+    void KillTimer(unsigned int id) override;
+    void ShowLinkState(bool linked) override;
+    void PostDisconnect() override;
+
+    // Connect at start-up; written by the Options dialog, read by the next start.
+    int m_bHardwareCheck;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void OnWindowMessage(unsigned int message, std::uintptr_t wParam,
+                         std::intptr_t lParam) override;
+
+private:
+    QAction* Action(int id);
+    void CreateMenu();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void CreateWorkBar();
+    void AssignShortcuts();
+    void InstallHandlers();
+
+    void OnCommand(int id);
+    void UpdateCommandStates();
+    void ToggleWorkBar();
+    void ToggleToolBar();
+    void ToggleStatusBar();
+    void ShowMessage(const CString& text);
+
+    const CResourceLibrary& m_resources;
+    std::map<unsigned int, QTimer*> m_timers; // by id; children of the frame
+    CParamControl m_paramControl;             // outlives the link control
+    CLinkControl m_linkControl{*this};
+
+    std::map<int, QAction*> m_actions; // by command id
+    std::map<int, std::function<void()>> m_handlers;
+    QTimer m_idleTimer; // refreshes the command states
+
+    QToolBar* m_toolBar = nullptr;
+    QDockWidget* m_workBar = nullptr;
+    QMdiArea* m_mdiArea = nullptr;
+    QLabel* m_pLinkIcon = nullptr;
+    QIcon m_hIconLinked;
+    QIcon m_hIconUnlinked;
+
+    int m_bWorkBarVisible = 1;
+    int m_bToolBarVisible = 1;
+    int m_bStatusBarVisible = 1;
+    bool m_bFullScreen = false;
+    QRect m_rcRestore; // window rectangle before full screen
+};
+
+// The program's main frame while it exists; set by its constructor.
+extern CMainFrame* g_pMainFrame;

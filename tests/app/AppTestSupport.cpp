@@ -1,0 +1,52 @@
+#include "tests/app/AppTestSupport.h"
+
+#include "app/IniProfile.h"
+#include "shared/SharedState.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+CParamIniFile::CParamIniFile() : m_path(ProgramFolder() + "/" + kParamIniName) {
+    std::remove(m_path.c_str());
+}
+
+CParamIniFile::~CParamIniFile() {
+    std::remove(m_path.c_str());
+}
+
+void CParamIniFile::Write(const std::string& contents) const {
+    std::ofstream(m_path, std::ios::binary | std::ios::trunc) << contents;
+}
+
+bool CParamIniFile::Exists() const {
+    return std::ifstream(m_path).good();
+}
+
+CSavedAppGlobals::CSavedAppGlobals()
+    : m_connectType(g_nConnectType), m_lanIp(g_nLANIP), m_port(g_nPort), m_language(g_nLanguage) {}
+
+CSavedAppGlobals::~CSavedAppGlobals() {
+    g_nConnectType = m_connectType;
+    g_nLANIP = m_lanIp;
+    g_nPort = m_port;
+    g_nLanguage = m_language;
+}
+
+bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+void PumpFor(std::chrono::milliseconds period) {
+    PumpUntil([] { return false; }, period);
+}

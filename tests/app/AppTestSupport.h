@@ -1,0 +1,46 @@
+// Support of the shell's tests: the test program's folder stands in for the program's
+// folder, so each test writes the Param.ini it needs there (and removes it again); the
+// connection globals that the tests change are restored; Qt events are run while the
+// tests wait.
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+// Writes contents as <test program folder>/Param.ini; removed when the guard goes.
+class CParamIniFile {
+public:
+    CParamIniFile();
+    ~CParamIniFile();
+    CParamIniFile(const CParamIniFile&) = delete;
+    CParamIniFile& operator=(const CParamIniFile&) = delete;
+
+    void Write(const std::string& contents) const;
+    bool Exists() const;
+
+private:
+    std::string m_path;
+};
+
+// The connection and language globals as they were; restored on destruction.
+class CSavedAppGlobals {
+public:
+    CSavedAppGlobals();
+    ~CSavedAppGlobals();
+    CSavedAppGlobals(const CSavedAppGlobals&) = delete;
+    CSavedAppGlobals& operator=(const CSavedAppGlobals&) = delete;
+
+private:
+    unsigned short m_connectType;
+    unsigned int m_lanIp;
+    unsigned short m_port;
+    unsigned int m_language;
+};
+
+// Runs Qt events until condition holds or limit has passed; false on the limit.
+bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
+// Runs Qt events for the whole period.
+void PumpFor(std::chrono::milliseconds period);

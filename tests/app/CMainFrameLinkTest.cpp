@@ -1,0 +1,66 @@
+// The program end to end against the simulated instrument on 127.0.0.1: with
+// hardwareCheck=1 the main frame connects at start-up, downloads the two files, then polls
+// the instrument's status about every 500 ms; Disconnect stops the instrument and every
+// link thread.
+#include "app/CMainFrame.h"
+#include "app/CWaveApp.h"
+#include "app/resources/ResourceIds.h"
+#include "link/ProtocolCodes.h"
+#include "shared/SharedState.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/link/LinkTestSupport.h"
+#include "tests/platform/qt/RecordingDialogService.h"
+#include "tools/instrument-sim/CSimulatedInstrument.h"
+
+#include <QAction>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(CMainFrameLinkTest, ConnectsAtStartPollsAndDisconnectsCleanly) {
+    CSavedAppGlobals saved;
+    SimOptions options;
+    options.model = 8;
+    CSimulatedInstrument instrument(options);
+    ASSERT_TRUE(instrument.Start()) << instrument.Error();
+    g_nConnectType = 1;
+    g_nLANIP = 0x7F000001; // 127.0.0.1
+    g_nPort = instrument.Port();
+
+    CParamIniFile ini;
+    ini.Write("[Time]\nInterval=1000\n[Startup]\nhardwareCheck=1\n");
+    CRecordingDialogService dialogs;
+    CWaveApp app(dialogs);
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& frame = *app.MainFrame();
+    ASSERT_TRUE(frame.LinkControl().IsConnecting());
+    ASSERT_TRUE(PumpUntil([&] { return !frame.LinkControl().IsConnecting(); }, 5s));
+    ASSERT_EQ(g_bRunThreadR, 1);
+    EXPECT_EQ(instrument.CommandCount(CMD_READ_FILE), 2);
+    EXPECT_EQ(g_bVKTable, 1);
+
+    const int pollsBefore = instrument.CommandCount(CMD_READ_SYSPARAM);
+    PumpFor(2100ms);
+    const int polls = instrument.CommandCount(CMD_READ_SYSPARAM) - pollsBefore;
+    EXPECT_GE(polls, 3);
+    EXPECT_LE(polls, 5);
+    EXPECT_TRUE(dialogs.Texts().empty());
+
+    // The sender, receive and watchdog threads end with the link.
+    const int threadsLinked = ThreadCount();
+    frame.findChild<QAction*>(QString::number(ResourceIds::ID_LINK_DISCONNECT))->trigger();
+    EXPECT_TRUE(WaitFor([&] { return instrument.CommandCount(CMD_STOP) == 1; }, 2s));
+    EXPECT_EQ(g_bRunThreadR, 0);
+    EXPECT_EQ(g_bTransfering, 0);
+    EXPECT_TRUE(WaitFor([&] { return ThreadCount() <= threadsLinked - 3; }, 2s))
+        << ThreadCount() << " threads, " << threadsLinked << " while linked";
+    app.ExitInstance();
+    instrument.Stop();
+}
+
+} // namespace
