@@ -8,7 +8,9 @@
 #include "app/resources/ToolbarLayout.h"
 #include "link/LinkMessages.h"
 #include "platform/CWindowService.h"
+#include "platform/qt/CCmdUI.h"
 #include "platform/qt/CDialogService.h"
+#include "platform/qt/CommandRouting.h"
 #include "platform/qt/HelpFile.h"
 #include "shared/SampleMemory.h"
 #include "shared/SharedState.h"
@@ -20,6 +22,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
@@ -110,8 +113,10 @@ QIcon LampIcon(const QColor& colour) {
 
 } // namespace
 
-CMainFrame::CMainFrame(const CResourceLibrary& resources, int pollInterval, int hardwareCheck)
-    : CMessageWindow(this), m_bHardwareCheck(hardwareCheck), m_resources(resources) {
+CMainFrame::CMainFrame(const CResourceLibrary& resources, int pollInterval, int hardwareCheck,
+                       ICommandTarget* application)
+    : CMessageWindow(this), m_bHardwareCheck(hardwareCheck), m_resources(resources),
+      m_pApplication(application) {
     SetWindowText("Sorvalis");
     m_linkControl.SetParamControl(&m_paramControl);
     m_hIconLinked = LampIcon(Qt::green);
@@ -143,6 +148,7 @@ CMainFrame::CMainFrame(const CResourceLibrary& resources, int pollInterval, int 
 
 CMainFrame::~CMainFrame() {
     m_idleTimer.stop();
+    qDeleteAll(m_mdiArea->subWindowList());
     if (g_pMainFrame == this) {
         g_pMainFrame = nullptr;
     }
@@ -160,7 +166,8 @@ QAction* CMainFrame::Action(int id) {
     action->setObjectName(QString::number(id));
     action->setStatusTip(statusText);
     action->setToolTip(toolTip);
-    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    connect(action, &QAction::triggered, this,
+            [this, id] { ExecuteCommand(static_cast<unsigned int>(id)); });
     m_actions.emplace(id, action);
     return action;
 }
@@ -267,27 +274,88 @@ void CMainFrame::InstallHandlers() {
         {ID_VIEW_STATUS_BAR, [this] { ToggleStatusBar(); }},
         {ID_APP_EXIT, [this] { close(); }},
     };
-    for (const int id : {ID_VIEW_CONTROL_WINDOW, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
-        Action(id)->setCheckable(true);
-    }
+    m_updateHandlers = {
+        {ID_VIEW_CONTROL_WINDOW,
+         [this](CCmdUI& ui) {
+             if (!m_bFullScreen) {
+                 m_bWorkBarVisible = m_workBar->isVisibleTo(this) ? 1 : 0;
+             }
+             ui.SetCheck(m_bWorkBarVisible);
+         }},
+        {ID_VIEW_TOOLBAR, [this](CCmdUI& ui) { ui.SetCheck(m_bToolBarVisible); }},
+        {ID_VIEW_STATUS_BAR, [this](CCmdUI& ui) { ui.SetCheck(m_bStatusBarVisible); }},
+    };
 }
 
-void CMainFrame::OnCommand(int id) {
-    if (const auto found = m_handlers.find(id); found != m_handlers.end()) {
-        found->second();
+std::vector<ICommandTarget*> CMainFrame::CommandTargets() {
+    std::vector<ICommandTarget*> targets = ActiveChildTargets(*m_mdiArea);
+    targets.push_back(this);
+    if (m_pApplication != nullptr) {
+        targets.push_back(m_pApplication);
     }
+    return targets;
+}
+
+bool CMainFrame::ExecuteCommand(unsigned int id) {
+    return RouteCommand(CommandTargets(), id);
+}
+
+bool CMainFrame::OnCommand(unsigned int id) {
+    const auto found = m_handlers.find(static_cast<int>(id));
+    if (found == m_handlers.end()) {
+        return false;
+    }
+    found->second();
+    return true;
+}
+
+bool CMainFrame::OnUpdateCommand(unsigned int id, CCmdUI& ui) {
+    if (const auto found = m_updateHandlers.find(static_cast<int>(id));
+        found != m_updateHandlers.end()) {
+        found->second(ui);
+        return true;
+    }
+    if (m_handlers.contains(static_cast<int>(id))) {
+        ui.Enable();
+        return true;
+    }
+    return false;
 }
 
 void CMainFrame::UpdateCommandStates() {
-    if (!m_bFullScreen) {
-        m_bWorkBarVisible = m_workBar->isVisibleTo(this) ? 1 : 0;
-    }
+    const std::vector<ICommandTarget*> targets = CommandTargets();
     for (const auto& [id, action] : m_actions) {
-        action->setEnabled(m_handlers.contains(id));
+        CCmdUI ui(static_cast<unsigned int>(id));
+        if (!RouteUpdateCommand(targets, ui.m_nID, ui)) {
+            action->setEnabled(false);
+            continue;
+        }
+        action->setEnabled(ui.IsEnabled());
+        if (ui.IsCheckSet()) {
+            action->setCheckable(true);
+            action->setChecked(ui.IsChecked());
+        }
     }
-    Action(ID_VIEW_CONTROL_WINDOW)->setChecked(m_bWorkBarVisible != 0);
-    Action(ID_VIEW_TOOLBAR)->setChecked(m_bToolBarVisible != 0);
-    Action(ID_VIEW_STATUS_BAR)->setChecked(m_bStatusBarVisible != 0);
+}
+
+// Analysis windows ---------------------------------------------------------------------
+
+QMdiSubWindow* CMainFrame::AddChildWindow(std::unique_ptr<QWidget> window) {
+    QMdiSubWindow* frame = m_mdiArea->addSubWindow(window.release());
+    frame->show();
+    m_mdiArea->setActiveSubWindow(frame);
+    return frame;
+}
+
+void CMainFrame::ActivateChildWindow(QWidget* window) {
+    for (QWidget* widget = window; widget != nullptr; widget = widget->parentWidget()) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(widget); frame != nullptr) {
+            frame->show();
+            m_mdiArea->setActiveSubWindow(frame);
+            break;
+        }
+    }
+    activateWindow();
 }
 
 void CMainFrame::ToggleWorkBar() {
@@ -410,7 +478,7 @@ bool CMainFrame::event(QEvent* event) {
 
 void CMainFrame::OnWindowMessage(unsigned int message, std::uintptr_t wParam, std::intptr_t) {
     if (message == WM_COMMAND) {
-        OnCommand(static_cast<int>(wParam));
+        ExecuteCommand(static_cast<unsigned int>(wParam));
     } else if (message == WM_LINK_FAILURE) {
         ShowMessage(wParam == LINK_FAILURE_MEMORY ? g_strMemoryErr[Language()]
                                                   : CString(szCheckConnect[Language()]));

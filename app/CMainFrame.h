@@ -1,7 +1,10 @@
 // CMainFrame: the program's one top-level window, titled "Sorvalis": the menu, the
 // toolbar with the link-status icon, the status bar, the left work bar and the area of
-// the analysis windows. Commands arrive by id (one QAction per id) and go to the frame's
-// handlers; a short idle timer refreshes their enable and check states. The connection,
+// the analysis windows. Commands arrive by id (one QAction per id) and go, as does the
+// state request of each at idle time, to the active analysis window's view, then to its
+// frame, then to the frame's own handlers, then to the application (see ICommandTarget);
+// a short idle timer refreshes the enable and check states, and a command nobody answers
+// is disabled. The connection,
 // the polls and the view registry are CLinkControl's; the frame lends it its timers and
 // its link icon (ITimerHost) and shows the failures that the link's threads post.
 //
@@ -17,6 +20,7 @@
 #include "app/control/ITimerHost.h"
 #include "link/CParamControl.h"
 #include "platform/qt/CMessageWindow.h"
+#include "platform/qt/ICommandTarget.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -26,7 +30,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
+class CCmdUI;
 class CResourceLibrary;
 class QAction;
 class QCloseEvent;
@@ -34,19 +41,41 @@ class QDockWidget;
 class QEvent;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QToolBar;
 
-class CMainFrame : public QMainWindow, public CMessageWindow, public ITimerHost {
+class CMainFrame : public QMainWindow,
+                   public CMessageWindow,
+                   public ITimerHost,
+                   public ICommandTarget {
     Q_OBJECT
 
 public:
     // resources: the run's texts, kept by reference (they outlive the frame);
     // pollInterval: the data-poll period from Param.ini, ms; hardwareCheck: nonzero
-    // connects at once.
-    CMainFrame(const CResourceLibrary& resources, int pollInterval, int hardwareCheck);
+    // connects at once; application: the last target of every command, or null; it
+    // must outlive the frame.
+    CMainFrame(const CResourceLibrary& resources, int pollInterval, int hardwareCheck,
+               ICommandTarget* application = nullptr);
+    // The analysis windows are destroyed first, while the view registry they leave
+    // still exists.
     ~CMainFrame() override;
 
     CLinkControl& LinkControl() { return m_linkControl; }
+
+    // Offers the command to the active view, its frame, this frame and the application,
+    // in that order; true when one of them handled it.
+    bool ExecuteCommand(unsigned int id);
+    // ICommandTarget: the frame's own handlers only.
+    bool OnCommand(unsigned int id) override;
+    bool OnUpdateCommand(unsigned int id, CCmdUI& ui) override;
+
+    // Puts window into the area of the analysis windows, shows and activates it.
+    QMdiSubWindow* AddChildWindow(std::unique_ptr<QWidget> window);
+    // Shows and activates the analysis window that holds window, and the frame itself.
+    void ActivateChildWindow(QWidget* window);
+    // The area of the analysis windows.
+    QMdiArea& MdiArea() { return *m_mdiArea; }
 
     // Commands 32806, 32807, 32825 and 32865.
     void OnConnect();
@@ -81,7 +110,7 @@ private:
     void AssignShortcuts();
     void InstallHandlers();
 
-    void OnCommand(int id);
+    std::vector<ICommandTarget*> CommandTargets();
     void UpdateCommandStates();
     void ToggleWorkBar();
     void ToggleToolBar();
@@ -95,7 +124,9 @@ private:
 
     std::map<int, QAction*> m_actions; // by command id
     std::map<int, std::function<void()>> m_handlers;
-    QTimer m_idleTimer; // refreshes the command states
+    std::map<int, std::function<void(CCmdUI&)>> m_updateHandlers;
+    ICommandTarget* m_pApplication; // last target of every command, or null
+    QTimer m_idleTimer;             // refreshes the command states
 
     QToolBar* m_toolBar = nullptr;
     QDockWidget* m_workBar = nullptr;

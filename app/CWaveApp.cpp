@@ -1,14 +1,56 @@
 #include "app/CWaveApp.h"
 
+#include "app/CAboutDlg.h"
+#include "app/CNewTypeDlg.h"
 #include "app/IniProfile.h"
+#include "app/resources/ResourceIds.h"
 #include "platform/NumberText.h"
+#include "platform/qt/CCmdUI.h"
 #include "platform/qt/CDialogService.h"
 #include "shared/SampleMemory.h"
 #include "shared/SharedState.h"
+#include "shared/TextTables.h"
 
 #include <QCoreApplication>
 
+#include <array>
+#include <string_view>
+#include <utility>
+
 namespace {
+
+// The Open dialog's initial name and filter.
+constexpr const char* kOpenInitialName = "*.wfm;*.mes;*.dat;*.psm;*.mth;*bus";
+constexpr const char* kOpenFilter =
+    "Data Files(*.wfm;*.mes;*.dat;*.psm;*.mth;*.bus)|*.wfm;*.mes;*.dat;*.psm;*.mth;*bus|"
+    "Wfm File(*.wfm)|*.wfm|Mes File(*.mes)|*.mes|Dat File(*.dat)|*.dat|Psm File(*.psm)|*.psm|"
+    "Mth File(*.mth)|*.mth|Bus File(*.bus)|*.bus|全部文件(*.*)|*.*|";
+
+struct FileKind {
+    std::string_view ending; // the last four characters of the path
+    const char* docName;
+};
+
+// The kinds of data file, in the order their endings are compared.
+constexpr std::array<FileKind, 6> kFileKinds = {{
+    {".dat", "WaveformTabular"},
+    {".mes", "WaveformMeasurement"},
+    {".wfm", "YTSheet"},
+    {".psm", "PowerSpectrum"},
+    {".mth", "Arithmetic"},
+    {".bus", "AnalyseBus"},
+}};
+
+// The document name of the file at path by its ending, or null for none.
+const char* DocNameOfFile(std::string_view path) {
+    for (const FileKind& kind : kFileKinds) {
+        if (path.size() >= kind.ending.size() &&
+            path.substr(path.size() - kind.ending.size()) == kind.ending) {
+            return kind.docName;
+        }
+    }
+    return nullptr;
+}
 
 int ReadIniNumber(const char* section, const char* key) {
     CString value;
@@ -36,7 +78,8 @@ bool CWaveApp::InitInstance() {
     RegisterDocumentTemplates();
     QCoreApplication::setApplicationName(QStringLiteral("Sorvalis"));
 
-    m_pMainFrame = std::make_unique<CMainFrame>(m_resources, m_nPollInterval, m_bHardwareCheck);
+    m_pMainFrame =
+        std::make_unique<CMainFrame>(m_resources, m_nPollInterval, m_bHardwareCheck, this);
     m_pMainFrame->showMaximized();
     return true;
 }
@@ -76,3 +119,114 @@ void CWaveApp::ReadSettings() {
 }
 
 void CWaveApp::RegisterDocumentTemplates() {}
+
+void CWaveApp::AddDocTemplate(std::unique_ptr<CDocTemplate> docTemplate) {
+    if (docTemplate != nullptr) {
+        m_templates.push_back(std::move(docTemplate));
+    }
+}
+
+bool CWaveApp::OnCommand(unsigned int id) {
+    switch (id) {
+    case ResourceIds::ID_FILE_NEW:
+        OnFileNew();
+        return true;
+    case ResourceIds::ID_FILE_OPEN:
+        OnFileOpen();
+        return true;
+    case ResourceIds::ID_APP_ABOUT:
+        OnAppAbout();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CWaveApp::OnUpdateCommand(unsigned int id, CCmdUI& ui) {
+    switch (id) {
+    case ResourceIds::ID_FILE_NEW:
+    case ResourceIds::ID_FILE_OPEN:
+    case ResourceIds::ID_APP_ABOUT:
+        ui.Enable();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CWaveApp::OnFileNew() {
+    if (CDocTemplate* docTemplate = ChooseNewTemplate(); docTemplate != nullptr) {
+        OpenNewWindow(*docTemplate);
+    }
+}
+
+CDocTemplate* CWaveApp::ChooseNewTemplate() {
+    if (m_templates.size() <= 1) {
+        return m_templates.empty() ? nullptr : m_templates.front().get();
+    }
+    std::vector<CString> names;
+    for (const auto& docTemplate : m_templates) {
+        names.push_back(docTemplate->GetDocName());
+    }
+    CNewTypeDlg dialog(names, m_pMainFrame.get());
+    if (dialog.DoModal() != IDOK) {
+        return nullptr;
+    }
+    const int choice = dialog.m_nSelection;
+    return choice >= 0 && static_cast<std::size_t>(choice) < m_templates.size()
+               ? m_templates[static_cast<std::size_t>(choice)].get()
+               : nullptr;
+}
+
+void CWaveApp::OpenNewWindow(CDocTemplate& docTemplate) {
+    if (m_pMainFrame == nullptr) {
+        return;
+    }
+    std::unique_ptr<QWidget> window = docTemplate.OpenDocumentFile(CString());
+    if (window == nullptr) {
+        return;
+    }
+    if (m_pMainFrame->LinkControl().IsOverWindowLimit()) {
+        CDialogService::Current().MessageBox(szExceedFileNum[Language()], CString(), MB_OK);
+        return;
+    }
+    m_pMainFrame->AddChildWindow(std::move(window));
+}
+
+void CWaveApp::OnFileOpen() {
+    CString path;
+    g_bFileProcess = 1;
+    const bool chosen =
+        CDialogService::Current().GetOpenFileName(CString(), kOpenFilter, kOpenInitialName, path);
+    g_bFileProcess = 0;
+    if (!chosen) {
+        return;
+    }
+    const char* docName = DocNameOfFile(path.str());
+    if (docName == nullptr) {
+        return;
+    }
+    for (const auto& docTemplate : m_templates) {
+        if (docTemplate->GetDocName() == docName) {
+            OpenFileWindow(*docTemplate, path);
+        }
+    }
+}
+
+void CWaveApp::OpenFileWindow(CDocTemplate& docTemplate, const CString& path) {
+    if (m_pMainFrame == nullptr) {
+        return;
+    }
+    if (QWidget* open = docTemplate.FindOpenWindow(path); open != nullptr) {
+        m_pMainFrame->ActivateChildWindow(open);
+        return;
+    }
+    if (std::unique_ptr<QWidget> window = docTemplate.OpenDocumentFile(path); window != nullptr) {
+        m_pMainFrame->AddChildWindow(std::move(window));
+    }
+}
+
+void CWaveApp::OnAppAbout() {
+    CAboutDlg dialog(m_resources, m_pMainFrame.get());
+    dialog.DoModal();
+}

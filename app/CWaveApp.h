@@ -5,23 +5,37 @@
 // once). Exit closes the frame (disconnecting and joining the link's threads), releases
 // the memory and the library and removes the services.
 //
+// The application is the last target of every command (see ICommandTarget): it handles
+// New (57600), Open (57601) and About (57664) with the document templates it keeps.
+// - New with one template opens a window of its kind; with several, a chooser lists
+//   their document names. More than nine registered views after the new window's view
+//   has registered refuse it: szExceedFileNum is shown and the window is destroyed
+//   again. Opening a file does not apply that limit.
+// - Open asks for a data file; its ending picks the kind, compared case-sensitively; a
+//   file that is open already has its window activated instead. A path shorter than an
+//   ending matches no kind and opens nothing.
+//
 // A QApplication must exist for the object's whole life. User-interface thread only.
 #pragma once
 
 #include "app/CMainFrame.h"
 #include "app/resources/CResourceLibrary.h"
+#include "platform/qt/CDocTemplate.h"
 #include "platform/qt/CQtWindowService.h"
+#include "platform/qt/ICommandTarget.h"
 
 #include <memory>
+#include <vector>
 
+class CCmdUI;
 class CDialogService;
 
-class CWaveApp {
+class CWaveApp : public ICommandTarget {
 public:
     // dialogs: the dialog service to install for the run (the program's Qt one, or a
     // test's); it must outlive the object.
     explicit CWaveApp(CDialogService& dialogs);
-    ~CWaveApp();
+    ~CWaveApp() override;
     CWaveApp(const CWaveApp&) = delete;
     CWaveApp& operator=(const CWaveApp&) = delete;
 
@@ -35,6 +49,20 @@ public:
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
     const CResourceLibrary& Resources() const { return m_resources; }
 
+    // Registers a kind of analysis window after those registered already.
+    void AddDocTemplate(std::unique_ptr<CDocTemplate> docTemplate);
+
+    // ICommandTarget: New, Open and About.
+    bool OnCommand(unsigned int id) override;
+    bool OnUpdateCommand(unsigned int id, CCmdUI& ui) override;
+
+    // Command 57600: a new empty window of a registered kind.
+    void OnFileNew();
+    // Command 57601: opens a data file in a window of its kind.
+    void OnFileOpen();
+    // Command 57664: the About box.
+    void OnAppAbout();
+
     int m_nPollInterval = 0;  // [Time] Interval, ms
     int m_bHardwareCheck = 0; // [Startup] hardwareCheck
 
@@ -46,10 +74,16 @@ private:
     // (.psm), WaveformMeasurement (.mes), WaveformTabular (.dat), YTSheet (.wfm). Their
     // windows do not exist yet, so nothing registers here so far.
     void RegisterDocumentTemplates();
+    // The template New opens: the only one, or the user's choice; null for none.
+    CDocTemplate* ChooseNewTemplate();
+    void OpenNewWindow(CDocTemplate& docTemplate);
+    // The kind's window of the file at path: the open one activated, else a new one.
+    void OpenFileWindow(CDocTemplate& docTemplate, const CString& path);
 
     CDialogService& m_dialogs;
     CQtWindowService m_windows;
     CResourceLibrary m_resources;
+    std::vector<std::unique_ptr<CDocTemplate>> m_templates; // in registration order
     std::unique_ptr<CMainFrame> m_pMainFrame;
     bool m_bMemoryReserved = false;
     bool m_bExited = false;
