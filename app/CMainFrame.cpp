@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
@@ -31,6 +32,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 
+#include <algorithm>
 #include <array>
 
 CMainFrame* g_pMainFrame = nullptr;
@@ -192,6 +194,9 @@ void CMainFrame::CreateMenu() {
                                                              QKeySequence::PortableText));
             }
             menu->addAction(action);
+            if (item.commandId == ID_FILE_MRU_FILE1) {
+                m_pRecentFileMenu = menu;
+            }
         }
     }
 }
@@ -345,6 +350,32 @@ QMdiSubWindow* CMainFrame::AddChildWindow(std::unique_ptr<QWidget> window) {
     frame->show();
     m_mdiArea->setActiveSubWindow(frame);
     return frame;
+}
+
+void CMainFrame::ShowRecentFiles(const std::vector<CString>& captions) {
+    if (m_pRecentFileMenu == nullptr) {
+        return;
+    }
+    QAction* first = Action(ID_FILE_MRU_FILE1);
+    first->setText(captions.empty() ? ToQt(m_resources.MenuText(IDR_MAINFRAME, ID_FILE_MRU_FILE1))
+                                    : ToQt(captions.front()));
+    QAction* previous = first;
+    for (std::size_t i = 1; i < captions.size(); ++i) {
+        QAction* action = Action(ID_FILE_MRU_FILE1 + static_cast<int>(i));
+        if (!m_pRecentFileMenu->actions().contains(action)) {
+            const QList<QAction*> items = m_pRecentFileMenu->actions();
+            const qsizetype next = items.indexOf(previous) + 1;
+            m_pRecentFileMenu->insertAction(next < items.size() ? items[next] : nullptr, action);
+            action->setStatusTip(first->statusTip());
+        }
+        action->setText(ToQt(captions[i]));
+        action->setVisible(true);
+        previous = action;
+    }
+    for (int id = ID_FILE_MRU_FILE1 + std::max<int>(static_cast<int>(captions.size()), 1);
+         m_actions.contains(id); ++id) {
+        m_actions[id]->setVisible(false);
+    }
 }
 
 void CMainFrame::ActivateChildWindow(QWidget* window) {

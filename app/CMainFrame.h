@@ -19,6 +19,7 @@
 #include "app/control/CLinkControl.h"
 #include "app/control/ITimerHost.h"
 #include "link/CParamControl.h"
+#include "platform/CString.h"
 #include "platform/qt/CMessageWindow.h"
 #include "platform/qt/ICommandTarget.h"
 
@@ -42,6 +43,7 @@ class QEvent;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QMenu;
 class QToolBar;
 
 class CMainFrame : public QMainWindow,
@@ -74,6 +76,10 @@ public:
     QMdiSubWindow* AddChildWindow(std::unique_ptr<QWidget> window);
     // Shows and activates the analysis window that holds window, and the frame itself.
     void ActivateChildWindow(QWidget* window);
+    // Shows the recent files at commands 57616 and on, one caption each (as "&1 name");
+    // no captions show the item 57616 with its own text ("Recent File"). Whether an item
+    // is enabled is its command's state, asked at idle time as for any command.
+    void ShowRecentFiles(const std::vector<CString>& captions);
     // The area of the analysis windows.
     QMdiArea& MdiArea() { return *m_mdiArea; }
 
@@ -128,6 +134,7 @@ private:
     ICommandTarget* m_pApplication; // last target of every command, or null
     QTimer m_idleTimer;             // refreshes the command states
 
+    QMenu* m_pRecentFileMenu = nullptr; // the popup holding command 57616, or null
     QToolBar* m_toolBar = nullptr;
     QDockWidget* m_workBar = nullptr;
     QMdiArea* m_mdiArea = nullptr;

@@ -14,7 +14,9 @@
 #include <QCoreApplication>
 
 #include <array>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -25,6 +27,20 @@ constexpr const char* kOpenFilter =
     "Data Files(*.wfm;*.mes;*.dat;*.psm;*.mth;*.bus)|*.wfm;*.mes;*.dat;*.psm;*.mth;*bus|"
     "Wfm File(*.wfm)|*.wfm|Mes File(*.mes)|*.mes|Dat File(*.dat)|*.dat|Psm File(*.psm)|*.psm|"
     "Mth File(*.mth)|*.mth|Bus File(*.bus)|*.bus|全部文件(*.*)|*.*|";
+
+// Entries of the recent-file list, and the commands the framework keeps for such entries.
+constexpr int kRecentFileCount = 4;
+constexpr unsigned int kRecentFileCommands = 16;
+
+bool IsRecentFileCommand(unsigned int id) {
+    return id >= ResourceIds::ID_FILE_MRU_FILE1 &&
+           id < ResourceIds::ID_FILE_MRU_FILE1 + kRecentFileCommands;
+}
+
+bool FileExists(const CString& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path.str(), error);
+}
 
 struct FileKind {
     std::string_view ending; // the last four characters of the path
@@ -75,11 +91,13 @@ bool CWaveApp::InitInstance() {
     m_bMemoryReserved = true;
     ReadSettings();
     m_resources.Load(ProgramFolder(), g_nLanguage);
+    LoadStdProfileSettings(kRecentFileCount);
     RegisterDocumentTemplates();
     QCoreApplication::setApplicationName(QStringLiteral("Sorvalis"));
 
     m_pMainFrame =
         std::make_unique<CMainFrame>(m_resources, m_nPollInterval, m_bHardwareCheck, this);
+    ShowRecentFileList();
     m_pMainFrame->showMaximized();
     return true;
 }
@@ -118,6 +136,12 @@ void CWaveApp::ReadSettings() {
     g_nLanguage = ReadIniNumber("Language", "Language") == 1 ? 1u : 0u;
 }
 
+void CWaveApp::LoadStdProfileSettings(int maxFiles) {
+    m_pProfile = std::make_unique<CQtProfileStorage>();
+    m_pRecentFileList = std::make_unique<CRecentFileList>(*m_pProfile, maxFiles);
+    m_pRecentFileList->ReadList();
+}
+
 void CWaveApp::RegisterDocumentTemplates() {}
 
 void CWaveApp::AddDocTemplate(std::unique_ptr<CDocTemplate> docTemplate) {
@@ -127,6 +151,10 @@ void CWaveApp::AddDocTemplate(std::unique_ptr<CDocTemplate> docTemplate) {
 }
 
 bool CWaveApp::OnCommand(unsigned int id) {
+    if (IsRecentFileCommand(id)) {
+        OnOpenRecentFile(id);
+        return true;
+    }
     switch (id) {
     case ResourceIds::ID_FILE_NEW:
         OnFileNew();
@@ -143,6 +171,11 @@ bool CWaveApp::OnCommand(unsigned int id) {
 }
 
 bool CWaveApp::OnUpdateCommand(unsigned int id, CCmdUI& ui) {
+    if (IsRecentFileCommand(id)) {
+        const int files = m_pRecentFileList != nullptr ? m_pRecentFileList->GetSize() : 0;
+        ui.Enable(static_cast<int>(id - ResourceIds::ID_FILE_MRU_FILE1) < files);
+        return true;
+    }
     switch (id) {
     case ResourceIds::ID_FILE_NEW:
     case ResourceIds::ID_FILE_OPEN:
@@ -202,28 +235,78 @@ void CWaveApp::OnFileOpen() {
     if (!chosen) {
         return;
     }
-    const char* docName = DocNameOfFile(path.str());
-    if (docName == nullptr) {
-        return;
-    }
-    for (const auto& docTemplate : m_templates) {
-        if (docTemplate->GetDocName() == docName) {
-            OpenFileWindow(*docTemplate, path);
-        }
+    if (const char* docName = DocNameOfFile(path.str()); docName != nullptr) {
+        OpenDataFile(path, docName);
     }
 }
 
-void CWaveApp::OpenFileWindow(CDocTemplate& docTemplate, const CString& path) {
-    if (m_pMainFrame == nullptr) {
+void CWaveApp::OnOpenRecentFile(unsigned int id) {
+    if (m_pRecentFileList == nullptr || !IsRecentFileCommand(id)) {
         return;
+    }
+    const int index = static_cast<int>(id - ResourceIds::ID_FILE_MRU_FILE1);
+    if (index >= m_pRecentFileList->GetSize()) {
+        return;
+    }
+    const CString path = m_pRecentFileList->GetAt(index);
+    const char* docName = DocNameOfFile(path.str());
+    if (docName == nullptr || !FileExists(path) || !OpenDataFile(path, docName)) {
+        m_pRecentFileList->Remove(index);
+        RecentFileListChanged();
+    }
+}
+
+bool CWaveApp::OpenDataFile(const CString& path, const char* docName) {
+    bool shown = false;
+    for (const auto& docTemplate : m_templates) {
+        if (docTemplate->GetDocName() == docName) {
+            shown = OpenFileWindow(*docTemplate, path) || shown;
+        }
+    }
+    return shown;
+}
+
+bool CWaveApp::OpenFileWindow(CDocTemplate& docTemplate, const CString& path) {
+    if (m_pMainFrame == nullptr) {
+        return false;
     }
     if (QWidget* open = docTemplate.FindOpenWindow(path); open != nullptr) {
         m_pMainFrame->ActivateChildWindow(open);
+        return true;
+    }
+    std::unique_ptr<QWidget> window = docTemplate.OpenDocumentFile(path);
+    if (window == nullptr) {
+        return false;
+    }
+    m_pMainFrame->AddChildWindow(std::move(window));
+    AddToRecentFileList(path);
+    return true;
+}
+
+void CWaveApp::AddToRecentFileList(const CString& path) {
+    if (m_pRecentFileList != nullptr) {
+        m_pRecentFileList->Add(path);
+        RecentFileListChanged();
+    }
+}
+
+void CWaveApp::RecentFileListChanged() {
+    if (m_pRecentFileList == nullptr) {
         return;
     }
-    if (std::unique_ptr<QWidget> window = docTemplate.OpenDocumentFile(path); window != nullptr) {
-        m_pMainFrame->AddChildWindow(std::move(window));
+    m_pRecentFileList->WriteList();
+    ShowRecentFileList();
+}
+
+void CWaveApp::ShowRecentFileList() {
+    if (m_pRecentFileList == nullptr || m_pMainFrame == nullptr) {
+        return;
     }
+    std::vector<CString> captions;
+    for (int i = 0; i < m_pRecentFileList->GetSize(); ++i) {
+        captions.push_back(m_pRecentFileList->GetMenuCaption(i));
+    }
+    m_pMainFrame->ShowRecentFiles(captions);
 }
 
 void CWaveApp::OnAppAbout() {

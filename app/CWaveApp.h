@@ -14,11 +14,19 @@
 // - Open asks for a data file; its ending picks the kind, compared case-sensitively; a
 //   file that is open already has its window activated instead. A path shorter than an
 //   ending matches no kind and opens nothing.
+// - Every file that a new window opens joins the top of the recent-file list (4
+//   entries, kept in the user's profile, see CQtProfileStorage), which the File menu
+//   shows at 57616 and on. Choosing an entry opens it as Open does; an entry whose file
+//   is gone, whose ending matches no kind or that no window could be made of is dropped
+//   from the list without a message. Activating a window that is open already leaves
+//   the list as it is.
 //
 // A QApplication must exist for the object's whole life. User-interface thread only.
 #pragma once
 
 #include "app/CMainFrame.h"
+#include "app/CQtProfileStorage.h"
+#include "app/CRecentFileList.h"
 #include "app/resources/CResourceLibrary.h"
 #include "platform/qt/CDocTemplate.h"
 #include "platform/qt/CQtWindowService.h"
@@ -52,7 +60,10 @@ public:
     // Registers a kind of analysis window after those registered already.
     void AddDocTemplate(std::unique_ptr<CDocTemplate> docTemplate);
 
-    // ICommandTarget: New, Open and About.
+    // The recent-file list after start-up, else null.
+    const CRecentFileList* RecentFileList() const { return m_pRecentFileList.get(); }
+
+    // ICommandTarget: New, Open, the recent files and About.
     bool OnCommand(unsigned int id) override;
     bool OnUpdateCommand(unsigned int id, CCmdUI& ui) override;
 
@@ -60,6 +71,8 @@ public:
     void OnFileNew();
     // Command 57601: opens a data file in a window of its kind.
     void OnFileOpen();
+    // Commands 57616-57631: opens entry id - 57616 of the recent-file list.
+    void OnOpenRecentFile(unsigned int id);
     // Command 57664: the About box.
     void OnAppAbout();
 
@@ -69,6 +82,8 @@ public:
 private:
     void InstallServices();
     void ReadSettings();
+    // Loads the profile's recent-file list of maxFiles entries.
+    void LoadStdProfileSettings(int maxFiles);
     // The place of the document templates of the six analysis-window kinds, in the order
     // that workspace files rely on: AnalyseBus (.bus), Arithmetic (.mth), PowerSpectrum
     // (.psm), WaveformMeasurement (.mes), WaveformTabular (.dat), YTSheet (.wfm). Their
@@ -77,13 +92,24 @@ private:
     // The template New opens: the only one, or the user's choice; null for none.
     CDocTemplate* ChooseNewTemplate();
     void OpenNewWindow(CDocTemplate& docTemplate);
-    // The kind's window of the file at path: the open one activated, else a new one.
-    void OpenFileWindow(CDocTemplate& docTemplate, const CString& path);
+    // Opens path in a window of each registered kind named docName; true when a window
+    // shows it.
+    bool OpenDataFile(const CString& path, const char* docName);
+    // The kind's window of the file at path: the open one activated, else a new one,
+    // whose path joins the recent-file list. False when no window shows the file.
+    bool OpenFileWindow(CDocTemplate& docTemplate, const CString& path);
+    void AddToRecentFileList(const CString& path);
+    // Saves the recent-file list and shows it.
+    void RecentFileListChanged();
+    // Puts the recent-file list into the File menu.
+    void ShowRecentFileList();
 
     CDialogService& m_dialogs;
     CQtWindowService m_windows;
     CResourceLibrary m_resources;
     std::vector<std::unique_ptr<CDocTemplate>> m_templates; // in registration order
+    std::unique_ptr<CQtProfileStorage> m_pProfile;
+    std::unique_ptr<CRecentFileList> m_pRecentFileList; // uses m_pProfile
     std::unique_ptr<CMainFrame> m_pMainFrame;
     bool m_bMemoryReserved = false;
     bool m_bExited = false;

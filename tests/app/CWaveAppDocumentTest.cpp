@@ -1,9 +1,12 @@
 // Commands routed by the main frame to the active analysis window, the frame and the
-// application; New and Open with test kinds of window; the window limit; the About box.
+// application; New and Open with test kinds of window; the window limit; the recent-file
+// list in the File menu; the About box.
 // The test windows register with the view registry as the real analysis views do.
 #include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CNewTypeDlg.h"
+#include "app/CQtProfileStorage.h"
+#include "app/CRecentFileList.h"
 #include "app/CWaveApp.h"
 #include "app/resources/ResourceIds.h"
 #include "platform/qt/CCmdUI.h"
@@ -20,7 +23,10 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -29,6 +35,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -121,6 +128,9 @@ template <typename Widget> Widget* Control(QWidget* dialog, int id) {
 
 class CWaveAppDocumentTest : public ::testing::Test {
 protected:
+    // Each test starts with an empty recent-file list.
+    void SetUp() override { CQtProfileStorage().RemoveSection(CRecentFileList::kSection); }
+
     CMainFrame& Start(const std::string& ini = "") {
         if (!ini.empty()) {
             m_ini.Write(ini);
@@ -140,6 +150,28 @@ protected:
     void Open(const std::string& path) {
         m_dialogs.QueueFile(path.c_str());
         Command(ID_FILE_OPEN)->trigger();
+    }
+
+    void AddSixKinds() {
+        const char* kinds[][2] = {{"AnalyseBus", ".bus"},      {"Arithmetic", ".mth"},
+                                  {"PowerSpectrum", ".psm"},   {"WaveformMeasurement", ".mes"},
+                                  {"WaveformTabular", ".dat"}, {"YTSheet", ".wfm"}};
+        for (int i = 0; i < 6; ++i) {
+            m_app.AddDocTemplate(TestTemplate(IDR_ANALYSE_BUS + i, kinds[i][0], kinds[i][1]));
+        }
+    }
+    // The texts of the visible items of the File menu from 57616 to the separator after.
+    std::vector<std::string> RecentFileItems() {
+        QMenu* file = m_app.MainFrame()->menuBar()->actions().at(0)->menu();
+        const QList<QAction*> items = file->actions();
+        std::vector<std::string> texts;
+        for (qsizetype i = items.indexOf(Command(ID_FILE_MRU_FILE1));
+             i >= 0 && i < items.size() && !items[i]->isSeparator(); ++i) {
+            if (items[i]->isVisible()) {
+                texts.push_back(items[i]->text().toStdString());
+            }
+        }
+        return texts;
     }
 
     CSavedAppGlobals m_saved;
@@ -312,6 +344,134 @@ TEST_F(CWaveAppDocumentTest, OpeningAFileIsNotLimitedToNineWindows) {
     Open("/nonexistent/record.wfm");
     EXPECT_EQ(ViewCount(), 10);
     EXPECT_TRUE(m_dialogs.Texts().empty());
+}
+
+TEST_F(CWaveAppDocumentTest, OpenedFilesShowInTheFileMenuAndStayForTheNextRun) {
+    Start();
+    PumpFor(150ms);
+    EXPECT_EQ(RecentFileItems(), std::vector<std::string>{"Recent File"});
+    EXPECT_FALSE(Command(ID_FILE_MRU_FILE1)->isEnabled());
+
+    AddSixKinds();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string base =
+        CRecentFileList::CanonicalPath(folder.path().toStdString().c_str()).str();
+    std::vector<std::string> paths;
+    for (const char* name : {"a.wfm", "b.mes", "c.dat", "d.psm", "e.mth"}) {
+        paths.push_back(base + "/" + name);
+        std::ofstream(paths.back()) << "x";
+        Open(paths.back());
+    }
+    // Open again through another spelling: the window comes to the front, the list stays.
+    Open(base + "/./c.dat");
+    EXPECT_EQ(ViewCount(), 5);
+
+    std::vector<std::string> captions;
+    for (int i = 0; i < 4; ++i) {
+        captions.push_back("&" + std::to_string(i + 1) + " " +
+                           CRecentFileList::AbbreviatePath(paths[4 - i].c_str(), 30).str());
+    }
+    EXPECT_EQ(RecentFileItems(), captions);
+    PumpFor(150ms);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(Command(ID_FILE_MRU_FILE1 + i)->isEnabled());
+    }
+    m_app.ExitInstance();
+
+    QSettings profile(QSettings::IniFormat, QSettings::UserScope,
+                      "Local AppWizard-Generated Applications", "Kalvenn");
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(profile.value(QString("Recent File List/File%1").arg(i + 1)).toString(),
+                  QString::fromStdString(paths[static_cast<size_t>(4 - i)]));
+    }
+    CFileProcessDialogService dialogs;
+    CWaveApp next(dialogs);
+    ASSERT_TRUE(next.InitInstance());
+    ASSERT_NE(next.RecentFileList(), nullptr);
+    EXPECT_EQ(next.RecentFileList()->GetSize(), 4);
+    EXPECT_EQ(next.RecentFileList()->GetMenuCaption(3), captions[3].c_str());
+    next.ExitInstance();
+}
+
+TEST_F(CWaveAppDocumentTest, ChoosingARecentFileOpensItOrActivatesItsWindow) {
+    Start();
+    AddSixKinds();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string base =
+        CRecentFileList::CanonicalPath(folder.path().toStdString().c_str()).str();
+    const std::string sheet = base + "/a.wfm";
+    const std::string measurement = base + "/b.mes";
+    std::ofstream(sheet) << "x";
+    std::ofstream(measurement) << "x";
+    Open(sheet);
+    Open(measurement);
+    delete Area().subWindowList().front();
+    ASSERT_EQ(ViewCount(), 1);
+
+    // The sheet is entry 2; it opens again and moves to the top.
+    EXPECT_TRUE(m_app.MainFrame()->ExecuteCommand(ID_FILE_MRU_FILE1 + 1));
+    EXPECT_EQ(ViewCount(), 2);
+    ASSERT_NE(ActiveView(), nullptr);
+    EXPECT_EQ(ActiveView()->m_kind, "YTSheet");
+    EXPECT_EQ(ActiveView()->m_path, sheet);
+    EXPECT_EQ(m_app.RecentFileList()->GetAt(0), sheet.c_str());
+
+    // The measurement is open already: its window comes to the front.
+    Command(ID_FILE_MRU_FILE1 + 1)->trigger();
+    EXPECT_EQ(ViewCount(), 2);
+    ASSERT_NE(ActiveView(), nullptr);
+    EXPECT_EQ(ActiveView()->m_path, measurement);
+    EXPECT_EQ(m_app.RecentFileList()->GetSize(), 2);
+
+    // Commands past the list do nothing.
+    EXPECT_TRUE(m_app.MainFrame()->ExecuteCommand(ID_FILE_MRU_FILE1 + 3));
+    EXPECT_EQ(ViewCount(), 2);
+    EXPECT_EQ(m_app.RecentFileList()->GetSize(), 2);
+    EXPECT_TRUE(m_dialogs.Texts().empty());
+}
+
+TEST_F(CWaveAppDocumentTest, ARecentFileThatIsGoneOrOfNoKindIsDropped) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string base =
+        CRecentFileList::CanonicalPath(folder.path().toStdString().c_str()).str();
+    const std::string gone = base + "/gone.wfm";
+    const std::string notes = base + "/notes.txt";
+    const std::string kept = base + "/kept.wfm";
+    for (const std::string& path : {gone, notes, kept}) {
+        std::ofstream(path) << "x";
+    }
+    std::remove(gone.c_str());
+    {
+        CQtProfileStorage profile;
+        CRecentFileList list(profile, 4);
+        for (const std::string& path : {kept, notes, gone}) {
+            list.Add(path.c_str());
+        }
+        list.WriteList();
+    }
+    Start();
+    AddSixKinds();
+    ASSERT_EQ(RecentFileItems().size(), 3u);
+
+    Command(ID_FILE_MRU_FILE1)->trigger();
+    EXPECT_EQ(ViewCount(), 0);
+    EXPECT_EQ(m_app.RecentFileList()->GetAt(0), notes.c_str());
+    Command(ID_FILE_MRU_FILE1)->trigger();
+    EXPECT_EQ(ViewCount(), 0);
+    ASSERT_EQ(RecentFileItems().size(), 1u);
+    EXPECT_EQ(m_app.RecentFileList()->GetAt(0), kept.c_str());
+    EXPECT_TRUE(m_dialogs.Texts().empty());
+
+    Command(ID_FILE_MRU_FILE1)->trigger();
+    ASSERT_NE(ActiveView(), nullptr);
+    EXPECT_EQ(ActiveView()->m_path, kept);
+    QSettings profile(QSettings::IniFormat, QSettings::UserScope,
+                      "Local AppWizard-Generated Applications", "Kalvenn");
+    EXPECT_EQ(profile.value("Recent File List/File1").toString().toStdString(), kept);
+    EXPECT_FALSE(profile.contains("Recent File List/File2"));
 }
 
 TEST_F(CWaveAppDocumentTest, AboutBoxShowsTheVersionInTheRunsLanguage) {
