@@ -7,6 +7,7 @@
 #include "app/resources/ResourceIds.h"
 #include "app/resources/ToolbarLayout.h"
 #include "link/LinkMessages.h"
+#include "panel/CPartTreeView.h"
 #include "platform/CWindowService.h"
 #include "platform/qt/CCmdUI.h"
 #include "platform/qt/CDialogService.h"
@@ -120,7 +121,6 @@ CMainFrame::CMainFrame(const CResourceLibrary& resources, int pollInterval, int 
     : CMessageWindow(this), m_bHardwareCheck(hardwareCheck), m_resources(resources),
       m_pApplication(application) {
     SetWindowText("Sorvalis");
-    m_linkControl.SetParamControl(&m_paramControl);
     m_hIconLinked = LampIcon(Qt::green);
     m_hIconUnlinked = LampIcon(Qt::red);
 
@@ -151,6 +151,7 @@ CMainFrame::CMainFrame(const CResourceLibrary& resources, int pollInterval, int 
 CMainFrame::~CMainFrame() {
     m_idleTimer.stop();
     qDeleteAll(m_mdiArea->subWindowList());
+    delete m_workBar;
     if (g_pMainFrame == this) {
         g_pMainFrame = nullptr;
     }
@@ -261,7 +262,8 @@ void CMainFrame::CreateWorkBar() {
     m_workBar->setObjectName(QStringLiteral("WorkBar"));
     m_workBar->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     auto* tabs = new QTabWidget(m_workBar);
-    tabs->addTab(new QWidget(tabs), QString::fromUtf8(kControlTabLabel[Language()]));
+    tabs->addTab(new CPartTreeView(m_linkControl, tabs),
+                 QString::fromUtf8(kControlTabLabel[Language()]));
     tabs->setCurrentIndex(0);
     m_workBar->setWidget(tabs);
     m_workBar->resize(200, 200);

@@ -8,8 +8,9 @@
 // the polls and the view registry are CLinkControl's; the frame lends it its timers and
 // its link icon (ITimerHost) and shows the failures that the link's threads post.
 //
-// Until the parameter tree exists, the frame owns the settings model whose command
-// channel sends every command of the link.
+// The work bar's one tab holds the parameter tree, which owns the settings model whose
+// command channel sends every command of the link; the tree is destroyed before the
+// link control it hands the model to.
 //
 // Threads: the user-interface thread only; the link's worker threads reach the frame
 // through messages posted to its handle (g_hMainWnd). A message posted after the frame is
@@ -18,7 +19,6 @@
 
 #include "app/control/CLinkControl.h"
 #include "app/control/ITimerHost.h"
-#include "link/CParamControl.h"
 #include "platform/CString.h"
 #include "platform/qt/CMessageWindow.h"
 #include "platform/qt/ICommandTarget.h"
@@ -125,7 +125,6 @@ private:
 
     const CResourceLibrary& m_resources;
     std::map<unsigned int, QTimer*> m_timers; // by id; children of the frame
-    CParamControl m_paramControl;             // outlives the link control
     CLinkControl m_linkControl{*this};
 
     std::map<int, QAction*> m_actions; // by command id
