@@ -13,6 +13,7 @@
 #include "platform/qt/CDialogService.h"
 #include "platform/qt/CommandRouting.h"
 #include "platform/qt/HelpFile.h"
+#include "platform/qt/WindowMessageIds.h"
 #include "shared/SampleMemory.h"
 #include "shared/SharedState.h"
 #include "shared/TextTables.h"
@@ -42,8 +43,6 @@ namespace {
 
 using namespace ResourceIds;
 
-// The message the frame posts to itself to run a command later; wParam is the command id.
-constexpr unsigned int WM_COMMAND = 0x0111;
 constexpr int kIdlePeriodMs = 100;
 constexpr int kLinkIconWidth = 25; // pixels of the toolbar slot
 constexpr int kIconSize = 16;
@@ -499,10 +498,6 @@ void CMainFrame::ShowLinkState(bool linked) {
     if (m_pLinkIcon != nullptr) {
         m_pLinkIcon->setPixmap((linked ? m_hIconLinked : m_hIconUnlinked).pixmap(kIconSize));
     }
-}
-
-void CMainFrame::PostDisconnect() {
-    CWindowService::Post(GetSafeHwnd(), WM_COMMAND, ID_LINK_DISCONNECT, 0);
 }
 
 bool CMainFrame::event(QEvent* event) {

@@ -96,7 +96,6 @@ public:
     unsigned int StartTimer(unsigned int id, int periodMs) override;
     void KillTimer(unsigned int id) override;
     void ShowLinkState(bool linked) override;
-    void PostDisconnect() override;
 
     // Connect at start-up; written by the Options dialog, read by the next start.
     int m_bHardwareCheck;

@@ -9,6 +9,7 @@
 #include "platform/qt/CDialogService.h"
 #include "platform/qt/DialogCodes.h"
 #include "platform/qt/ICommandTarget.h"
+#include "platform/qt/WindowMessageIds.h"
 #include "shared/SharedState.h"
 #include "shared/TextTables.h"
 
@@ -30,11 +31,6 @@
 namespace {
 
 using namespace ResourceIds;
-
-// Messages this window posts: a command to the main window (wParam the command id) and a
-// repaint request to a waveform sheet.
-constexpr unsigned int WM_COMMAND = 0x0111;
-constexpr unsigned int WM_PAINT = 0x000F;
 
 constexpr int kImageSize = 16; // pixels, square
 constexpr int kEyeShown = 2;

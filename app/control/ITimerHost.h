@@ -1,6 +1,5 @@
-// ITimerHost: what the connection control asks of the main window: its timers, the
-// link-status icon and the posted disconnect command. The main frame implements it;
-// tests record the calls.
+// ITimerHost: what the connection control asks of the main window: its timers and the
+// link-status icon. The main frame implements it; tests record the calls.
 //
 // Threads: the user-interface thread only.
 #pragma once
@@ -16,6 +15,4 @@ public:
     virtual void KillTimer(unsigned int id) = 0;
     // Shows the linked (true) or unlinked (false) icon.
     virtual void ShowLinkState(bool linked) = 0;
-    // Posts the disconnect command (32807) to the main window.
-    virtual void PostDisconnect() = 0;
 };

@@ -27,7 +27,6 @@ public:
     unsigned int StartTimer(unsigned int id, int) override { return id; }
     void KillTimer(unsigned int) override {}
     void ShowLinkState(bool) override {}
-    void PostDisconnect() override {}
 };
 
 struct EditCall {

@@ -31,7 +31,6 @@ public:
     void KillTimer(unsigned int id) override;
     void ShowLinkState(bool linked) override;
     // The control never posts the command itself.
-    void PostDisconnect() override {}
 
     const std::vector<TimerStart>& Started() const { return m_started; }
     const std::vector<unsigned int>& Killed() const { return m_killed; }
