@@ -6,6 +6,7 @@
 #include "app/CWaveApp.h"
 #include "app/resources/ResourceIds.h"
 #include "link/ProtocolCodes.h"
+#include "panel/CPartTreeView.h"
 #include "shared/SharedState.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/link/LinkTestSupport.h"
@@ -13,10 +14,12 @@
 #include "tools/instrument-sim/CSimulatedInstrument.h"
 
 #include <QAction>
+#include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 
 namespace {
 
@@ -61,6 +64,59 @@ TEST(CMainFrameLinkTest, ConnectsAtStartPollsAndDisconnectsCleanly) {
         << ThreadCount() << " threads, " << threadsLinked << " while linked";
     app.ExitInstance();
     instrument.Stop();
+}
+
+} // namespace
+
+namespace {
+
+// The program connected to a simulated instrument of the given model, with the parameter
+// tree taking in the blocks of the status poll.
+class CMainFrameModelTest : public ::testing::Test {
+protected:
+    void Connect(int model) {
+        SimOptions options;
+        options.model = model;
+        m_instrument = std::make_unique<CSimulatedInstrument>(options);
+        ASSERT_TRUE(m_instrument->Start()) << m_instrument->Error();
+        g_nConnectType = 1;
+        g_nLANIP = 0x7F000001; // 127.0.0.1
+        g_nPort = m_instrument->Port();
+        m_ini.Write("[Startup]\nhardwareCheck=1\n");
+        ASSERT_TRUE(m_app.InitInstance());
+    }
+    void TearDown() override {
+        m_app.ExitInstance();
+        if (m_instrument) {
+            m_instrument->Stop();
+        }
+    }
+    QString RootCaption() {
+        const auto* tree = m_app.MainFrame()->findChild<CPartTreeView*>();
+        return tree != nullptr ? tree->topLevelItem(0)->text(0) : QString();
+    }
+
+    CSavedAppGlobals m_saved;
+    CParamIniFile m_ini;
+    CRecordingDialogService m_dialogs;
+    CWaveApp m_app{m_dialogs};
+    std::unique_ptr<CSimulatedInstrument> m_instrument;
+};
+
+TEST_F(CMainFrameModelTest, RootCaptionFollowsTheConnectedModel) {
+    Connect(8);
+    EXPECT_EQ(RootCaption(), QStringLiteral("Roroz"));
+    EXPECT_TRUE(PumpUntil([&] { return RootCaption() == QStringLiteral("Roroz-402"); }, 5s));
+    EXPECT_EQ(g_wfmParam.nControlType, 8);
+    EXPECT_TRUE(m_dialogs.Texts().empty());
+}
+
+TEST_F(CMainFrameModelTest, ModelWithoutChoiceListsIsRefusedAndDisconnected) {
+    Connect(10);
+    ASSERT_TRUE(PumpUntil([&] { return !m_dialogs.Texts().empty(); }, 5s));
+    EXPECT_EQ(m_dialogs.Texts().front(), "Not exsit configuration files to this machine!");
+    EXPECT_TRUE(PumpUntil([] { return g_bRunThreadR == 0; }, 5s));
+    EXPECT_TRUE(WaitFor([&] { return m_instrument->CommandCount(CMD_STOP) == 1; }, 2s));
 }
 
 } // namespace
