@@ -30,8 +30,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int kModel = 8; // "Roroz-402"
-constexpr char kConfigName[] = "/protocol.inf";
-constexpr int kConfigNameLength = 13;
 
 // What the instrument is set to: every value differs from the simulator's defaults.
 SimOptions ChosenSettings() {
@@ -52,9 +50,6 @@ SimOptions ChosenSettings() {
 struct SavedGlobals {
     tagWaveformParam wfmParam = g_wfmParam;
     CUI_Sys_table uiTable = g_UISysTable;
-    char* sysParamBuffer = g_pSysParamBuffer;
-    int sysParamLen = g_SysParamLen;
-    int confignameLen = g_ConfignameLen;
     unsigned short connectType = g_nConnectType;
     unsigned int lanIp = g_nLANIP;
     unsigned short port = g_nPort;
@@ -73,17 +68,8 @@ protected:
 
     void TearDown() override {
         SimulatedLinkTest::TearDown();
-        delete[] g_pSysParamBuffer;
-        CarrowelParam.TableClear();
-        std::memset(ADBufferConfig, 0, sizeof ADBufferConfig);
-        g_OverRecConfig = 0;
-        g_RecConfigRight = 0;
-        g_ConfigCheck = 0;
         g_wfmParam = m_saved.wfmParam;
         g_UISysTable = m_saved.uiTable;
-        g_pSysParamBuffer = m_saved.sysParamBuffer;
-        g_SysParamLen = m_saved.sysParamLen;
-        g_ConfignameLen = m_saved.confignameLen;
         g_nConnectType = m_saved.connectType;
         g_nLANIP = m_saved.lanIp;
         g_nPort = m_saved.port;
@@ -98,34 +84,14 @@ protected:
     // What connect does: the configuration text into ADBufferConfig, loaded into the key
     // table; the block sized by it; the choice lists of the model.
     void LoadConfiguration() {
-        {
-            std::lock_guard lock(g_csLock);
-            std::memset(ADBufferConfig, 0, sizeof ADBufferConfig);
-            g_OverRecConfig = 0;
-            g_RecConfigRight = 0;
-            g_ConfigCheck = 0;
-        }
-        g_ConfignameLen = kConfigNameLength;
-        Queue({.nCode = CMD_READ_FILE,
-               .nParam = 0,
-               .pData = reinterpret_cast<const unsigned char*>(kConfigName)});
-        ASSERT_TRUE(WaitFor([] { return g_OverRecConfig == 1; }, 3s));
-        std::lock_guard lock(g_csLock);
-        ASSERT_EQ(g_RecConfigRight, 1);
-        CarrowelParam.TableClear();
-        ASSERT_NE(CarrowelParam.Trans_Init(ADBufferConfig), 0);
-        g_SysParamLen = CarrowelParam.GetSysBufLen();
-        g_pSysParamBuffer = new char[static_cast<std::size_t>(g_SysParamLen.load())]();
+        DownloadConfiguration();
         std::string model = MachineTypeName(kModel).GetString();
         ASSERT_NE(g_UISysTable.ConfigueParam(model.data(), 0), 0);
     }
 
     // Reads the instrument's block and applies it, as the intake does for each block.
     void ReadAndApplyBlock() {
-        const std::size_t before = m_windows.Posted(WM_SYSPARAM_NEWDATA).size();
-        Queue({.nCode = CMD_READ_SYSPARAM});
-        ASSERT_TRUE(WaitFor(
-            [&] { return m_windows.Posted(WM_SYSPARAM_NEWDATA).size() == before + 1; }, 3s));
+        ReadBlock();
         std::lock_guard lock(g_csLock);
         CParamBlockReader().ReadInto(m_model);
     }

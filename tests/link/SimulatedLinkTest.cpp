@@ -1,9 +1,12 @@
 #include "tests/link/SimulatedLinkTest.h"
 
+#include "libs/carrowel/CCarrowel.h"
 #include "shared/SampleMemory.h"
 #include "shared/SharedState.h"
 
 #include <chrono>
+#include <cstring>
+#include <mutex>
 
 using namespace std::chrono_literals;
 
@@ -19,6 +22,17 @@ void SimulatedLinkTest::TearDown() {
     m_link.Stop();
     if (m_instrument) {
         m_instrument->Stop();
+    }
+    if (m_downloaded) {
+        delete[] g_pSysParamBuffer;
+        g_pSysParamBuffer = m_savedBlock;
+        g_SysParamLen = m_savedBlockLength;
+        g_ConfignameLen = m_savedNameLength;
+        CarrowelParam.TableClear();
+        std::memset(ADBufferConfig, 0, sizeof ADBufferConfig);
+        g_OverRecConfig = 0;
+        g_RecConfigRight = 0;
+        g_ConfigCheck = 0;
     }
     FreeMemSpace();
     g_hMainWnd = nullptr;
@@ -51,6 +65,39 @@ void SimulatedLinkTest::RequestOneRecord() {
     Queue({.nCode = CMD_LOCK, .nParam = 1, .llValue = 0});
     Queue({.nCode = CMD_READ_WAVE, .nChannel = 0, .nForm = 1});
     Queue({.nCode = CMD_READ_WAVE, .nChannel = 1, .nForm = 1});
+}
+
+void SimulatedLinkTest::DownloadConfiguration() {
+    static constexpr char kConfigName[] = "/protocol.inf";
+    m_savedBlock = g_pSysParamBuffer;
+    m_savedBlockLength = g_SysParamLen;
+    m_savedNameLength = g_ConfignameLen;
+    m_downloaded = true;
+    {
+        std::lock_guard lock(g_csLock);
+        std::memset(ADBufferConfig, 0, sizeof ADBufferConfig);
+        g_OverRecConfig = 0;
+        g_RecConfigRight = 0;
+        g_ConfigCheck = 0;
+    }
+    g_ConfignameLen = static_cast<int>(sizeof kConfigName) - 1;
+    Queue({.nCode = CMD_READ_FILE,
+           .nParam = 0,
+           .pData = reinterpret_cast<const unsigned char*>(kConfigName)});
+    ASSERT_TRUE(WaitFor([] { return g_OverRecConfig == 1; }, 3s));
+    std::lock_guard lock(g_csLock);
+    ASSERT_EQ(g_RecConfigRight, 1);
+    CarrowelParam.TableClear();
+    ASSERT_NE(CarrowelParam.Trans_Init(ADBufferConfig), 0);
+    g_SysParamLen = CarrowelParam.GetSysBufLen();
+    g_pSysParamBuffer = new char[static_cast<std::size_t>(g_SysParamLen.load())]();
+}
+
+void SimulatedLinkTest::ReadBlock() {
+    const std::size_t before = m_windows.Posted(WM_SYSPARAM_NEWDATA).size();
+    Queue({.nCode = CMD_READ_SYSPARAM});
+    ASSERT_TRUE(
+        WaitFor([&] { return m_windows.Posted(WM_SYSPARAM_NEWDATA).size() == before + 1; }, 3s));
 }
 
 std::size_t SimulatedLinkTest::SheetNotices() const {

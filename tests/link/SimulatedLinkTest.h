@@ -24,6 +24,12 @@ protected:
     // What the data poll and the parameter intake do for one new record: lock, learn
     // that a record is ready, read both channels, unlock. Does not wait for the record.
     void RequestOneRecord();
+    // What connect does with the configuration text: request "/protocol.inf", load it
+    // into CarrowelParam and allocate the zeroed parameter block it describes. TearDown
+    // frees the block and empties the table.
+    void DownloadConfiguration();
+    // Requests the parameter block and waits until the link has stored it.
+    void ReadBlock();
     std::size_t SheetNotices() const;
 
     CRecordingWindowService m_windows;
@@ -32,4 +38,10 @@ protected:
     CInstrumentLink m_link{m_host};
     CDSOSetup m_channel;
     std::unique_ptr<CSimulatedInstrument> m_instrument;
+
+private:
+    char* m_savedBlock = nullptr;
+    int m_savedBlockLength = 0;
+    int m_savedNameLength = 0;
+    bool m_downloaded = false;
 };

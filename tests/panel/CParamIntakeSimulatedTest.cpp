@@ -12,16 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <mutex>
 #include <string>
 
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr char kConfigName[] = "/protocol.inf";
-constexpr int kConfigNameLength = 13;
 
 class CCaptionHost : public IIntakeHost {
 public:
@@ -40,48 +36,15 @@ class ParamIntakeSimulatedTest : public SimulatedLinkTest {
 protected:
     void TearDown() override {
         SimulatedLinkTest::TearDown();
-        delete[] g_pSysParamBuffer;
-        CarrowelParam.TableClear();
-        std::memset(ADBufferConfig, 0, sizeof ADBufferConfig);
-        g_OverRecConfig = 0;
-        g_RecConfigRight = 0;
-        g_ConfigCheck = 0;
         g_wfmParam = m_savedParam;
         g_UISysTable = m_savedTable;
-        g_pSysParamBuffer = m_savedBuffer;
-        g_SysParamLen = m_savedLength;
-        g_ConfignameLen = m_savedNameLength;
         g_bSend = 1;
         g_ReadWfm = 0;
         g_WaveTransOver = 1;
     }
 
-    void DownloadConfiguration() {
-        g_ConfignameLen = kConfigNameLength;
-        Queue({.nCode = CMD_READ_FILE,
-               .nParam = 0,
-               .pData = reinterpret_cast<const unsigned char*>(kConfigName)});
-        ASSERT_TRUE(WaitFor([] { return g_OverRecConfig == 1; }, 3s));
-        std::lock_guard lock(g_csLock);
-        ASSERT_EQ(g_RecConfigRight, 1);
-        CarrowelParam.TableClear();
-        ASSERT_NE(CarrowelParam.Trans_Init(ADBufferConfig), 0);
-        g_SysParamLen = CarrowelParam.GetSysBufLen();
-        g_pSysParamBuffer = new char[static_cast<std::size_t>(g_SysParamLen.load())]();
-    }
-
-    void ReadBlock() {
-        const std::size_t before = m_windows.Posted(WM_SYSPARAM_NEWDATA).size();
-        Queue({.nCode = CMD_READ_SYSPARAM});
-        ASSERT_TRUE(WaitFor(
-            [&] { return m_windows.Posted(WM_SYSPARAM_NEWDATA).size() == before + 1; }, 3s));
-    }
-
     tagWaveformParam m_savedParam = g_wfmParam;
     CUI_Sys_table m_savedTable = g_UISysTable;
-    char* m_savedBuffer = g_pSysParamBuffer;
-    int m_savedLength = g_SysParamLen;
-    int m_savedNameLength = g_ConfignameLen;
     CParamControl m_model;
     CCaptionHost m_host;
     CParamIntake m_intake{m_model, m_host};
