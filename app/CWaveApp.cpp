@@ -5,6 +5,7 @@
 #include "app/IniProfile.h"
 #include "app/resources/ResourceIds.h"
 #include "platform/NumberText.h"
+#include "platform/qt/AppMainWindow.h"
 #include "platform/qt/CCmdUI.h"
 #include "platform/qt/CDialogService.h"
 #include "shared/SampleMemory.h"
@@ -98,6 +99,7 @@ bool CWaveApp::InitInstance() {
     m_pMainFrame =
         std::make_unique<CMainFrame>(m_resources, m_nPollInterval, m_bHardwareCheck, this);
     ShowRecentFileList();
+    SetAppMainWindow(m_pMainFrame.get());
     m_pMainFrame->showMaximized();
     return true;
 }

@@ -1,9 +1,9 @@
 // CWaveApp: starts and ends the program. Start-up reserves the shared sample memory,
 // reads Param.ini beside the executable, loads the language library from the
 // "Language" folder there, installs the window and dialog services, names the
-// application "Sorvalis" and shows the main frame maximised (which may connect at
-// once). Exit closes the frame (disconnecting and joining the link's threads), releases
-// the memory and the library and removes the services.
+// application "Sorvalis" and shows the main frame maximised as the application's main
+// window (it may connect at once). Exit closes the frame (disconnecting and joining the
+// link's threads), releases the memory and the library and removes the services.
 //
 // The application is the last target of every command (see ICommandTarget): it handles
 // New (57600), Open (57601) and About (57664) with the document templates it keeps.
