@@ -329,19 +329,7 @@ bool CMainFrame::OnUpdateCommand(unsigned int id, CCmdUI& ui) {
 }
 
 void CMainFrame::UpdateCommandStates() {
-    const std::vector<ICommandTarget*> targets = CommandTargets();
-    for (const auto& [id, action] : m_actions) {
-        CCmdUI ui(static_cast<unsigned int>(id));
-        if (!RouteUpdateCommand(targets, ui.m_nID, ui)) {
-            action->setEnabled(false);
-            continue;
-        }
-        action->setEnabled(ui.IsEnabled());
-        if (ui.IsCheckSet()) {
-            action->setCheckable(true);
-            action->setChecked(ui.IsChecked());
-        }
-    }
+    UpdateActionStates(CommandTargets(), m_actions);
 }
 
 // Analysis windows ---------------------------------------------------------------------
@@ -469,6 +457,18 @@ void CMainFrame::SetFullScreen(bool bRestore) {
     statusBar()->setVisible(m_bStatusBarVisible != 0);
     m_toolBar->setVisible(m_bToolBarVisible != 0);
     m_workBar->setVisible(m_bWorkBarVisible != 0);
+}
+
+int CMainFrame::GetWorkBarRight() const {
+    return m_workBar->mapToGlobal(QPoint(m_workBar->width(), 0)).x();
+}
+
+int CMainFrame::GetToolBarBottom() const {
+    return m_toolBar->mapToGlobal(QPoint(0, m_toolBar->height())).y();
+}
+
+bool CMainFrame::IsWorkBarVisible() const {
+    return m_workBar->isVisibleTo(this);
 }
 
 void CMainFrame::ShowMessage(const CString& text) {

@@ -19,6 +19,7 @@
 
 #include "app/control/CLinkControl.h"
 #include "app/control/ITimerHost.h"
+#include "app/frame/IMainFrameHost.h"
 #include "platform/CString.h"
 #include "platform/qt/CMessageWindow.h"
 #include "platform/qt/ICommandTarget.h"
@@ -49,7 +50,8 @@ class QToolBar;
 class CMainFrame : public QMainWindow,
                    public CMessageWindow,
                    public ITimerHost,
-                   public ICommandTarget {
+                   public ICommandTarget,
+                   public IMainFrameHost {
     Q_OBJECT
 
 public:
@@ -67,7 +69,7 @@ public:
 
     // Offers the command to the active view, its frame, this frame and the application,
     // in that order; true when one of them handled it.
-    bool ExecuteCommand(unsigned int id);
+    bool ExecuteCommand(unsigned int id) override;
     // ICommandTarget: the frame's own handlers only.
     bool OnCommand(unsigned int id) override;
     bool OnUpdateCommand(unsigned int id, CCmdUI& ui) override;
@@ -81,7 +83,7 @@ public:
     // is enabled is its command's state, asked at idle time as for any command.
     void ShowRecentFiles(const std::vector<CString>& captions);
     // The area of the analysis windows.
-    QMdiArea& MdiArea() { return *m_mdiArea; }
+    QMdiArea& MdiArea() override { return *m_mdiArea; }
 
     // Commands 32806, 32807, 32825 and 32865.
     void OnConnect();
@@ -90,7 +92,14 @@ public:
     void OnHelpTopics();
     // false enters full screen (no caption, menu or bars); true leaves it and shows each
     // bar as the user last left it.
-    void SetFullScreen(bool bRestore);
+    void SetFullScreen(bool bRestore) override;
+
+    // IMainFrameHost: the bars' places and the work bar's state for the analysis windows.
+    int GetWorkBarRight() const override;
+    int GetToolBarBottom() const override;
+    bool IsWorkBarVisible() const override;
+    void SetWorkBarVisibleFlag(int visible) override { m_bWorkBarVisible = visible; }
+    void CheckViewsLeft() override { m_linkControl.CheckViewsLeft(); }
 
     // ITimerHost: the timers are QTimers named "timer<id>", children of the frame.
     unsigned int StartTimer(unsigned int id, int periodMs) override;

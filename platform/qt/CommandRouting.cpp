@@ -2,6 +2,7 @@
 
 #include "platform/qt/CCmdUI.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -11,7 +12,11 @@ std::vector<ICommandTarget*> ActiveChildTargets(const QMdiArea& area) {
     if (frame == nullptr) {
         return targets;
     }
-    if (auto* view = dynamic_cast<ICommandTarget*>(frame->widget()); view != nullptr) {
+    QWidget* widget = frame->widget();
+    if (const auto* childFrame = dynamic_cast<const IChildFrame*>(frame); childFrame != nullptr) {
+        widget = childFrame->GetActiveView();
+    }
+    if (auto* view = dynamic_cast<ICommandTarget*>(widget); view != nullptr) {
         targets.push_back(view);
     }
     if (auto* target = dynamic_cast<ICommandTarget*>(frame); target != nullptr) {
@@ -36,4 +41,20 @@ bool RouteUpdateCommand(const std::vector<ICommandTarget*>& targets, unsigned in
         }
     }
     return false;
+}
+
+void UpdateActionStates(const std::vector<ICommandTarget*>& targets,
+                        const std::map<int, QAction*>& actions) {
+    for (const auto& [id, action] : actions) {
+        CCmdUI ui(static_cast<unsigned int>(id));
+        if (!RouteUpdateCommand(targets, ui.m_nID, ui)) {
+            action->setEnabled(false);
+            continue;
+        }
+        action->setEnabled(ui.IsEnabled());
+        if (ui.IsCheckSet()) {
+            action->setCheckable(true);
+            action->setChecked(ui.IsChecked());
+        }
+    }
 }

@@ -5,14 +5,26 @@
 
 #include "platform/qt/ICommandTarget.h"
 
+#include <map>
 #include <vector>
 
 class CCmdUI;
+class QAction;
 class QMdiArea;
+class QWidget;
 
-// The targets of the area's current subwindow, in the order they are asked: the
-// subwindow's widget (the view), then the subwindow itself (the frame), each only when it
-// is an ICommandTarget. Empty when no subwindow is current.
+// A subwindow whose widget() is not its view (it puts bars around the view) names the view.
+class IChildFrame {
+public:
+    virtual ~IChildFrame() = default;
+
+    // The frame's view, or null.
+    virtual QWidget* GetActiveView() const = 0;
+};
+
+// The targets of the area's current subwindow, in the order they are asked: its view (the
+// subwindow's widget, or what an IChildFrame names), then the subwindow itself (the
+// frame), each only when it is an ICommandTarget. Empty when no subwindow is current.
 std::vector<ICommandTarget*> ActiveChildTargets(const QMdiArea& area);
 
 // Offers the command to each target in turn; true when one handled it.
@@ -20,3 +32,9 @@ bool RouteCommand(const std::vector<ICommandTarget*>& targets, unsigned int id);
 
 // Asks each target in turn for the state of command id; true when one set it in ui.
 bool RouteUpdateCommand(const std::vector<ICommandTarget*>& targets, unsigned int id, CCmdUI& ui);
+
+// Gives each action (by command id) the state that the first answering target sets: enabled
+// or not, and a check mark, which makes the action checkable. An action no target answers
+// is disabled.
+void UpdateActionStates(const std::vector<ICommandTarget*>& targets,
+                        const std::map<int, QAction*>& actions);

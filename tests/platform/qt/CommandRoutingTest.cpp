@@ -111,6 +111,37 @@ TEST(CommandRoutingTest, ActiveWindowGivesItsViewThenItsFrameWhenEachIsATarget) 
               std::vector<ICommandTarget*>{static_cast<ICommandTarget*>(lone)});
 }
 
+// A frame that puts a bar around its view and names the view itself.
+class CTestChildFrame : public QMdiSubWindow, public CTestTarget, public IChildFrame {
+public:
+    CTestChildFrame(TargetSetup setup, TargetLog& log)
+        : CTestTarget("frame", std::move(setup), log) {}
+
+    QWidget* GetActiveView() const override { return m_pView; }
+
+    QWidget* m_pView = nullptr;
+};
+
+TEST(CommandRoutingTest, ChildFrameNamesItsViewInsideItsOwnWidget) {
+    TargetLog log;
+    QMdiArea area;
+    auto* frame = new CTestChildFrame({}, log);
+    auto* inner = new QWidget;
+    auto* view = new CTestView({}, log);
+    view->setParent(inner);
+    frame->setWidget(inner);
+    area.addSubWindow(frame);
+    frame->show();
+    area.setActiveSubWindow(frame);
+    EXPECT_EQ(ActiveChildTargets(area),
+              std::vector<ICommandTarget*>{static_cast<ICommandTarget*>(frame)});
+
+    frame->m_pView = view;
+    EXPECT_EQ(ActiveChildTargets(area),
+              (std::vector<ICommandTarget*>{static_cast<ICommandTarget*>(view),
+                                            static_cast<ICommandTarget*>(frame)}));
+}
+
 TEST(CommandRoutingTest, FirstTargetThatAnswersEndsTheWalk) {
     struct Case {
         const char* name;

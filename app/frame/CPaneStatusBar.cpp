@@ -1,0 +1,33 @@
+#include "app/frame/CPaneStatusBar.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+CPaneStatusBar::CPaneStatusBar(std::span<const StatusPane> panes, QWidget* parent)
+    : QStatusBar(parent), m_pProgress(new QProgressBar(this)) {
+    m_pProgress->setRange(0, 100);
+    m_pProgress->setValue(0);
+    addWidget(m_pProgress, 1);
+    for (const StatusPane& pane : panes) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QString::number(pane.id));
+        label->setFixedWidth(pane.width);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        addPermanentWidget(label);
+        m_panes.push_back(label);
+    }
+}
+
+void CPaneStatusBar::SetPaneText(int index, const CString& text) {
+    if (index >= 1 && index <= static_cast<int>(m_panes.size())) {
+        m_panes[static_cast<std::size_t>(index - 1)]->setText(QString::fromUtf8(text.GetString()));
+    }
+}
+
+CString CPaneStatusBar::GetPaneText(int index) const {
+    if (index < 1 || index > static_cast<int>(m_panes.size())) {
+        return CString();
+    }
+    return CString(m_panes[static_cast<std::size_t>(index - 1)]->text().toStdString());
+}
