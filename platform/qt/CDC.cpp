@@ -163,6 +163,18 @@ int CDC::LengthToDPY(int logical) const {
     return std::abs(MapAxis(logical, 0, m_state.windowExt.y(), 0, m_state.viewportExt.y()));
 }
 
+QTransform CDC::LPtoDPTransform() const {
+    const MappingState& s = m_state;
+    const double scaleX = static_cast<double>(s.viewportExt.x()) / s.windowExt.x();
+    const double scaleY = static_cast<double>(s.viewportExt.y()) / s.windowExt.y();
+    return {scaleX,
+            0.0,
+            0.0,
+            scaleY,
+            s.viewportOrg.x() - s.windowOrg.x() * scaleX,
+            s.viewportOrg.y() - s.windowOrg.y() * scaleY};
+}
+
 int CDC::SaveDC() {
     m_saved.push_back(m_state);
     m_pPainter->save();

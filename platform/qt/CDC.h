@@ -10,6 +10,7 @@
 #include "platform/CRect.h"
 
 #include <QPoint>
+#include <QTransform>
 
 #include <vector>
 
@@ -80,6 +81,9 @@ public:
     // A logical length along x or y in device units (magnitude only).
     int LengthToDPX(int logical) const;
     int LengthToDPY(int logical) const;
+    // The logical-to-device mapping as an affine transform, without the rounding of
+    // LPtoDP: for code that maps many points at once.
+    QTransform LPtoDPTransform() const;
 
     // Saves the mapping and the painter's state; returns the new depth (1 for the first).
     int SaveDC();

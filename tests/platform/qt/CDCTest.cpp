@@ -2,6 +2,9 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTransform>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,21 @@ TEST_F(CDCTest, AnisotropicMappingWithUpwardY) {
     EXPECT_EQ(dc.LengthToDPX(320), 50);
     EXPECT_EQ(dc.LengthToDPY(160), 40);
     EXPECT_EQ(dc.LPtoDP(CRect(0, 1600, 3200, 0)), CRect(30, 30, 530, 430));
+}
+
+TEST_F(CDCTest, TransformAgreesWithLPtoDP) {
+    CDC dc = MakeDC();
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowOrg(100, -50);
+    dc.SetWindowExt(3200, 1600);
+    dc.SetViewportExt(700, -560);
+    dc.SetViewportOrg(30, 30);
+    const QTransform transform = dc.LPtoDPTransform();
+    for (const QPoint logical : {QPoint(0, 0), QPoint(3200, -1600), QPoint(1234, 567)}) {
+        const QPointF mapped = transform.map(QPointF(logical));
+        EXPECT_LE(std::abs(mapped.x() - dc.LPtoDP(logical).x()), 0.5);
+        EXPECT_LE(std::abs(mapped.y() - dc.LPtoDP(logical).y()), 0.5);
+    }
 }
 
 TEST_F(CDCTest, ZeroExtentsAreRefused) {

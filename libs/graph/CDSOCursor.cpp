@@ -1,0 +1,141 @@
+#include "libs/graph/CDSOCursor.h"
+
+#include "libs/graph/GraphPaint.h"
+#include "platform/qt/CDC.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+long Stretch(long value, long centre, float ratio) {
+    const double stretched = centre + (static_cast<double>(value) - centre) * ratio;
+    return std::lround(std::clamp(stretched, -1.0e12, 1.0e12));
+}
+
+Qt::PenStyle QtPenStyle(int style) {
+    switch (style) {
+    case 1:
+        return Qt::DashLine;
+    case 2:
+        return Qt::DotLine;
+    case 3:
+        return Qt::DashDotLine;
+    case 4:
+        return Qt::DashDotDotLine;
+    default:
+        return Qt::SolidLine;
+    }
+}
+
+} // namespace
+
+void CDSOCursor::PlaceAt(CPoint position) {
+    m_ptTransform = position - m_ptDisplacement;
+}
+
+void CDSOCursor::SetPos(long x, long y) {
+    PlaceAt(CPoint(x, y));
+}
+
+void CDSOCursor::GetOldPlace(long& x, long& y) const {
+    x = m_ptOldPlace.x;
+    y = m_ptOldPlace.y;
+}
+
+void CDSOCursor::initCursor() {
+    m_ptTransform = m_ptInitialPlace;
+    m_ptDisplacement = CPoint();
+    m_ptPrePos = graph::CursorToLogical(m_ptInitialPlace);
+    m_nPenStyle = m_nPrePenStyle;
+    SetSelFlag(0);
+    m_bFellowSelected = 0;
+}
+
+void CDSOCursor::SetTransformPoint(CPoint point) {
+    m_ptTransform = point;
+    m_ptDisplacement = CPoint();
+}
+
+void CDSOCursor::MoveCursor(CPoint point) {
+    const CPoint position = graph::LogicalToCursor(point);
+    PlaceAt(CPoint(std::clamp(position.x, -graph::kScreenCentreX, graph::kScreenCentreX),
+                   std::clamp(position.y, graph::kScreenCentreY, -graph::kScreenCentreY)));
+}
+
+void CDSOCursor::SetDisplacement(long dx, long dy) {
+    m_ptDisplacement += CPoint(dx, dy);
+}
+
+void CDSOCursor::ResetDisplacement() {
+    m_ptDisplacement = CPoint();
+}
+
+void CDSOCursor::SetVtRatio(float ratio, int y) {
+    if (graph::IsUsableScale(ratio)) {
+        const CPoint position = GetPos();
+        PlaceAt(CPoint(position.x, Stretch(position.y, y, ratio)));
+    }
+}
+
+void CDSOCursor::SetHzRatio(float ratio) {
+    if (graph::IsUsableScale(ratio)) {
+        const CPoint position = GetPos();
+        PlaceAt(CPoint(Stretch(position.x, 0, ratio), position.y));
+    }
+}
+
+void CDSOCursor::SetCursorColor(COLORREF colour) {
+    m_crCursor = colour;
+    m_crPen = colour;
+}
+
+BOOL CDSOCursor::IsSelLine(CPoint point) const {
+    const CPoint line = graph::CursorToLogical(GetPos());
+    const bool acrossScreen = point.x >= 0 && point.x <= graph::kScreenWidth;
+    const bool downScreen = point.y <= 0 && point.y >= -graph::kScreenHeight;
+    switch (m_nType) {
+    case CURSOR_HORIZONTAL:
+        return acrossScreen && std::abs(point.y - line.y) <= m_dHitY ? TRUE : FALSE;
+    case CURSOR_VERTICAL:
+        return downScreen && std::abs(point.x - line.x) <= m_dHitX ? TRUE : FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+void CDSOCursor::DrawCursor(CDC* pDC) {
+    if (pDC == nullptr) {
+        return;
+    }
+    const QTransform mapping = pDC->LPtoDPTransform();
+    m_dHitX = kHitPixels / std::abs(mapping.m11());
+    m_dHitY = kHitPixels / std::abs(mapping.m22());
+    if (GetVisible() == 0 || (m_nType != CURSOR_HORIZONTAL && m_nType != CURSOR_VERTICAL)) {
+        return;
+    }
+    const QRect screen = graph::ToDevice(*pDC, graph::ScreenRect());
+    const QPoint at = graph::ToDevice(*pDC, graph::CursorToLogical(GetPos()));
+    const bool horizontal = m_nType == CURSOR_HORIZONTAL;
+    if ((horizontal && (at.y() < screen.top() || at.y() > screen.bottom())) ||
+        (!horizontal && (at.x() < screen.left() || at.x() > screen.right()))) {
+        return;
+    }
+    QPainter& painter = pDC->Painter();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const bool highlighted = IsHighlighted() || m_bFellowSelected != 0;
+    QPen pen(graph::ToQColor(m_crPen), highlighted ? 2 : 1, QtPenStyle(m_nPenStyle));
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    if (horizontal) {
+        painter.drawLine(screen.left(), at.y(), screen.right(), at.y());
+    } else {
+        painter.drawLine(at.x(), screen.top(), at.x(), screen.bottom());
+    }
+    painter.restore();
+}

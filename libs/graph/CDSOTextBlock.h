@@ -1,0 +1,54 @@
+// CDSOTextBlock: a movable block of text lines on the screen (the cursor readout and the
+// scale information derive from it). Its top-left corner is a logical point; its text
+// grows with the zoom step (GraphPaint.h: FontPixelHeight), so it keeps its logical size.
+// User-interface thread only; the font metrics need the application object.
+#pragma once
+
+#include "libs/graph/CDSOItem.h"
+#include "libs/graph/GraphGeometry.h"
+#include "libs/graph/LOGFONT.h"
+#include "platform/CPoint.h"
+#include "platform/CRect.h"
+#include "platform/CString.h"
+#include "platform/ColorRef.h"
+#include "platform/Types.h"
+
+#include <vector>
+
+class CDC;
+
+class CDSOTextBlock : public CDSOItem {
+public:
+    virtual ~CDSOTextBlock() = default;
+
+    // A step that is not finite or not above 0 is refused.
+    void SetZoomScale(float zoom);
+    // Draws the lines when the block is visible and has any; framed while focused or
+    // selected.
+    void DrawInfo(CDC* pDC) const;
+    void SetTextFont(const LOGFONT& font) { m_lfText = font; }
+    LOGFONT GetTextFont() const { return m_lfText; }
+    void SetTextColor(COLORREF colour) { m_crText = colour; }
+    COLORREF GetTextColor() const { return m_crText; }
+    // Moves the block by logical units.
+    void MoveInfo(long dx, long dy);
+    // Whether a logical point lies on the block (never while it has no lines).
+    BOOL IsSelRect(CPoint point) const;
+
+protected:
+    CDSOTextBlock(CPoint topLeft, COLORREF colour);
+    CDSOTextBlock(const CDSOTextBlock&) = default;
+    CDSOTextBlock& operator=(const CDSOTextBlock&) = default;
+
+    // The lines the block shows now.
+    virtual std::vector<CString> Lines() const = 0;
+
+private:
+    // The block's rectangle in logical units (top above bottom); empty without lines.
+    CRect LogicalRect(const std::vector<CString>& lines) const;
+
+    CPoint m_ptTopLeft;
+    LOGFONT m_lfText;
+    COLORREF m_crText;
+    float m_fZoom = graph::kDefaultZoom;
+};

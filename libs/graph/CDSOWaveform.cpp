@@ -1,0 +1,227 @@
+#include "libs/graph/CDSOWaveform.h"
+
+#include "libs/graph/CTracePainter.h"
+#include "libs/graph/GraphGeometry.h"
+#include "libs/graph/GraphPaint.h"
+#include "platform/qt/CDC.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Height of a scan-mode sample not acquired yet, trace units.
+constexpr long kScanGapY = -1550;
+// Trace types of the sheet's CH1, CH2 and Math traces.
+constexpr int kTypeCh1 = 1;
+constexpr int kTypeCh2 = 2;
+constexpr int kTypeMath = 5;
+
+long RoundToLong(double value) {
+    return std::lround(std::clamp(value, -1.0e12, 1.0e12));
+}
+
+int ChannelOfType(int type) {
+    switch (type) {
+    case kTypeCh1:
+        return 0;
+    case kTypeCh2:
+        return 1;
+    case kTypeMath:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+void CDSOWaveform::RemoveAllPoint() {
+    std::lock_guard lock(m_csWave);
+    m_vecPoint.clear();
+    m_bAscending = true;
+}
+
+void CDSOWaveform::AddPoint(CPoint point) {
+    std::lock_guard lock(m_csWave);
+    if (!m_vecPoint.empty() && point.x < m_vecPoint.back().x) {
+        m_bAscending = false;
+    }
+    m_vecPoint.push_back(point);
+}
+
+void CDSOWaveform::MallocMem(int n) {
+    std::lock_guard lock(m_csWave);
+    m_arrPoint.resize(static_cast<std::size_t>(std::max(n, 0)));
+}
+
+CPoint CDSOWaveform::GetPoint(int index) const {
+    std::lock_guard lock(m_csWave);
+    if (index < 0 || static_cast<std::size_t>(index) >= m_vecPoint.size()) {
+        return {};
+    }
+    return m_vecPoint[static_cast<std::size_t>(index)];
+}
+
+void CDSOWaveform::SetState(const CString& runState) {
+    m_bScanning = runState == "Scan";
+}
+
+void CDSOWaveform::SetVtRatio(float ratio) {
+    if (graph::IsUsableScale(ratio)) {
+        m_fVtRatio = ratio;
+    }
+}
+
+void CDSOWaveform::SetHzRatio(float ratio) {
+    if (graph::IsUsableScale(ratio)) {
+        m_fHzRatio = ratio;
+    }
+}
+
+CPoint CDSOWaveform::GetPivot() const {
+    return m_ptPivot + m_ptOffset + m_ptDisplacement;
+}
+
+CPoint CDSOWaveform::GetVtPos() const {
+    const CPoint pivot = GetPivot();
+    return {pivot.x - graph::kScreenCentreX, pivot.y};
+}
+
+void CDSOWaveform::SetDisplacement(long dx, long dy) {
+    m_ptDisplacement += CPoint(dx, dy);
+}
+
+void CDSOWaveform::ResetDisplacement() {
+    m_ptDisplacement = CPoint();
+}
+
+void CDSOWaveform::SetOffSet(long dx, long dy) {
+    m_ptOffset = CPoint(dx, dy);
+}
+
+void CDSOWaveform::GetOffSet(long& dx, long& dy) const {
+    dx = m_ptOffset.x;
+    dy = m_ptOffset.y;
+}
+
+COLORREF CDSOWaveform::GetWfmColor() const {
+    return m_crWave.value_or(graph::DefaultChannelColour(ChannelOfType(m_nWfmType)));
+}
+
+int CDSOWaveform::GetVisible() const {
+    return m_bEnable != 0 && m_bShow != 0 ? 1 : 0;
+}
+
+CDSOWaveform::Mapping CDSOWaveform::TraceToLogical() const {
+    const CPoint shift = m_ptOffset + m_ptDisplacement;
+    const double centreX = graph::kScreenCentreX;
+    const double pivotY = static_cast<double>(m_ptPivot.y);
+    return {m_fHzRatio, centreX - centreX * m_fHzRatio + static_cast<double>(shift.x), m_fVtRatio,
+            pivotY - pivotY * m_fVtRatio + static_cast<double>(shift.y) + graph::kScreenCentreY};
+}
+
+CPoint CDSOWaveform::MapToLogical(CPoint trace) const {
+    const Mapping mapping = TraceToLogical();
+    return {RoundToLong(mapping.X(trace.x)), RoundToLong(mapping.Y(trace.y))};
+}
+
+CPoint CDSOWaveform::GetWfmStart() const {
+    std::lock_guard lock(m_csWave);
+    return MapToLogical(m_vecPoint.empty() ? CPoint(0, m_ptPivot.y) : m_vecPoint.front());
+}
+
+CPoint CDSOWaveform::GetWfmEnd() const {
+    std::lock_guard lock(m_csWave);
+    return MapToLogical(m_vecPoint.empty() ? CPoint(graph::kScreenWidth, m_ptPivot.y)
+                                           : m_vecPoint.back());
+}
+
+CPoint CDSOWaveform::GetWfmTrig() const {
+    return MapToLogical(m_ptTrigger);
+}
+
+bool CDSOWaveform::IsScanGap(const CPoint& point) const {
+    return m_bScanning && point.y == kScanGapY;
+}
+
+void CDSOWaveform::DrawWaveform(CDC* pDC) {
+    if (pDC == nullptr || GetVisible() == 0) {
+        return;
+    }
+    QPainter& painter = pDC->Painter();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setClipRect(graph::ToDevice(*pDC, graph::ScreenRect()));
+    QPen pen(graph::ToQColor(graph::InkColour(GetWfmColor(), m_nColorMode)));
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    DrawPoints(*pDC);
+    if (m_bFocus != 0 && m_bTrigVisible != 0) {
+        DrawTriggerMark(*pDC);
+    }
+    painter.restore();
+}
+
+void CDSOWaveform::DrawPoints(CDC& dc) {
+    std::lock_guard lock(m_csWave);
+    if (m_vecPoint.empty()) {
+        return;
+    }
+    // Trace units straight to device pixels.
+    const Mapping logical = TraceToLogical();
+    const QTransform device = dc.LPtoDPTransform();
+    const Mapping mapping{
+        logical.scaleX * device.m11(), logical.offsetX * device.m11() + device.dx(),
+        logical.scaleY * device.m22(), logical.offsetY * device.m22() + device.dy()};
+
+    auto first = m_vecPoint.cbegin();
+    auto last = m_vecPoint.cend();
+    if (m_bAscending && mapping.scaleX > 0.0) {
+        // One point on either side of the screen's width, so lines reach its edges.
+        const QRect screen = graph::ToDevice(dc, graph::ScreenRect());
+        const auto left = std::partition_point(
+            first, last, [&](const CPoint& p) { return mapping.X(p.x) < screen.left(); });
+        const auto right = std::partition_point(
+            left, last, [&](const CPoint& p) { return mapping.X(p.x) <= screen.right(); });
+        first = left == first ? first : left - 1;
+        last = right == last ? last : right + 1;
+    }
+
+    // Many points share one x: the column is worked out once for each x.
+    CTracePainter tracePainter(dc.Painter(), m_arrPoint, m_nDisplayStyle, mapping.scaleY,
+                               mapping.offsetY);
+    long lastX = 0;
+    long column = CTracePainter::ToPixel(mapping.X(lastX));
+    for (auto it = first; it != last; ++it) {
+        if (IsScanGap(*it)) {
+            tracePainter.Break();
+            continue;
+        }
+        if (it->x != lastX) {
+            lastX = it->x;
+            column = CTracePainter::ToPixel(mapping.X(lastX));
+        }
+        tracePainter.Add(column, it->y);
+    }
+    tracePainter.Finish();
+}
+
+void CDSOWaveform::DrawTriggerMark(CDC& dc) const {
+    const QRect screen = graph::ToDevice(dc, graph::ScreenRect());
+    const QPoint trigger = graph::ToDevice(dc, GetWfmTrig());
+    QPainter& painter = dc.Painter();
+    painter.setFont(graph::LabelFont());
+    const QRect box = painter.fontMetrics().boundingRect(QStringLiteral("T"));
+    // The mark's left end and baseline, kept on the screen (its left and bottom edges win
+    // when the screen is smaller than the mark).
+    const int x = std::max(screen.left(),
+                           std::min(trigger.x() - box.width() / 2, screen.right() - box.width()));
+    const int y = std::min(screen.bottom(),
+                           std::max(trigger.y() + box.height() / 2, screen.top() + box.height()));
+    painter.drawText(x, y, QStringLiteral("T"));
+}

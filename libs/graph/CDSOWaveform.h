@@ -1,0 +1,147 @@
+// CDSOWaveform: one trace of the waveform sheet (CH1, CH2 or Math): its point list, the
+// scales it was acquired at and is shown at, and how it is drawn.
+//
+// Points, pivot and trigger point are in trace units (GraphGeometry.h): x from the
+// screen's left edge, y above its centre line. A trace is drawn stretched by its ratios
+// (time ratio about the screen's centre, volts ratio about its pivot), then shifted by
+// its offset and its displacement. Start, end and trigger points come back in logical
+// units, where the rail's ends and trigger marker belong.
+//
+// Threads: the point stores (m_vecPoint, m_arrPoint) may be changed from the receive
+// thread; every operation on them takes m_csWave, which callers may also hold around a
+// series of changes (it is re-entrant). Everything else is user-interface thread only.
+#pragma once
+
+#include "libs/graph/GraphTypes.h"
+#include "platform/CPoint.h"
+#include "platform/CString.h"
+#include "platform/ColorRef.h"
+
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class CDC;
+
+class CDSOWaveform {
+public:
+    // The point list.
+    void RemoveAllPoint();
+    void AddPoint(CPoint point);
+    // Sizes the drawing store (m_arrPoint) for n points (n below 0 counts as 0). A paint
+    // uses the store as it is when it holds at least 1024 points and enlarges it otherwise.
+    void MallocMem(int n);
+    // Point `index` (0-based); (0, 0) outside the list.
+    CPoint GetPoint(int index) const;
+
+    // The instrument's run state ("STOP", "Scan", ...). While it is "Scan", points at the
+    // scan-gap height (y = -1550: not acquired yet) are left out of the picture.
+    void SetState(const CString& runState);
+
+    // 0-based indexes of the volts/div and time/div choices the trace is shown at.
+    void SetVtScaleIndex(int index) { m_nVtScaleIndex = index; }
+    int GetVtScaleIndex() const { return m_nVtScaleIndex; }
+    void SetHzScaleIndex(int index) { m_nHzScaleIndex = index; }
+    int GetHzScaleIndex() const { return m_nHzScaleIndex; }
+    // Display (Pre) and acquisition (Old) scales per division: volts in microvolts (dB in
+    // the frequency domain), time in nanoseconds (millihertz); kept as given.
+    void SetPreVtScale(float scale) { m_fPreVtScale = scale; }
+    float GetPreVtScale() const { return m_fPreVtScale; }
+    void SetPreHzScale(float scale) { m_fPreHzScale = scale; }
+    float GetPreHzScale() const { return m_fPreHzScale; }
+    void SetOldVtScale(float scale) { m_fOldVtScale = scale; }
+    float GetOldVtScale() const { return m_fOldVtScale; }
+    void SetOldHzScale(float scale) { m_fOldHzScale = scale; }
+    float GetOldHzScale() const { return m_fOldHzScale; }
+    // How far the trace is stretched (1: as acquired). A ratio that is not finite or not
+    // above 0 is refused.
+    void SetVtRatio(float ratio);
+    float GetVtRatio() const { return m_fVtRatio; }
+    void SetHzRatio(float ratio);
+    float GetHzRatio() const { return m_fHzRatio; }
+
+    void SetPivot(CPoint pivot) { m_ptPivot = pivot; }
+    // The pivot where it is drawn now: moved by the offset and the displacement.
+    CPoint GetPivot() const;
+    // The point the volts scale stretches around, in cursor units: the drawn pivot.
+    CPoint GetVtPos() const;
+    void SetTrigPos(CPoint trigger) { m_ptTrigger = trigger; }
+    // Displacements add up until ResetDisplacement; the offset is set whole.
+    void SetDisplacement(long dx, long dy);
+    void ResetDisplacement();
+    void SetOffSet(long dx, long dy);
+    void GetOffSet(long& dx, long& dy) const;
+
+    void SetDisplayStyle(WFM_DISPLAY_STYLE style) { m_nDisplayStyle = style; }
+    WFM_DISPLAY_STYLE GetDisplayStyle() const { return m_nDisplayStyle; }
+    // Until a colour is set, the trace takes the default colour of its trace type.
+    void SetWfmColor(COLORREF colour) { m_crWave = colour; }
+    COLORREF GetWfmColor() const;
+    void SetWfmShow(int show) { m_bShow = show; }
+    int GetWfmShow() const { return m_bShow; }
+    // The focused trace draws its trigger mark (when that is visible).
+    void SetWfmFocus(int focus) { m_bFocus = focus; }
+    void SetTrigVisible(int visible) { m_bTrigVisible = visible; }
+    int GetTrigVisible() const { return m_bTrigVisible; }
+    void SetColorMode(COLOR_MODE mode) { m_nColorMode = mode; }
+    // 1 when the trace takes part and is shown (enable and show flags both set).
+    int GetVisible() const;
+
+    // The drawn first and last point (with no points: the screen's left and right edges
+    // at the pivot's height) and the drawn trigger point, logical units.
+    CPoint GetWfmStart() const;
+    CPoint GetWfmEnd() const;
+    CPoint GetWfmTrig() const;
+
+    // Draws the trace inside the screen when it is visible; only the points within the
+    // screen's width are visited when the points run left to right.
+    void DrawWaveform(CDC* pDC);
+
+    // The drawing store, sized by MallocMem (and by the sheet) to the point count.
+    std::vector<CPoint> m_arrPoint;
+    // The point list; the sheet reserves it before filling it through AddPoint.
+    std::vector<CPoint> m_vecPoint;
+    // The trace takes part (written by the sheet).
+    int m_bEnable = 1;
+    // The user shows the trace (SetWfmShow).
+    int m_bShow = 1;
+    // 1 CH1, 2 CH2, 5 Math.
+    int m_nWfmType = 1;
+    // Guards m_vecPoint and m_arrPoint.
+    mutable std::recursive_mutex m_csWave;
+
+private:
+    struct Mapping {
+        double scaleX, offsetX, scaleY, offsetY;
+        double X(long x) const { return scaleX * static_cast<double>(x) + offsetX; }
+        double Y(long y) const { return scaleY * static_cast<double>(y) + offsetY; }
+    };
+
+    // Trace units to logical units, ratios and shifts included.
+    Mapping TraceToLogical() const;
+    CPoint MapToLogical(CPoint trace) const;
+    bool IsScanGap(const CPoint& point) const;
+    void DrawPoints(CDC& dc);
+    void DrawTriggerMark(CDC& dc) const;
+
+    int m_nVtScaleIndex = 0;
+    int m_nHzScaleIndex = 0;
+    float m_fPreVtScale = 0.0f;
+    float m_fPreHzScale = 0.0f;
+    float m_fOldVtScale = 0.0f;
+    float m_fOldHzScale = 0.0f;
+    float m_fVtRatio = 1.0f;
+    float m_fHzRatio = 1.0f;
+    CPoint m_ptPivot;
+    CPoint m_ptTrigger;
+    CPoint m_ptDisplacement;
+    CPoint m_ptOffset;
+    WFM_DISPLAY_STYLE m_nDisplayStyle = WFM_DISPLAY_VECTORS;
+    std::optional<COLORREF> m_crWave;
+    int m_bFocus = 0;
+    int m_bTrigVisible = 1;
+    COLOR_MODE m_nColorMode = COLOR_MODE_RGB;
+    bool m_bScanning = false;
+    // The points run left to right (each x at least the one before).
+    bool m_bAscending = true;
+};

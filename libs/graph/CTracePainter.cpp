@@ -1,0 +1,154 @@
+#include "libs/graph/CTracePainter.h"
+
+#include <QLine>
+#include <QPainter>
+#include <QPoint>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr double kMaxDevice = 10'000'000.0;
+// Points handed to the painter in one call.
+constexpr std::size_t kChunk = 512;
+// Points one column can add to the store.
+constexpr std::size_t kColumnPoints = 4;
+
+QPoint ToQPoint(const CPoint& p) {
+    return QPoint(static_cast<int>(p.x), static_cast<int>(p.y));
+}
+
+} // namespace
+
+CTracePainter::CTracePainter(QPainter& painter, std::vector<CPoint>& store, WFM_DISPLAY_STYLE style,
+                             double scaleY, double offsetY)
+    : m_painter(painter), m_store(store), m_style(style), m_dScaleY(scaleY), m_dOffsetY(offsetY) {
+    if (m_store.size() < kMinStore) {
+        m_store.resize(kMinStore);
+    }
+}
+
+long CTracePainter::ToPixel(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    return std::lround(std::clamp(value, -kMaxDevice, kMaxDevice));
+}
+
+void CTracePainter::Add(long column, long y) {
+    if (m_bColumnOpen && column == m_nColumnX) {
+        m_nMinY = std::min(m_nMinY, y);
+        m_nMaxY = std::max(m_nMaxY, y);
+        m_nLastY = y;
+        return;
+    }
+    CloseColumn();
+    m_bColumnOpen = true;
+    m_nColumnX = column;
+    m_nFirstY = m_nMinY = m_nMaxY = m_nLastY = y;
+}
+
+void CTracePainter::Break() {
+    CloseColumn();
+    DrawStore(false);
+}
+
+void CTracePainter::Finish() {
+    Break();
+}
+
+void CTracePainter::CloseColumn() {
+    if (!m_bColumnOpen) {
+        return;
+    }
+    m_bColumnOpen = false;
+    if (m_nStored + kColumnPoints > m_store.size()) {
+        DrawStore(true);
+    }
+    if (m_style == WFM_DISPLAY_DOTS) {
+        Emit(m_nColumnX, Row(m_nMinY));
+        Emit(m_nColumnX, Row(m_nMaxY));
+        return;
+    }
+    // The line enters the column at its first point, spans its lowest and highest and
+    // leaves it at its last; repeated heights are left out.
+    for (const long height : {m_nFirstY, m_nMinY, m_nMaxY, m_nLastY}) {
+        const CPoint point(m_nColumnX, Row(height));
+        if (m_nStored == 0 || m_store[m_nStored - 1] != point) {
+            Emit(point.x, point.y);
+        }
+    }
+}
+
+long CTracePainter::Row(long height) const {
+    return ToPixel(m_dScaleY * static_cast<double>(height) + m_dOffsetY);
+}
+
+void CTracePainter::Emit(long x, long row) {
+    m_store[m_nStored++] = CPoint(x, row);
+}
+
+void CTracePainter::DrawStore(bool lineGoesOn) {
+    if (m_nStored == 0) {
+        return;
+    }
+    if (m_style == WFM_DISPLAY_DOTS) {
+        DrawDots();
+        m_nStored = 0;
+        return;
+    }
+    DrawLine();
+    const CPoint last = m_store[m_nStored - 1];
+    m_nStored = 0;
+    if (lineGoesOn) {
+        Emit(last.x, last.y);
+    }
+}
+
+void CTracePainter::DrawLine() {
+    std::array<QPoint, kChunk> chunk;
+    if (m_nStored == 1) {
+        m_painter.drawPoint(ToQPoint(m_store[0]));
+        return;
+    }
+    std::size_t first = 0;
+    while (first + 1 < m_nStored) {
+        const std::size_t count = std::min(kChunk, m_nStored - first);
+        std::transform(m_store.begin() + first, m_store.begin() + first + count, chunk.begin(),
+                       ToQPoint);
+        m_painter.drawPolyline(chunk.data(), static_cast<int>(count));
+        first += count - 1;
+    }
+}
+
+void CTracePainter::DrawDots() {
+    std::array<QPoint, kChunk> dots;
+    std::array<QLine, kChunk> lines;
+    std::size_t dotCount = 0;
+    std::size_t lineCount = 0;
+    for (std::size_t i = 0; i + 1 < m_nStored; i += 2) {
+        const QPoint low = ToQPoint(m_store[i]);
+        const QPoint high = ToQPoint(m_store[i + 1]);
+        if (low == high) {
+            dots[dotCount++] = low;
+        } else {
+            lines[lineCount++] = QLine(low, high);
+        }
+        if (dotCount == kChunk) {
+            m_painter.drawPoints(dots.data(), static_cast<int>(dotCount));
+            dotCount = 0;
+        }
+        if (lineCount == kChunk) {
+            m_painter.drawLines(lines.data(), static_cast<int>(lineCount));
+            lineCount = 0;
+        }
+    }
+    if (dotCount > 0) {
+        m_painter.drawPoints(dots.data(), static_cast<int>(dotCount));
+    }
+    if (lineCount > 0) {
+        m_painter.drawLines(lines.data(), static_cast<int>(lineCount));
+    }
+}

@@ -1,0 +1,62 @@
+// CTracePainter: draws a stream of points as dots or as a line, at most a few points per
+// device column: the points that fall into one column in a row are merged into that
+// column's first, lowest, highest and last point (dots: its lowest and highest), so a
+// trace of a million points costs a few thousand drawing operations and keeps its look.
+// Each point comes as its device column and its height in the caller's units; heights are
+// mapped to device pixels (an affine map) only for the points a column keeps.
+// The points gather in a store that the caller lends (at least kMinStore points are
+// needed; a smaller store is enlarged) and go to the painter whenever it is full and at
+// Finish. User-interface thread only; one trace per painter object.
+#pragma once
+
+#include "libs/graph/GraphTypes.h"
+#include "platform/CPoint.h"
+
+#include <cstddef>
+#include <vector>
+
+class QPainter;
+
+class CTracePainter {
+public:
+    static constexpr std::size_t kMinStore = 1024;
+
+    // Heights map to device rows as scaleY * y + offsetY.
+    CTracePainter(QPainter& painter, std::vector<CPoint>& store, WFM_DISPLAY_STYLE style,
+                  double scaleY, double offsetY);
+
+    // A device coordinate rounded to a pixel; values beyond ten million are clamped.
+    static long ToPixel(double value);
+
+    // The next point: its device column and its height.
+    void Add(long column, long y);
+    // A gap: the line does not join the points on either side of it.
+    void Break();
+    // Draws what is still gathered. Call once after the last point.
+    void Finish();
+
+private:
+    void CloseColumn();
+    long Row(long height) const;
+    void Emit(long x, long row);
+    // Draws the store and empties it; a line that goes on keeps its last point as the
+    // first of the next part.
+    void DrawStore(bool lineGoesOn);
+    void DrawLine();
+    void DrawDots();
+
+    QPainter& m_painter;
+    std::vector<CPoint>& m_store;
+    WFM_DISPLAY_STYLE m_style;
+    double m_dScaleY;
+    double m_dOffsetY;
+    std::size_t m_nStored = 0;
+
+    // The column being gathered: its x and its first, lowest, highest and last height.
+    bool m_bColumnOpen = false;
+    long m_nColumnX = 0;
+    long m_nFirstY = 0;
+    long m_nMinY = 0;
+    long m_nMaxY = 0;
+    long m_nLastY = 0;
+};

@@ -1,0 +1,93 @@
+#include "libs/graph/GraphPaint.h"
+
+#include "platform/qt/CDC.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace graph {
+
+namespace {
+
+// Logical coordinates are clamped to this magnitude before mapping, so that any long
+// value maps to a device pixel that fits an int.
+constexpr long kMaxLogical = 100'000'000;
+// The font height that LOGFONT height 0 stands for, and how many height units make one
+// pixel at one zoom step.
+constexpr long kDefaultFontHeight = 65;
+constexpr double kFontUnitsPerPixelStep = 25.0;
+constexpr int kLabelPixels = 11;
+
+int ClampLogical(long value) {
+    return static_cast<int>(std::clamp(value, -kMaxLogical, kMaxLogical));
+}
+
+} // namespace
+
+COLORREF DefaultChannelColour(int channel) {
+    switch (channel) {
+    case 0:
+        return RGB(255, 255, 0);
+    case 1:
+        return RGB(0, 255, 255);
+    case 2:
+        return RGB(128, 128, 255);
+    default:
+        return kWhite;
+    }
+}
+
+QColor ToQColor(COLORREF colour) {
+    return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
+
+COLORREF InkColour(COLORREF colour, COLOR_MODE mode) {
+    return mode == COLOR_MODE_BW ? kBlack : colour;
+}
+
+COLORREF PaperColour(COLORREF colour, COLOR_MODE mode) {
+    return mode == COLOR_MODE_BW ? kWhite : colour;
+}
+
+QPoint ToDevice(const CDC& dc, CPoint logical) {
+    return dc.LPtoDP(QPoint(ClampLogical(logical.x), ClampLogical(logical.y)));
+}
+
+QRect ToDevice(const CDC& dc, const CRect& logical) {
+    const QPoint a = dc.LPtoDP(QPoint(logical.left, logical.top));
+    const QPoint b = dc.LPtoDP(QPoint(logical.right, logical.bottom));
+    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
+
+int FontPixelHeight(const LOGFONT& font, float zoom) {
+    const double height =
+        font.lfHeight == 0 ? kDefaultFontHeight : std::abs(static_cast<double>(font.lfHeight));
+    const double pixels = height * static_cast<double>(zoom) / kFontUnitsPerPixelStep;
+    return std::max(1, static_cast<int>(std::lround(std::min(pixels, 10000.0))));
+}
+
+QFont MakeFont(const LOGFONT& font, int pixelHeight) {
+    QFont result(QString::fromUtf8(font.lfFaceName.GetString()));
+    result.setPixelSize(std::max(1, pixelHeight));
+    if (font.lfWeight > 0) {
+        result.setWeight(static_cast<QFont::Weight>(std::clamp<long>(font.lfWeight, 100, 900)));
+    }
+    result.setItalic(font.lfItalic != 0);
+    result.setUnderline(font.lfUnderline != 0);
+    result.setStrikeOut(font.lfStrikeOut != 0);
+    return result;
+}
+
+QFont LabelFont() {
+    QFont font;
+    font.setPixelSize(kLabelPixels);
+    font.setBold(true);
+    return font;
+}
+
+QString ChannelLabel(unsigned id) {
+    return id == 3 ? QStringLiteral("M") : QString::number(id);
+}
+
+} // namespace graph

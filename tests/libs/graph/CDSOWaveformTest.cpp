@@ -1,0 +1,333 @@
+#include "libs/graph/CDSOWaveform.h"
+
+#include "GraphTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <thread>
+
+namespace {
+
+const QColor kTrace(255, 0, 255);
+
+// A trace drawn in magenta.
+struct MagentaTrace : CDSOWaveform {
+    MagentaTrace() { SetWfmColor(RGB(255, 0, 255)); }
+};
+
+// A flat trace across the whole screen at height y (trace units), 3200 points.
+void AddFlat(CDSOWaveform& trace, long y) {
+    for (long x = 0; x < 3200; ++x) {
+        trace.AddPoint(CPoint(x, y));
+    }
+}
+
+TEST(CDSOWaveformTest, KeepsDisplayAndAcquisitionScalesApart) {
+    CDSOWaveform trace;
+    trace.SetPreVtScale(500000.0f);
+    trace.SetOldVtScale(1000000.0f);
+    trace.SetPreHzScale(2000.0f);
+    trace.SetOldHzScale(1000.0f);
+    trace.SetVtScaleIndex(11);
+    trace.SetHzScaleIndex(17);
+    EXPECT_EQ(trace.GetPreVtScale(), 500000.0f);
+    EXPECT_EQ(trace.GetOldVtScale(), 1000000.0f);
+    EXPECT_EQ(trace.GetPreHzScale(), 2000.0f);
+    EXPECT_EQ(trace.GetOldHzScale(), 1000.0f);
+    EXPECT_EQ(trace.GetVtScaleIndex(), 11);
+    EXPECT_EQ(trace.GetHzScaleIndex(), 17);
+}
+
+TEST(CDSOWaveformTest, RefusesRatiosThatCannotStretch) {
+    CDSOWaveform trace;
+    EXPECT_EQ(trace.GetVtRatio(), 1.0f);
+    trace.SetVtRatio(2.5f);
+    trace.SetHzRatio(0.5f);
+    for (const float bad : {0.0f, -1.0f, std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()}) {
+        trace.SetVtRatio(bad);
+        trace.SetHzRatio(bad);
+    }
+    EXPECT_EQ(trace.GetVtRatio(), 2.5f);
+    EXPECT_EQ(trace.GetHzRatio(), 0.5f);
+}
+
+TEST(CDSOWaveformTest, PointListOperations) {
+    CDSOWaveform trace;
+    trace.AddPoint(CPoint(0, 10));
+    trace.AddPoint(CPoint(5, -20));
+    EXPECT_EQ(trace.GetPoint(1), CPoint(5, -20));
+    EXPECT_EQ(trace.GetPoint(2), CPoint());
+    EXPECT_EQ(trace.GetPoint(-1), CPoint());
+    trace.RemoveAllPoint();
+    EXPECT_TRUE(trace.m_vecPoint.empty());
+    EXPECT_EQ(trace.GetPoint(0), CPoint());
+
+    trace.MallocMem(4000);
+    EXPECT_EQ(trace.m_arrPoint.size(), 4000u);
+    trace.MallocMem(-5);
+    EXPECT_TRUE(trace.m_arrPoint.empty());
+}
+
+TEST(CDSOWaveformTest, ColourFollowsTheTraceTypeUntilSet) {
+    CDSOWaveform trace;
+    EXPECT_EQ(trace.GetWfmColor(), RGB(255, 255, 0));
+    trace.m_nWfmType = 2;
+    EXPECT_EQ(trace.GetWfmColor(), RGB(0, 255, 255));
+    trace.m_nWfmType = 5;
+    EXPECT_EQ(trace.GetWfmColor(), RGB(128, 128, 255));
+    trace.SetWfmColor(RGB(1, 2, 3));
+    trace.m_nWfmType = 1;
+    EXPECT_EQ(trace.GetWfmColor(), RGB(1, 2, 3));
+}
+
+TEST(CDSOWaveformTest, VisibleWhenEnabledAndShown) {
+    CDSOWaveform trace;
+    EXPECT_EQ(trace.GetVisible(), 1);
+    trace.SetWfmShow(0);
+    EXPECT_EQ(trace.m_bShow, 0);
+    EXPECT_EQ(trace.GetVisible(), 0);
+    trace.SetWfmShow(1);
+    trace.m_bEnable = 0;
+    EXPECT_EQ(trace.GetVisible(), 0);
+}
+
+TEST(CDSOWaveformTest, DisplacementAddsUpAndOffsetIsSetWhole) {
+    CDSOWaveform trace;
+    trace.SetPivot(CPoint(0, 160));
+    trace.SetDisplacement(0, 100);
+    trace.SetDisplacement(50, -20);
+    trace.SetOffSet(10, 10);
+    trace.SetOffSet(30, 5);
+    long dx = 0;
+    long dy = 0;
+    trace.GetOffSet(dx, dy);
+    EXPECT_EQ(dx, 30);
+    EXPECT_EQ(dy, 5);
+    EXPECT_EQ(trace.GetPivot(), CPoint(80, 245));
+    EXPECT_EQ(trace.GetVtPos(), CPoint(80 - 1600, 245));
+    trace.ResetDisplacement();
+    EXPECT_EQ(trace.GetPivot(), CPoint(30, 165));
+}
+
+TEST(CDSOWaveformTest, StartEndAndTriggerAreWhereTheyAreDrawn) {
+    CDSOWaveform trace;
+    trace.AddPoint(CPoint(0, 100));
+    trace.AddPoint(CPoint(3199, -100));
+    trace.SetPivot(CPoint(0, 0));
+    trace.SetTrigPos(CPoint(1000, 40));
+    EXPECT_EQ(trace.GetWfmStart(), CPoint(0, -700));
+    EXPECT_EQ(trace.GetWfmEnd(), CPoint(3199, -900));
+    EXPECT_EQ(trace.GetWfmTrig(), CPoint(1000, -760));
+
+    trace.SetHzRatio(2.0f); // across, about the screen's centre
+    trace.SetVtRatio(2.0f); // up and down, about the pivot
+    trace.SetDisplacement(100, 0);
+    EXPECT_EQ(trace.GetWfmStart(), CPoint(-1600 + 100, -600));
+    EXPECT_EQ(trace.GetWfmTrig(), CPoint(400 + 100, -720));
+
+    trace.RemoveAllPoint();
+    EXPECT_EQ(trace.GetWfmStart().y, -800);
+    EXPECT_EQ(trace.GetWfmEnd().x, 1600 + 3200 + 100);
+}
+
+TEST(CDSOWaveformTest, DrawsAtThePivotScaledAndShifted) {
+    struct Case {
+        const char* name;
+        float vtRatio;
+        long offsetY;
+        long displacementY;
+        long drawnY; // logical
+    };
+    // A flat trace 100 above the centre line, pivot 40 above it.
+    const Case cases[] = {
+        {"as acquired", 1.0f, 0, 0, -700},
+        {"stretched about the pivot", 2.0f, 0, 0, -640},
+        {"displaced", 1.0f, 0, 200, -500},
+        {"offset and displaced", 1.0f, -100, 200, -600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MagentaTrace trace;
+        AddFlat(trace, 100);
+        trace.SetPivot(CPoint(0, 40));
+        trace.SetVtRatio(c.vtRatio);
+        trace.SetOffSet(0, c.offsetY);
+        trace.SetDisplacement(0, c.displacementY);
+        SheetPicture picture;
+        picture.Draw([&](CDC& dc) { trace.DrawWaveform(&dc); });
+        EXPECT_EQ(picture.At(CPoint(1000, c.drawnY)), kTrace);
+        EXPECT_EQ(picture.At(CPoint(1000, c.drawnY - 40)), QColor(Qt::black));
+    }
+}
+
+TEST(CDSOWaveformTest, TimeRatioStretchesAboutTheScreenCentre) {
+    MagentaTrace trace;
+    for (long x = 1600; x < 2000; ++x) {
+        trace.AddPoint(CPoint(x, 0));
+    }
+    trace.SetHzRatio(2.0f);
+    SheetPicture picture;
+    picture.Draw([&](CDC& dc) { trace.DrawWaveform(&dc); });
+    EXPECT_EQ(picture.At(CPoint(2300, -800)), kTrace);
+    EXPECT_EQ(picture.At(CPoint(2500, -800)), QColor(Qt::black));
+    EXPECT_EQ(picture.At(CPoint(1500, -800)), QColor(Qt::black));
+}
+
+TEST(CDSOWaveformTest, VectorsJoinPointsAndDotsDoNot) {
+    for (const WFM_DISPLAY_STYLE style : {WFM_DISPLAY_VECTORS, WFM_DISPLAY_DOTS}) {
+        SCOPED_TRACE(style);
+        MagentaTrace trace;
+        trace.AddPoint(CPoint(800, 0));
+        trace.AddPoint(CPoint(2400, 0));
+        trace.SetDisplayStyle(style);
+        SheetPicture picture;
+        picture.Draw([&](CDC& dc) { trace.DrawWaveform(&dc); });
+        EXPECT_EQ(picture.At(CPoint(800, -800)), kTrace);
+        EXPECT_EQ(picture.At(CPoint(2400, -800)), kTrace);
+        EXPECT_EQ(picture.At(CPoint(1600, -800)) == kTrace, style == WFM_DISPLAY_VECTORS);
+    }
+}
+
+TEST(CDSOWaveformTest, ScanGapsStayEmptyOnlyWhileScanning) {
+    for (const char* state : {"Scan", "STOP"}) {
+        SCOPED_TRACE(state);
+        MagentaTrace trace;
+        for (long x = 0; x < 3200; ++x) {
+            trace.AddPoint(CPoint(x, x < 2000 ? 0 : -1550));
+        }
+        trace.SetState(state);
+        SheetPicture picture;
+        picture.Draw([&](CDC& dc) { trace.DrawWaveform(&dc); });
+        EXPECT_EQ(picture.At(CPoint(1000, -800)), kTrace);
+        // The line down to the gap crosses the lower half of the screen.
+        const QPoint down = picture.Device(CPoint(2000, -1200));
+        EXPECT_EQ(picture.Count(QRect(down - QPoint(3, 3), QSize(7, 7)), kTrace) > 0,
+                  std::string(state) != "Scan");
+    }
+}
+
+TEST(CDSOWaveformTest, DrawsOnlyTheScreen) {
+    MagentaTrace trace;
+    AddFlat(trace, 0);
+    trace.SetHzRatio(3.0f);
+    trace.SetDisplacement(0, 700);
+    SheetPicture picture;
+    picture.Draw([&](CDC& dc) { trace.DrawWaveform(&dc); });
+    EXPECT_EQ(picture.At(CPoint(3000, -100)), kTrace);
+    EXPECT_EQ(picture.Count(QRect(531, 0, 94, 500), kTrace), 0);
+    EXPECT_EQ(picture.Count(QRect(0, 0, 30, 500), kTrace), 0);
+}
+
+TEST(CDSOWaveformTest, HiddenOrDisabledTracesDrawNothing) {
+    for (const bool enabled : {false, true}) {
+        MagentaTrace trace;
+        AddFlat(trace, 0);
+        trace.m_bEnable = enabled ? 1 : 0;
+        trace.SetWfmShow(enabled ? 0 : 1);
+        SheetPicture picture;
+        picture.Draw([&](CDC& dc) { trace.DrawWaveform(&dc); });
+        EXPECT_EQ(picture.Count(picture.Image().rect(), kTrace), 0);
+    }
+}
+
+TEST(CDSOWaveformTest, BlackAndWhiteDrawsBlack) {
+    MagentaTrace trace;
+    AddFlat(trace, 0);
+    trace.SetColorMode(COLOR_MODE_BW);
+    SheetPicture picture(5.0f, Qt::white);
+    picture.Draw([&](CDC& dc) { trace.DrawWaveform(&dc); });
+    EXPECT_EQ(picture.At(CPoint(1000, -800)), QColor(Qt::black));
+    EXPECT_EQ(picture.Count(picture.Image().rect(), kTrace), 0);
+}
+
+TEST(CDSOWaveformTest, FocusedTraceMarksItsTrigger) {
+    for (const bool focused : {false, true}) {
+        SCOPED_TRACE(focused);
+        MagentaTrace trace;
+        trace.AddPoint(CPoint(0, -700)); // a point far from the mark
+        trace.SetTrigPos(CPoint(1600, 400));
+        trace.SetWfmFocus(focused ? 1 : 0);
+        SheetPicture picture;
+        picture.Draw([&](CDC& dc) { trace.DrawWaveform(&dc); });
+        const QPoint mark = picture.Device(CPoint(1600, -400));
+        EXPECT_EQ(picture.Count(QRect(mark - QPoint(8, 8), QSize(17, 17)), kTrace) > 0, focused);
+    }
+}
+
+// The lowest and highest row the picture has in the trace's colour in column x, or
+// (-1, -1).
+std::pair<int, int> ColumnExtent(const QImage& image, int x) {
+    int low = -1;
+    int high = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        if (image.pixelColor(x, y) == kTrace) {
+            low = low < 0 ? y : low;
+            high = y;
+        }
+    }
+    return {low, high};
+}
+
+TEST(CDSOWaveformTest, DenseTraceLooksAsEveryPointDrawn) {
+    std::mt19937 generator(11);
+    std::normal_distribution<double> noise(0.0, 60.0);
+    MagentaTrace trace;
+    const int count = 200000;
+    for (int i = 0; i < count; ++i) {
+        const double x = i * 3200.0 / count;
+        const double y = 400.0 * std::sin(x / 200.0) + noise(generator);
+        trace.AddPoint(CPoint(static_cast<long>(x), std::lround(y)));
+    }
+    SheetPicture drawn;
+    drawn.Draw([&](CDC& dc) { trace.DrawWaveform(&dc); });
+    // The plain way: one line from each point to the next.
+    SheetPicture plain;
+    plain.Draw([&](CDC& dc) {
+        dc.Painter().setPen(kTrace);
+        dc.Painter().setClipRect(QRect(30, 30, 501, 401));
+        for (int i = 1; i < count; ++i) {
+            const CPoint a = trace.GetPoint(i - 1);
+            const CPoint b = trace.GetPoint(i);
+            dc.Painter().drawLine(dc.LPtoDP(QPoint(a.x, a.y - 800)),
+                                  dc.LPtoDP(QPoint(b.x, b.y - 800)));
+        }
+    });
+    for (int x = 31; x < 530; ++x) {
+        const auto [lowDrawn, highDrawn] = ColumnExtent(drawn.Image(), x);
+        const auto [lowPlain, highPlain] = ColumnExtent(plain.Image(), x);
+        ASSERT_LE(std::abs(lowDrawn - lowPlain), 1) << "column " << x;
+        ASSERT_LE(std::abs(highDrawn - highPlain), 1) << "column " << x;
+    }
+}
+
+TEST(CDSOWaveformTest, PointsMayChangeUnderTheLockWhileDrawing) {
+    MagentaTrace trace;
+    AddFlat(trace, 0);
+    std::atomic<bool> done{false};
+    std::thread receiver([&] {
+        for (int round = 0; round < 200; ++round) {
+            {
+                std::lock_guard lock(trace.m_csWave);
+                trace.MallocMem(1000 + round * 10);
+                trace.RemoveAllPoint();
+                AddFlat(trace, round % 100);
+            }
+            std::this_thread::yield();
+        }
+        done = true;
+    });
+    SheetPicture picture;
+    do {
+        picture.Draw([&](CDC& dc) { trace.DrawWaveform(&dc); });
+    } while (!done);
+    receiver.join();
+    EXPECT_GT(picture.Count(picture.Image().rect(), kTrace), 400);
+}
+
+} // namespace
