@@ -279,6 +279,8 @@ void CMainFrame::InstallHandlers() {
         {ID_VIEW_TOOLBAR, [this] { ToggleToolBar(); }},
         {ID_VIEW_STATUS_BAR, [this] { ToggleStatusBar(); }},
         {ID_APP_EXIT, [this] { close(); }},
+        {ID_FILE_OPEN_SETUP, [this] { m_workBar->findChild<CPartTreeView*>()->LoadSetupFile(); }},
+        {ID_FILE_SAVE_SETUP, [this] { m_workBar->findChild<CPartTreeView*>()->SaveSetupFile(); }},
     };
     m_updateHandlers = {
         {ID_VIEW_CONTROL_WINDOW,

@@ -468,6 +468,24 @@ void CPartTreeView::ShowWaveform(int channel, int state) {
     }
 }
 
+// Setup file ------------------------------------------------------------------------------
+
+void CPartTreeView::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        m_setupFile.Store(ar);
+    } else {
+        m_setupFile.Load(ar);
+    }
+}
+
+void CPartTreeView::LoadSetupFile() {
+    m_setupFile.LoadSetupFile();
+}
+
+void CPartTreeView::SaveSetupFile() {
+    m_setupFile.SaveSetupFile();
+}
+
 // Context menu ----------------------------------------------------------------------------
 
 void CPartTreeView::ShowContextMenu(const QPoint& globalPoint) {

@@ -3,7 +3,8 @@
 // shows or hides CH1, CH2 and Math in the waveform sheets through their eye icons, and
 // owns the live settings model, which it hands to the main frame's link control. It
 // takes in every parameter block that the receive thread announces with
-// WM_SYSPARAM_NEWDATA (g_hLeftWnd is its handle).
+// WM_SYSPARAM_NEWDATA (g_hLeftWnd is its handle), and keeps the setup file (CSetupFile),
+// whose record is also the first object of a workspace file.
 //
 // Items carry their node id (the row of their caption in ItemName), their item data (the
 // id for the items that can be edited or that decide a sub-selector, else 0) and their
@@ -22,7 +23,9 @@
 #include "app/control/CLinkControl.h"
 #include "link/CParamControl.h"
 #include "panel/CParamIntake.h"
+#include "panel/CSetupFile.h"
 #include "panel/IIntakeHost.h"
+#include "platform/CArchive.h"
 #include "platform/CString.h"
 #include "platform/qt/CMessageWindow.h"
 
@@ -58,6 +61,14 @@ public:
     // state - 1 in g_wfmShow and asks every registered waveform sheet to repaint.
     void ShowWaveform(int channel, int state);
 
+    // The setup-file record on ar, storing or loading by its direction; the workspace
+    // file calls it on its own archive. Loading throws CArchiveException for a damaged
+    // record and leaves a record that does not fit the held block unapplied.
+    void Serialize(CArchive& ar);
+    // Commands 32804 and 32801.
+    void LoadSetupFile();
+    void SaveSetupFile();
+
     // The first item with node id, in tree order, or null.
     QTreeWidgetItem* FindNode(int id) const;
     // Where item's eye lies, in viewport coordinates; empty for items without an eye.
@@ -89,4 +100,6 @@ private:
 
     CLinkControl& m_linkControl;
     CParamIntake m_intake{m_ParamControl, *this};
+    CSetupFile m_setupFile{m_ParamControl.m_Sender,
+                           [this] { return m_linkControl.HasParameterBlock(); }};
 };
