@@ -4,6 +4,7 @@
 #include "app/CNewTypeDlg.h"
 #include "app/IniProfile.h"
 #include "app/resources/ResourceIds.h"
+#include "display/YTSheetWindow.h"
 #include "platform/NumberText.h"
 #include "platform/qt/AppMainWindow.h"
 #include "platform/qt/CCmdUI.h"
@@ -144,7 +145,17 @@ void CWaveApp::LoadStdProfileSettings(int maxFiles) {
     m_pRecentFileList->ReadList();
 }
 
-void CWaveApp::RegisterDocumentTemplates() {}
+void CWaveApp::RegisterDocumentTemplates() {
+    AddDocTemplate(std::make_unique<CDocTemplate>(
+        ResourceIds::IDR_YT_SHEET, "YTSheet", ".wfm",
+        [this](const CString& path) -> std::unique_ptr<QWidget> {
+            if (m_pMainFrame == nullptr) {
+                return nullptr;
+            }
+            return CreateYTSheetWindow(m_resources, m_pMainFrame->LinkControl(), m_pMainFrame.get(),
+                                       path);
+        }));
+}
 
 void CWaveApp::AddDocTemplate(std::unique_ptr<CDocTemplate> docTemplate) {
     if (docTemplate != nullptr) {

@@ -79,16 +79,20 @@ public:
     int m_nPollInterval = 0;  // [Time] Interval, ms
     int m_bHardwareCheck = 0; // [Startup] hardwareCheck
 
+protected:
+    // Registers the document templates of the analysis-window kinds, in the order that
+    // workspace files rely on: AnalyseBus (.bus), Arithmetic (.mth), PowerSpectrum (.psm),
+    // WaveformMeasurement (.mes), WaveformTabular (.dat), YTSheet (.wfm). Of these, the
+    // waveform sheet (134, "YTSheet", ".wfm") exists so far; its windows are analysis
+    // window frames (CChildFrame) holding a CYTSheetView. Called once by InitInstance,
+    // before the main frame exists; the windows are made later, inside it.
+    virtual void RegisterDocumentTemplates();
+
 private:
     void InstallServices();
     void ReadSettings();
     // Loads the profile's recent-file list of maxFiles entries.
     void LoadStdProfileSettings(int maxFiles);
-    // The place of the document templates of the six analysis-window kinds, in the order
-    // that workspace files rely on: AnalyseBus (.bus), Arithmetic (.mth), PowerSpectrum
-    // (.psm), WaveformMeasurement (.mes), WaveformTabular (.dat), YTSheet (.wfm). Their
-    // windows do not exist yet, so nothing registers here so far.
-    void RegisterDocumentTemplates();
     // The template New opens: the only one, or the user's choice; null for none.
     CDocTemplate* ChooseNewTemplate();
     void OpenNewWindow(CDocTemplate& docTemplate);

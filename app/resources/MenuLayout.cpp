@@ -192,11 +192,22 @@ constexpr MenuLayoutPopup kSheetMenu[] = {{kChildFileWithExport}, {kChildEditWit
                                           {kChildWindow},         {kHelp}};
 constexpr MenuLayoutPopup kPanelMenu[] = {{kPanelFile}, {kPanelCommand}};
 
+constexpr MenuLayoutItem kSheetContext[] = {
+    {ID_EDIT_CUT, ""},        {ID_EDIT_COPY, ""}, {ID_EDIT_PASTE, ""},
+    {ID_VIEW_PROPERTIES, ""}, {ID_FILE_SAVE, ""}, {ID_VIEW_FULL_SCREEN, ""},
+};
+constexpr MenuLayoutPopup kSheetContextMenu[] = {{kSheetContext}};
+
 constexpr MenuLayout kMenus[] = {
-    {IDR_MAINFRAME, kMainMenu},          {IDR_ANALYSE_BUS, kBusMenu},
-    {IDR_ARITHMETIC, kArithmeticMenu},   {IDR_POWER_SPECTRUM, kSpectrumMenu},
-    {IDR_MEASUREMENT, kMeasurementMenu}, {IDR_TABULAR, kMeasurementMenu},
-    {IDR_YT_SHEET, kSheetMenu},          {IDR_VIRTUAL_KEYBOARD_MENU, kPanelMenu},
+    {IDR_MAINFRAME, kMainMenu},
+    {IDR_ANALYSE_BUS, kBusMenu},
+    {IDR_ARITHMETIC, kArithmeticMenu},
+    {IDR_POWER_SPECTRUM, kSpectrumMenu},
+    {IDR_MEASUREMENT, kMeasurementMenu},
+    {IDR_TABULAR, kMeasurementMenu},
+    {IDR_YT_SHEET, kSheetMenu},
+    {IDR_VIRTUAL_KEYBOARD_MENU, kPanelMenu},
+    {IDR_SHEET_CONTEXT_MENU, kSheetContextMenu},
 };
 
 constexpr AcceleratorLayout kMainAccelerators[] = {

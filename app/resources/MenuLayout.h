@@ -25,7 +25,8 @@ struct AcceleratorLayout {
     int commandId;
 };
 
-// Menus 128 (main frame), 129-134 (analysis windows) and 287 (virtual front panel).
+// Menus 128 (main frame), 129-134 (analysis windows), 287 (virtual front panel) and 102
+// (the waveform sheet's context menu).
 std::span<const MenuLayout> MenuLayouts();
 // The layout of one menu, or null for an unknown id.
 const MenuLayout* FindMenuLayout(int menuId);

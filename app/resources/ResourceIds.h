@@ -15,6 +15,8 @@ constexpr int IDR_TABULAR = 133;
 constexpr int IDR_YT_SHEET = 134;
 // Menu of the virtual front panel.
 constexpr int IDR_VIRTUAL_KEYBOARD_MENU = 287;
+// Context menu of the waveform sheet.
+constexpr int IDR_SHEET_CONTEXT_MENU = 102;
 
 // Toolbars of the analysis windows.
 constexpr int IDR_TOOLBAR_MEASUREMENT = 209;

@@ -169,6 +169,9 @@ inline constexpr BilingualResource kRows[] = {
     {kPopup, IDR_VIRTUAL_KEYBOARD_MENU, 0, "&File", "文件(&F)"},
     {kPopup, IDR_VIRTUAL_KEYBOARD_MENU, 1, "&Command", "命令(&C)"},
 
+    // The waveform sheet's context menu: one popup.
+    {kPopup, IDR_SHEET_CONTEXT_MENU, 0, "_POPUP_", "_POPUP_"},
+
     // Menu items, shared by every menu that holds them.
     {kMenuItem, kAnyMenu, ID_FILE_NEW, "&New", "新建(&N)"},
     {kMenuItem, kAnyMenu, ID_FILE_OPEN, "&Open...", "打开(&O)..."},
@@ -220,6 +223,11 @@ inline constexpr BilingualResource kRows[] = {
     {kMenuItem, IDR_VIRTUAL_KEYBOARD_MENU, ID_FILE_EXPORT, "&Export", "导出(&E)"},
     {kMenuItem, IDR_VIRTUAL_KEYBOARD_MENU, ID_SCREEN_START, "Start Capture", "开始采集"},
     {kMenuItem, IDR_VIRTUAL_KEYBOARD_MENU, ID_SCREEN_STOP, "Stop Capture", "停止采集"},
+
+    // Items of the waveform sheet's context menu that differ from the shared ones.
+    {kMenuItem, IDR_SHEET_CONTEXT_MENU, ID_VIEW_PROPERTIES, "Properties...", "属性..."},
+    {kMenuItem, IDR_SHEET_CONTEXT_MENU, ID_FILE_SAVE, "Save DataFile", "保存数据文件"},
+    {kMenuItem, IDR_SHEET_CONTEXT_MENU, ID_VIEW_FULL_SCREEN, "Full Screen(&F)\tCtrl+F", "全屏(&F)\tCtrl+F"},
 
     // Dialogs.
     {kCaption, IDD_ABOUTBOX, 0, "About Sorvalis", "About Sorvalis"},

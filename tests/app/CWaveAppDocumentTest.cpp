@@ -102,6 +102,15 @@ public:
     std::vector<int> m_fileProcess;
 };
 
+// The program with the test kinds of window only: the tests register those themselves.
+class CTestKindsApp : public CWaveApp {
+public:
+    using CWaveApp::CWaveApp;
+
+protected:
+    void RegisterDocumentTemplates() override {}
+};
+
 std::unique_ptr<CDocTemplate> TestTemplate(int id, const char* docName, const char* extension) {
     return std::make_unique<CDocTemplate>(id, docName, extension, [docName](const CString& path) {
         return std::make_unique<CTestAnalysisView>(docName, path.str());
@@ -177,7 +186,7 @@ protected:
     CSavedAppGlobals m_saved;
     CParamIniFile m_ini;
     CFileProcessDialogService m_dialogs;
-    CWaveApp m_app{m_dialogs};
+    CTestKindsApp m_app{m_dialogs};
 };
 
 TEST_F(CWaveAppDocumentTest, CommandsGoToTheActiveViewThenTheFrameThenTheApplication) {
@@ -230,7 +239,7 @@ TEST_F(CWaveAppDocumentTest, NewWithOneKindOpensItAndNineWindowsAreTheLimit) {
             ini.Write(test.ini);
         }
         CFileProcessDialogService dialogs;
-        CWaveApp app(dialogs);
+        CTestKindsApp app(dialogs);
         ASSERT_TRUE(app.InitInstance());
         app.AddDocTemplate(TestTemplate(IDR_MEASUREMENT, "WaveformMeasurement", ".mes"));
         CMainFrame& frame = *app.MainFrame();

@@ -1,0 +1,50 @@
+#include "display/CYTSheetDoc.h"
+
+#include "app/control/CLinkControl.h"
+#include "app/frame/CChildFrame.h"
+#include "display/CYTSheetView.h"
+#include "platform/qt/CDialogService.h"
+#include "platform/qt/DialogCodes.h"
+#include "shared/SharedState.h"
+#include "shared/TextTables.h"
+
+#include <QFile>
+
+namespace {
+
+// The number of the next new sheet of the run.
+int s_nNextSheet = 1;
+
+} // namespace
+
+BOOL CYTSheetDoc::OnNewDocument() {
+    if (m_view.Registry().GetViewCount() > CLinkControl::kWindowLimit) {
+        CDialogService::Current().MessageBox(LanguageText(szExceedFileNum), CString(), MB_OK);
+        return FALSE;
+    }
+    CString title;
+    title.Format("Wave_%d", s_nNextSheet++);
+    SetTitle(title);
+    return TRUE;
+}
+
+BOOL CYTSheetDoc::OnOpenDocument(const CString& path) {
+    QFile file(QString::fromUtf8(path.GetString()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return FALSE;
+    }
+    file.close();
+    m_view.LoadWfm(path);
+    SetPathName(path);
+    return TRUE;
+}
+
+void CYTSheetDoc::SetPathName(const CString& path) {
+    m_strPathName = path;
+    SetTitle(path);
+}
+
+void CYTSheetDoc::SetTitle(const CString& title) {
+    m_strTitle = title;
+    m_view.GetParentFrame().SetWindowText(title);
+}

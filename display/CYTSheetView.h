@@ -1,0 +1,271 @@
+// CYTSheetView: the waveform sheet. It shows the instrument's CH1, CH2 and Math traces on
+// a scope screen with the graticule, two cursors and their readout, the scale information
+// block, a position handle per trace and the rail with the trigger marker, all drawn by
+// the Graph objects it holds. A live sheet follows the instrument: each new record
+// (WM_WAVE_NEWDATA) rebuilds the traces from the shared buffers, takes a fresh copy of
+// the instrument's settings, refills the frame's volts/div and time/div boxes and
+// repaints; a static sheet keeps what it showed last. The frame's zoom box, the zoom
+// commands and the scroll bars choose how much of the scene shows.
+//
+// The view registers with the main frame's view registry for its whole life (it counts
+// for the window limit and the link pushes record lengths into it) and follows the
+// live-view protocol: the first live view starts the data poll, the last one stops it.
+//
+// Threads: the user-interface thread, except what the receive thread calls while it
+// holds g_csLock: Kind, GetSafeHwnd, IsLive, SampleCount and SetRecordLength
+// (ResizeWaveBuffers). Locks: g_csLock is always taken before a trace's own lock
+// (CDSOWaveform::m_csWave), never after it.
+//
+// Behaviour chosen where the plain design crashes, reads past a buffer or miscounts:
+// - StartLiveUpdate and StopLiveUpdate act only on a change: a second start or a stop of
+//   a sheet that is not live changes neither g_updateNum nor the data-poll timer.
+// - ResizeWaveBuffers, on the receive thread, only takes the new count; the traces'
+//   stores are sized on the user-interface thread before they are filled.
+// - Trace building reads a shared buffer only where it exists and only up to the samples
+//   it holds (g_DepthSize): a record announced longer gives fewer points, never a read
+//   past the buffer. The FFT writes at most that many bytes of ADBufferMath, and a dB/div
+//   of 0 (no FFT settings yet) leaves the math trace empty.
+// - Indexes from the instrument (probe row, scale choices) are checked before a table is
+//   read; the FFT frequency/div is clamped before it becomes an integer.
+// - The memory message of a failed rebuild shows after g_csLock has been left.
+// - The X-Y display pairs the points of CH1 and CH2 up to the shorter trace.
+// - The readout's time base is the time/div of the selected choice (the choices are
+//   0-based, the step calculator 1-based).
+// - Each paint draws the visible part of the scene into one off-screen picture of the
+//   client's size (the same pixels as the whole scene drawn and scrolled) and copies it
+//   in one go.
+#pragma once
+
+#include "app/control/IAnalysisView.h"
+#include "app/frame/ILiveView.h"
+#include "app/frame/IWaveSheetView.h"
+#include "display/CDeferredScroll.h"
+#include "display/CSheetTraceScale.h"
+#include "display/CYTSheetDoc.h"
+#include "libs/graph/CDSOCursor.h"
+#include "libs/graph/CDSOGraticule.h"
+#include "libs/graph/CDSOInfo.h"
+#include "libs/graph/CDSOMoveBlock.h"
+#include "libs/graph/CDSOMoveRail.h"
+#include "libs/graph/CDSOParam.h"
+#include "libs/graph/CDSOWaveform.h"
+#include "platform/CPoint.h"
+#include "platform/CString.h"
+#include "platform/qt/CMessageWindow.h"
+#include "platform/qt/ICommandTarget.h"
+#include "shared/tagWaveformParam.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+
+#include <atomic>
+#include <cstdint>
+
+class CCmdUI;
+class CChildFrame;
+class CDC;
+class CLinkControl;
+class CResourceLibrary;
+class IMainFrameHost;
+class QComboBox;
+class QContextMenuEvent;
+class QEvent;
+class QKeyEvent;
+class QMenu;
+class QPaintEvent;
+class QResizeEvent;
+class QWheelEvent;
+
+class CYTSheetView : public QAbstractScrollArea,
+                     public CMessageWindow,
+                     public IAnalysisView,
+                     public ILiveView,
+                     public IWaveSheetView,
+                     public ICommandTarget {
+public:
+    // frame: the child frame that will hold the view (its boxes, status bar and progress
+    // control); views: the main frame's view registry; host: the main frame, which
+    // routes the context menu's commands, or null; resources: the run's texts. All must
+    // outlive the view. The view registers at once.
+    CYTSheetView(CChildFrame& frame, CLinkControl& views, IMainFrameHost* host,
+                 const CResourceLibrary& resources);
+    // Leaves the live-view protocol when live, then the registry.
+    ~CYTSheetView() override;
+
+    CYTSheetDoc& GetDocument() { return m_document; }
+    CChildFrame& GetParentFrame() { return m_frame; }
+    const CLinkControl& Registry() const { return m_views; }
+
+    // After the document has opened: the scroll sizes of the scene at the present zoom.
+    void OnInitialUpdate();
+    // Follows the instrument from now on: live flag, the live-view protocol, the traces at
+    // their acquisition scales, the scale boxes hidden.
+    void StartLiveUpdate();
+    // Stops following it: live flag off, the live-view protocol, the scale boxes shown.
+    void StopLiveUpdate();
+    // Rebuilds the traces from the shared buffers and the settings and repaints.
+    void OnWaveDataReady() override;
+    // Every trace's store reserved for n points; n becomes the point count and the
+    // capacity. User-interface thread (the registry calls it under g_csLock).
+    void SetWaveLength(int n);
+    // n becomes the point count (the capacity stays). Receive thread, under g_csLock.
+    void ResizeWaveBuffers(int n);
+    // The scroll sizes for the client and the zoom; whether the scene can be panned.
+    void RecalcScrollSizes() override;
+    // The sheet shows the .wfm file at path; remembered as the sheet's file.
+    void LoadWfm(const CString& path);
+
+    // Commands.
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnZoomFit();
+    void OnFileClose();
+
+    // Paints the scene onto pDC: the visible part of the scene is drawn into the
+    // off-screen picture, which is copied to pDC's device origin; then the frame's
+    // status panes.
+    void OnDraw(CDC* pDC);
+    // Draws the scene into image as it shows with the scene's point `scroll` (device
+    // pixels) at the image's top-left corner.
+    void RenderScene(QImage& image, QPoint scroll);
+    // The sheet's mapping on dc: the logical screen (wndWidth x wndHeight, y upward) on
+    // vwBaseWidth x vwBaseHeight device pixels per zoom step from (vwOrgX, vwOrgY), with
+    // the scene's point scroll (device pixels) at the device's top-left corner.
+    static void PrepareMapping(CDC& dc, float zoom, QPoint scroll = QPoint());
+
+    // ILinkView and IAnalysisView.
+    LinkViewKind Kind() const override { return LinkViewKind::WaveSheet; }
+    HWND GetSafeHwnd() const override { return CMessageWindow::GetSafeHwnd(); }
+    bool IsLive() const override { return m_bLive != 0; }
+    void StopLive() override { StopLiveUpdate(); }
+    int BufferCapacity() const override { return m_nCapacity; }
+    void SetDataLength(int len) override { SetWaveLength(len); }
+    int SampleCount() const override { return m_nPointCount; }
+    void SetRecordLength(int n) override { ResizeWaveBuffers(n); }
+
+    // ILiveView.
+    void StartUpdate() override { StartLiveUpdate(); }
+    void StopUpdate() override { StopLiveUpdate(); }
+
+    // IWaveSheetView.
+    void SetZoom(float step) override { m_fZoom = step; }
+    void Invalidate() override;
+    IScaledTrace* EnabledTrace() override;
+    int GetCursorType() const override { return m_Cursor1.GetCursorType(); }
+    void SetCursorsHzRatio(float ratio) override;
+    void SetCursorsVtRatio(float ratio, int y) override;
+
+    // ICommandTarget.
+    bool OnCommand(unsigned int id) override;
+    bool OnUpdateCommand(unsigned int id, CCmdUI& ui) override;
+
+    // Drawing objects.
+    CDSOCursor m_Cursor1;
+    CDSOCursor m_Cursor2;
+    CDSOInfo m_Info;
+    CDSOParam m_Param;
+    CDSOMoveBlock m_Block1; // CH1
+    CDSOMoveBlock m_Block2; // CH2
+    CDSOMoveBlock m_Block3; // Math
+    CDSOMoveRail m_Rail;
+    CDSOWaveform m_WfmCH1;
+    CDSOWaveform m_WfmCH2;
+    CDSOWaveform m_WfmMath;
+    CDSOGraticule m_Graticule;
+
+    // The instrument's settings as the last rebuild took them.
+    tagWaveformParam m_wfmParam;
+    int m_bPanPossible = 0;            // the scene is larger than the client
+    int m_bPanMode = 0;                // the pan tool is chosen
+    int m_nColorMode = 0;              // colour mode of the paint: 0 colour, 1 black and white
+    int m_nUserColorMode = 0;          // the user's colour mode, taken by every screen paint
+    CString m_strWfmPath = " ";        // the .wfm file the sheet shows; " " for none
+    float m_fXStep = 0.0f;             // logical x units per sample
+    CPoint m_ptZoomCenter;             // scene point kept at the centre by zooming, pixels
+    float m_fZoom = 5.0f;              // zoom step, 1 to 36; 5 is 100 %
+    std::atomic<int> m_bLive{0};       // the sheet follows the instrument
+    std::atomic<int> m_nPointCount{0}; // points per channel trace
+    std::atomic<int> m_nCapacity{0};   // points reserved per trace by SetWaveLength
+
+protected:
+    bool event(QEvent* event) override;
+    void OnWindowMessage(unsigned int message, std::uintptr_t wParam,
+                         std::intptr_t lParam) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // The trace of index 0 (CH1), 1 (CH2) or 2 (Math), and its handle.
+    CDSOWaveform& Trace(int index);
+    CDSOMoveBlock& Block(int index);
+    // A trace takes part, is shown by the user and by the control panel.
+    bool Drawable(int index);
+    // A channel trace takes part and the control panel shows it.
+    bool IsOn(int index);
+    void SetDefaults();
+    QSize ClientSize() const;
+    void ShowScaleBoxes(bool show);
+    void ShowZoomText();
+    // The zoom step to; the point kept at the centre scales from the step from.
+    void ZoomTo(float from, float to);
+    // Moves the scene so that m_ptZoomCenter lies at the client's centre.
+    void CenterOnZoomPoint();
+    void ResetZoomRatios();
+
+    // Steps of the rebuild.
+    void TakeSettings();
+    void SetEnableFlags();
+    void PrepareStore(CDSOWaveform& trace, int points);
+    // False when the points could not be stored (out of memory).
+    bool AddChannelPoints();
+    void AddChannelPoints(int channel);
+    void UpdateChannelHandles();
+    // Enables the handle of index alone and gives the rail its colour.
+    void EnableBlockAlone(int index);
+    void UpdateChannelScales();
+    void BuildMathTrace();
+    void AddSpectrumPoints();
+    void UpdateMathScales();
+    void UpdateReadout();
+    void UpdatePivots();
+    void StepProgress();
+
+    // The frame's boxes.
+    void FillVoltCombo(int channel);
+    void FillTimeCombo();
+    void FillFftCombos();
+    void SelectChannelScales(int channel);
+    void SetChannelReference(int channel, CDSOWaveform& trace);
+
+    // Steps of the paint.
+    void DrawScene(CDC& dc, long cx, long cy);
+    void DrawXY(CDC& dc);
+    void DrawYT(CDC& dc, long cx, long cy);
+    void DrawTraces(CDC& dc);
+    // The scale texts of the enabled traces; returns the show flag of the readout.
+    int UpdateScaleTexts();
+    void UpdateScaleBoxes();
+    void DrawBlocks(CDC& dc);
+    void RepairEnabledBlock();
+    void DrawRail(CDC& dc);
+    void ShowStatus();
+
+    // The context menu, built once, and where its commands go: the main frame's routing.
+    QMenu& ContextMenu();
+    void SendMenuCommand(unsigned int id);
+
+    CChildFrame& m_frame;
+    CLinkControl& m_views;
+    IMainFrameHost* m_pHost;
+    const CResourceLibrary& m_resources;
+    CYTSheetDoc m_document{*this};
+    CSheetTraceScale m_scaleCH1{m_WfmCH1};
+    CSheetTraceScale m_scaleCH2{m_WfmCH2};
+    CSheetTraceScale m_scaleMath{m_WfmMath};
+    CDeferredScroll m_scroll;
+    QImage m_picture; // the off-screen picture of the last paint
+    QMenu* m_pContextMenu = nullptr;
+};

@@ -1,0 +1,224 @@
+// The waveform sheet's paint: the X-Y picture, the time display's traces, what the other
+// display formats leave, the status panes, the scale boxes, and the handles and marks a
+// paint shows, hides and hands on.
+#include "app/frame/CChildFrame.h"
+#include "app/frame/CPaneStatusBar.h"
+#include "display/CYTSheetView.h"
+#include "platform/qt/CDC.h"
+#include "shared/SharedState.h"
+#include "shared/TextTables.h"
+#include "tests/display/SheetTestSupport.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+const QColor kMagenta(255, 0, 255);
+const QColor kCh1Colour(255, 255, 0);
+// The screen at zoom 5 (100 %), device pixels.
+const QRect kScreen(30, 30, 500, 400);
+
+int Count(const QImage& image, const QRect& area, const QColor& colour) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            count += image.pixelColor(x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+class CYTSheetViewDrawTest : public CSheetTest {
+protected:
+    // The scene at zoom 5 from the scene's point scroll.
+    QImage Render(QPoint scroll = QPoint()) {
+        QImage image(625, 500, QImage::Format_RGB32);
+        Sheet().RenderScene(image, scroll);
+        return image;
+    }
+    // A paint of the view onto an image, as the screen gets it.
+    void Paint() {
+        QImage target(Sheet().viewport()->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        QPainter painter(&target);
+        CDC dc = CDC::ForImage(painter, target);
+        Sheet().OnDraw(&dc);
+    }
+    // The two scale boxes are not hidden (whether their toolbar shows is the frame's).
+    bool BoxesShown() {
+        return !Frame().m_pVoltCombo->isHidden() && !Frame().m_pTimeCombo->isHidden();
+    }
+};
+
+TEST_F(CYTSheetViewDrawTest, XYOfZeroSamplesIsOneMagentaPixelAtTheScreensCentre) {
+    CTestSampleBuffers buffers(100);
+    Sheet().SetWaveLength(100);
+    tagWaveformParam settings = TwoChannelSettings();
+    settings.nDisplayFormat = 1;
+    Rebuild(settings);
+
+    const QImage image = Render();
+    EXPECT_EQ(image.pixelColor(280, 230), kMagenta);
+    EXPECT_EQ(Count(image, kScreen, kMagenta), 1);
+    // "X-Y Mode" above the screen.
+    EXPECT_GT(Count(image, QRect(0, 0, 625, 30), kMagenta), 0);
+    EXPECT_FALSE(BoxesShown());
+
+    // Scrolled, the pixel moves with the scene.
+    EXPECT_EQ(Render(QPoint(10, 20)).pixelColor(270, 210), kMagenta);
+    // At zoom 10 the screen's centre lies at (530, 430).
+    Sheet().SetZoom(10.0f);
+    QImage large(1100, 900, QImage::Format_RGB32);
+    Sheet().RenderScene(large, QPoint());
+    EXPECT_EQ(large.pixelColor(530, 430), kMagenta);
+}
+
+TEST_F(CYTSheetViewDrawTest, BlackAndWhiteDrawsBlackInkOnWhitePaper) {
+    CTestSampleBuffers buffers(100);
+    Sheet().SetWaveLength(100);
+    tagWaveformParam settings = TwoChannelSettings();
+    settings.nDisplayFormat = 1;
+    Rebuild(settings);
+    Sheet().m_nColorMode = 1;
+    const QImage image = Render();
+    EXPECT_EQ(image.pixelColor(280, 230), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(100, 100), QColor(Qt::white));
+    EXPECT_EQ(Count(image, kScreen, kMagenta), 0);
+}
+
+TEST_F(CYTSheetViewDrawTest, XYPairsThePointsUpToTheShorterTrace) {
+    CTestSampleBuffers buffers(4, 0x10);
+    Sheet().SetWaveLength(4);
+    tagWaveformParam settings = TwoChannelSettings();
+    settings.nDisplayFormat = 1;
+    Rebuild(settings);
+    {
+        std::lock_guard lock(Sheet().m_WfmCH2.m_csWave);
+        Sheet().m_WfmCH2.m_vecPoint.resize(2);
+    }
+    Sheet().ResizeWaveBuffers(50);
+    const QImage image = Render();
+    // (16 x 8 + 1600, 16 x 8 - 800) is (1728, -672): pixel (300, 198).
+    EXPECT_EQ(image.pixelColor(300, 198), kMagenta);
+    EXPECT_EQ(Count(image, kScreen, kMagenta), 1);
+}
+
+TEST_F(CYTSheetViewDrawTest, TimeDisplayDrawsTheTracesThatAreOn) {
+    CTestSampleBuffers buffers(100);
+    Sheet().SetWaveLength(100);
+    tagWaveformParam settings = TwoChannelSettings();
+    settings.nShow[1] = 0;
+    Rebuild(settings);
+    const QImage image = Render();
+    // CH1 at its zero line across the screen.
+    EXPECT_EQ(image.pixelColor(280, 230), kCh1Colour);
+    EXPECT_GT(Count(image, QRect(31, 230, 498, 1), kCh1Colour), 450);
+    EXPECT_EQ(Count(image, kScreen, kMagenta), 0);
+
+    // Hidden by the user: gone.
+    Sheet().m_WfmCH1.SetWfmShow(0);
+    EXPECT_EQ(Count(Render(), QRect(31, 230, 498, 1), kCh1Colour), 0);
+}
+
+TEST_F(CYTSheetViewDrawTest, OtherDisplayFormatsLeaveTheGraticuleAlone) {
+    CTestSampleBuffers buffers(100, 0x20);
+    Sheet().SetWaveLength(100);
+    tagWaveformParam settings = TwoChannelSettings();
+    settings.nDisplayFormat = 7;
+    Rebuild(settings);
+
+    QImage expected(625, 500, QImage::Format_RGB32);
+    expected.fill(Qt::black);
+    {
+        QPainter painter(&expected);
+        CDC dc = CDC::ForImage(painter, expected);
+        CYTSheetView::PrepareMapping(dc, 5.0f);
+        CDSOGraticule graticule;
+        graticule.SetZoomScale(5.0f);
+        graticule.DrawGraticule(&dc);
+        graticule.DrawCoverArea(&dc, 625, 500);
+    }
+    EXPECT_EQ(Render(), expected);
+}
+
+TEST_F(CYTSheetViewDrawTest, EachPaintWritesTheStatusPanesInTheUsersColourMode) {
+    Frame().show();
+    Sheet().m_nColorMode = 1;
+    Paint();
+    CPaneStatusBar* status = Frame().GetStatusBar();
+    EXPECT_EQ(status->GetPaneText(1), "0%");
+    EXPECT_EQ(status->GetPaneText(2), szStatus[0][0]);
+    EXPECT_EQ(status->GetPaneText(3), szColor[0][0]);
+    EXPECT_EQ(status->GetPaneText(4), szStyle[1][0]);
+    EXPECT_EQ(Sheet().m_nColorMode, 0);
+
+    Sheet().m_nUserColorMode = 1;
+    Sheet().m_WfmCH1.SetDisplayStyle(WFM_DISPLAY_DOTS);
+    Sheet().StartLiveUpdate();
+    Paint();
+    EXPECT_EQ(status->GetPaneText(2), szStatus[1][0]);
+    EXPECT_EQ(status->GetPaneText(3), szColor[1][0]);
+    EXPECT_EQ(status->GetPaneText(4), szStyle[0][0]);
+    EXPECT_EQ(Sheet().m_nColorMode, 1);
+    Sheet().StopLiveUpdate();
+}
+
+TEST_F(CYTSheetViewDrawTest, ScaleBoxesShowOnlyWhileTheSheetIsNotLive) {
+    CTestSampleBuffers buffers(10);
+    Sheet().SetWaveLength(10);
+    Rebuild(TwoChannelSettings());
+    EXPECT_FALSE(BoxesShown()); // as the frame made them
+    Paint();
+    EXPECT_TRUE(BoxesShown());
+    Sheet().StartLiveUpdate();
+    EXPECT_FALSE(BoxesShown());
+    Paint();
+    EXPECT_FALSE(BoxesShown());
+    Sheet().StopLiveUpdate();
+    EXPECT_TRUE(BoxesShown());
+}
+
+TEST_F(CYTSheetViewDrawTest, AHiddenTracesHandleIsHandedOn) {
+    CTestSampleBuffers buffers(10);
+    Sheet().SetWaveLength(10);
+    tagWaveformParam settings = TwoChannelSettings();
+    settings.nShow[2] = 1;
+    Rebuild(settings);
+    ASSERT_EQ(Sheet().m_Block1.GetBlockEnable(), 1);
+
+    Sheet().m_WfmCH1.SetWfmShow(0);
+    Paint();
+    EXPECT_EQ(Sheet().m_Block1.GetBlockEnable(), 0);
+    EXPECT_EQ(Sheet().m_Block2.GetBlockEnable(), 1);
+
+    Sheet().m_WfmCH2.SetWfmShow(0);
+    Paint();
+    EXPECT_EQ(Sheet().m_Block2.GetBlockEnable(), 0);
+    EXPECT_EQ(Sheet().m_Block3.GetBlockEnable(), 1);
+}
+
+TEST_F(CYTSheetViewDrawTest, WithoutATraceTheMarksDisappear) {
+    CTestSampleBuffers buffers(10);
+    Sheet().SetWaveLength(10);
+    Sheet().m_Cursor1.SetCursorType(CURSOR_HORIZONTAL);
+    Rebuild(TwoChannelSettings());
+    Paint();
+    EXPECT_EQ(Sheet().m_Cursor1.GetVisible(), 1);
+    EXPECT_EQ(Sheet().m_Rail.GetVisible(), 1);
+    EXPECT_EQ(Sheet().m_Block1.GetVisible(), 1);
+
+    tagWaveformParam settings = TwoChannelSettings();
+    settings.nShow[0] = settings.nShow[1] = 0;
+    Rebuild(settings);
+    Sheet().m_Block3.SetVisible(1);
+    Paint();
+    const CDSOItem* hidden[] = {&Sheet().m_Cursor1, &Sheet().m_Cursor2, &Sheet().m_Info,
+                                &Sheet().m_Block1,  &Sheet().m_Block2,  &Sheet().m_Rail};
+    for (const CDSOItem* item : hidden) {
+        EXPECT_EQ(item->GetVisible(), 0);
+    }
+    EXPECT_EQ(Sheet().m_Block3.GetVisible(), 1);
+}
+
+} // namespace

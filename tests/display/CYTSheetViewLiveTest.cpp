@@ -1,0 +1,180 @@
+// The waveform sheet as a registered analysis view: live start and stop with g_updateNum
+// and the data-poll timer, record lengths from the registry, the new-data message, the
+// frame's Run and Stop, the key filter and the context menu.
+#include "app/control/CLinkControl.h"
+#include "app/frame/CChildFrame.h"
+#include "app/resources/ResourceIds.h"
+#include "display/CYTSheetView.h"
+#include "link/LinkMessages.h"
+#include "platform/CWindowService.h"
+#include "platform/qt/CQtWindowService.h"
+#include "shared/SharedState.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/display/SheetTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ResourceIds;
+using namespace std::chrono_literals;
+
+constexpr unsigned int kDataPoll = CLinkControl::IDT_DATA_POLL;
+
+using CYTSheetViewLiveTest = CSheetTest;
+
+TEST_F(CYTSheetViewLiveTest, StartAndStopCountOnceEach) {
+    CYTSheetView& sheet = Sheet();
+    EXPECT_FALSE(sheet.IsLive());
+    // A stop before any start changes nothing.
+    sheet.StopLiveUpdate();
+    EXPECT_EQ(g_updateNum, 0);
+    EXPECT_TRUE(m_timers.Killed().empty());
+
+    sheet.StartLiveUpdate();
+    sheet.StartLiveUpdate();
+    EXPECT_TRUE(sheet.IsLive());
+    EXPECT_EQ(g_updateNum, 1);
+    EXPECT_EQ(m_timers.Started(),
+              (std::vector<TimerStart>{{kDataPoll, CLinkControl::kDefaultPollIntervalMs}}));
+
+    // A second live view keeps the poll running when the sheet stops, however often.
+    CFakeAnalysisView other(m_views, LinkViewKind::Measurement, nullptr);
+    other.StartLive();
+    sheet.StopLiveUpdate();
+    sheet.StopLiveUpdate();
+    EXPECT_FALSE(sheet.IsLive());
+    EXPECT_EQ(g_updateNum, 1);
+    EXPECT_TRUE(m_timers.Killed().empty());
+    other.StopLive();
+    EXPECT_EQ(g_updateNum, 0);
+    EXPECT_EQ(m_timers.Killed(), std::vector<unsigned int>{kDataPoll});
+}
+
+TEST_F(CYTSheetViewLiveTest, RunAndStopOfTheFrameDriveTheSheet) {
+    {
+        std::lock_guard lock(g_csLock);
+        g_wfmParam.strRunState = "Auto";
+    }
+    ASSERT_TRUE(Frame().OnCommand(ID_ACQUIRE_RUN));
+    EXPECT_TRUE(Sheet().IsLive());
+    EXPECT_EQ(g_updateNum, 1);
+    ASSERT_TRUE(Frame().OnCommand(ID_ACQUIRE_STOP));
+    EXPECT_FALSE(Sheet().IsLive());
+    EXPECT_EQ(g_updateNum, 0);
+    EXPECT_TRUE(m_dialogs.Texts().empty());
+}
+
+TEST_F(CYTSheetViewLiveTest, ASheetClosedWhileLiveLeavesTheProtocolAndTheRegistry) {
+    Sheet().StartLiveUpdate();
+    ASSERT_EQ(m_views.GetViewCount(), 1);
+    EXPECT_EQ(m_views.GetViewAt(0), static_cast<IAnalysisView*>(&Sheet()));
+    m_window.reset();
+    EXPECT_EQ(g_updateNum, 0);
+    EXPECT_EQ(m_timers.Killed(), std::vector<unsigned int>{kDataPoll});
+    EXPECT_EQ(m_views.GetViewCount(), 0);
+}
+
+TEST_F(CYTSheetViewLiveTest, TheRegistrySizesALiveSheet) {
+    CYTSheetView& sheet = Sheet();
+    EXPECT_EQ(sheet.Kind(), LinkViewKind::WaveSheet);
+    EXPECT_NE(sheet.GetSafeHwnd(), nullptr);
+    // A static sheet is not resized.
+    m_views.SetViewsDataLength(4000, 0.8f);
+    EXPECT_EQ(sheet.BufferCapacity(), 0);
+
+    sheet.StartLiveUpdate();
+    m_views.SetViewsDataLength(4000, 0.8f);
+    EXPECT_EQ(sheet.BufferCapacity(), 3200);
+    EXPECT_EQ(sheet.SampleCount(), 3200);
+    m_views.UpdateViewsValue(1234);
+    EXPECT_EQ(sheet.SampleCount(), 1234);
+    EXPECT_EQ(sheet.BufferCapacity(), 3200);
+
+    // Disconnect stops every sheet.
+    sheet.StopLive();
+    EXPECT_FALSE(sheet.IsLive());
+    EXPECT_EQ(g_updateNum, 0);
+}
+
+TEST_F(CYTSheetViewLiveTest, NewDataPostedToTheSheetRebuildsIt) {
+    CQtWindowService windows;
+    CWindowService::Install(&windows);
+    CTestSampleBuffers buffers(16, 0x02);
+    Sheet().SetWaveLength(16);
+    {
+        std::lock_guard lock(g_csLock);
+        g_wfmParam = TwoChannelSettings();
+    }
+    ASSERT_TRUE(CWindowService::Post(Sheet().GetSafeHwnd(), WM_WAVE_NEWDATA));
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            std::lock_guard lock(Sheet().m_WfmCH1.m_csWave);
+            return Sheet().m_WfmCH1.m_vecPoint.size() == 16;
+        },
+        2s));
+    EXPECT_EQ(Sheet().m_WfmCH1.GetPoint(15), CPoint(15 * 200, 16));
+    CWindowService::Install(nullptr);
+}
+
+TEST_F(CYTSheetViewLiveTest, KeyFilterTakesEscAndFAndCtrlFGoesFullScreen) {
+    CChildFrame& frame = Frame();
+    frame.show();
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int fullScreen; // afterwards
+    } cases[] = {
+        {Qt::Key_Escape, Qt::NoModifier, 0},
+        {Qt::Key_F, Qt::NoModifier, 0},
+        {Qt::Key_F, Qt::ControlModifier, 1},
+        {Qt::Key_F, Qt::ControlModifier, 0},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.key << " " << test.modifiers);
+        QKeyEvent press(QEvent::KeyPress, test.key, test.modifiers);
+        QApplication::sendEvent(&Sheet(), &press);
+        EXPECT_TRUE(press.isAccepted());
+        EXPECT_EQ(frame.m_bFullScreen, test.fullScreen);
+    }
+    // Other keys are left alone (no scrolling).
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&Sheet(), &down);
+    EXPECT_FALSE(down.isAccepted());
+}
+
+TEST_F(CYTSheetViewLiveTest, ContextMenuOffersMenu102FromTheKeyboardInsideTheCorner) {
+    Frame().show();
+    CYTSheetView& sheet = Sheet();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
+    QApplication::sendEvent(sheet.viewport(), &event);
+    auto* menu = sheet.findChild<QMenu*>(QString::number(IDR_SHEET_CONTEXT_MENU));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->pos(), sheet.viewport()->mapToGlobal(QPoint(5, 5)));
+
+    std::vector<std::string> texts;
+    std::vector<bool> enabled;
+    for (QAction* action : menu->actions()) {
+        texts.push_back(action->text().toStdString());
+        enabled.push_back(action->isEnabled());
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Cu&t", "&Copy", "&Paste", "Properties...",
+                                               "Save DataFile", "Full Screen(&F)\tCtrl+F"}));
+    // Only the frame's full screen has a handler so far.
+    EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, false, false, true}));
+    menu->actions().back()->trigger();
+    EXPECT_EQ(Frame().m_bFullScreen, 1);
+    menu->close();
+}
+
+} // namespace
