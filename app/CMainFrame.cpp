@@ -1,6 +1,7 @@
 #include "app/CMainFrame.h"
 
 #include "app/COptionsDlg.h"
+#include "app/CSheetWorkspaceRecord.h"
 #include "app/IniProfile.h"
 #include "app/resources/CResourceLibrary.h"
 #include "app/resources/MenuLayout.h"
@@ -130,6 +131,9 @@ CMainFrame::CMainFrame(const CResourceLibrary& resources, int pollInterval, int 
     CreateWorkBar();
     m_mdiArea = new QMdiArea(this);
     setCentralWidget(m_mdiArea);
+    m_pWorkspace = std::make_unique<CWorkspaceFile>(*this, *m_workBar->findChild<CPartTreeView*>());
+    m_pWorkspace->AddRecordKind(
+        std::make_unique<CSheetWorkspaceRecord>(m_resources, m_linkControl, this));
     AssignShortcuts();
     InstallHandlers();
     g_pMainFrame = this;
@@ -278,7 +282,16 @@ void CMainFrame::InstallHandlers() {
         {ID_VIEW_CONTROL_WINDOW, [this] { ToggleWorkBar(); }},
         {ID_VIEW_TOOLBAR, [this] { ToggleToolBar(); }},
         {ID_VIEW_STATUS_BAR, [this] { ToggleStatusBar(); }},
-        {ID_APP_EXIT, [this] { close(); }},
+        {ID_APP_EXIT,
+         [this] {
+             if (m_pWorkspace->QueryClose()) {
+                 close();
+             }
+         }},
+        {ID_FILE_SAVE_WORKSPACE, [this] { m_pWorkspace->SaveWorkspace(); }},
+        {ID_FILE_SAVE_WORKSPACE_AS, [this] { m_pWorkspace->SaveWorkspaceAs(); }},
+        {ID_FILE_OPEN_WORKSPACE, [this] { m_pWorkspace->OnOpenWorkspace(); }},
+        {ID_FILE_CLOSE_WORKSPACE, [this] { m_pWorkspace->OnCloseWorkspace(); }},
         {ID_FILE_OPEN_SETUP, [this] { m_workBar->findChild<CPartTreeView*>()->LoadSetupFile(); }},
         {ID_FILE_SAVE_SETUP, [this] { m_workBar->findChild<CPartTreeView*>()->SaveSetupFile(); }},
     };
@@ -516,6 +529,12 @@ void CMainFrame::OnWindowMessage(unsigned int message, std::uintptr_t wParam, st
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // The user closing the window is asked about the workspace; the Exit command has asked
+    // already, and the application's own close at exit does not ask.
+    if (event->spontaneous() && !m_pWorkspace->QueryClose()) {
+        event->ignore();
+        return;
+    }
     if (g_bRunThreadR != 0 || m_linkControl.IsConnecting()) {
         m_linkControl.OnDisconnect();
     }

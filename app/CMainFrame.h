@@ -6,7 +6,9 @@
 // a short idle timer refreshes the enable and check states, and a command nobody answers
 // is disabled. The connection,
 // the polls and the view registry are CLinkControl's; the frame lends it its timers and
-// its link icon (ITimerHost) and shows the failures that the link's threads post.
+// its link icon (ITimerHost) and shows the failures that the link's threads post. The
+// workspace commands and the workspace question on closing are CWorkspaceFile's: closing
+// the window, or Exit, asks first; the application's own close at exit does not.
 //
 // The work bar's one tab holds the parameter tree, which owns the settings model whose
 // command channel sends every command of the link; the tree is destroyed before the
@@ -17,6 +19,7 @@
 // destroyed is dropped.
 #pragma once
 
+#include "app/CWorkspaceFile.h"
 #include "app/control/CLinkControl.h"
 #include "app/control/ITimerHost.h"
 #include "app/frame/IMainFrameHost.h"
@@ -66,6 +69,8 @@ public:
     ~CMainFrame() override;
 
     CLinkControl& LinkControl() { return m_linkControl; }
+    // The workspace file (commands 32866 to 32869 and the question on closing).
+    CWorkspaceFile& Workspace() { return *m_pWorkspace; }
 
     // Offers the command to the active view, its frame, this frame and the application,
     // in that order; true when one of them handled it.
@@ -134,6 +139,7 @@ private:
     const CResourceLibrary& m_resources;
     std::map<unsigned int, QTimer*> m_timers; // by id; children of the frame
     CLinkControl m_linkControl{*this};
+    std::unique_ptr<CWorkspaceFile> m_pWorkspace; // made once the work bar exists
 
     std::map<int, QAction*> m_actions; // by command id
     std::map<int, std::function<void()>> m_handlers;

@@ -8,8 +8,6 @@
 #include "shared/SharedState.h"
 #include "shared/TextTables.h"
 
-#include <QFile>
-
 namespace {
 
 // The number of the next new sheet of the run.
@@ -29,12 +27,9 @@ BOOL CYTSheetDoc::OnNewDocument() {
 }
 
 BOOL CYTSheetDoc::OnOpenDocument(const CString& path) {
-    QFile file(QString::fromUtf8(path.GetString()));
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!m_view.LoadWfm(path)) {
         return FALSE;
     }
-    file.close();
-    m_view.LoadWfm(path);
     SetPathName(path);
     return TRUE;
 }

@@ -18,18 +18,18 @@ public:
     // of any kind are registered, the sheet's own included; otherwise titled "Wave_%d"
     // with the next number of the run (1, 2, ...; a refused sheet takes none).
     BOOL OnNewDocument();
-    // A sheet of the file at path: FALSE when the file cannot be opened for reading;
-    // otherwise the view loads it and the title becomes the path. No window limit.
+    // A sheet of the file at path: FALSE, after the view's message, when the view cannot
+    // load it; otherwise the title becomes the path. No window limit.
     BOOL OnOpenDocument(const CString& path);
     // Keeps the path and shows it as the title; nothing joins the recent-file list.
     void SetPathName(const CString& path);
 
     const CString& GetPathName() const { return m_strPathName; }
     const CString& GetTitle() const { return m_strTitle; }
-
-private:
+    // The window's title (a sheet restored from a workspace takes its own number).
     void SetTitle(const CString& title);
 
+private:
     CYTSheetView& m_view;
     CString m_strPathName;
     CString m_strTitle;

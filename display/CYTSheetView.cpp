@@ -7,6 +7,8 @@
 #include "app/resources/CResourceLibrary.h"
 #include "app/resources/MenuLayout.h"
 #include "app/resources/ResourceIds.h"
+#include "display/CWfmFile.h"
+#include "display/CWfmPropertiesDlg.h"
 #include "display/SheetZoom.h"
 #include "display/TraceBuilding.h"
 #include "libs/graph/GraphPaint.h"
@@ -28,6 +30,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QResizeEvent>
@@ -213,8 +216,28 @@ void CYTSheetView::OnInitialUpdate() {
                             ClientSize());
 }
 
-void CYTSheetView::LoadWfm(const CString& path) {
-    m_strWfmPath = path;
+// The .wfm record --------------------------------------------------------------------------
+
+void CYTSheetView::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        CWfmFile::Store(*this, ar);
+        return;
+    }
+    CWfmFile record;
+    record.Load(ar);
+    record.ApplyTo(*this);
+}
+
+bool CYTSheetView::LoadWfm(const CString& path) {
+    return CWfmFile::Open(*this, path);
+}
+
+void CYTSheetView::OnFileSave() {
+    CWfmFile::Save(*this, false);
+}
+
+void CYTSheetView::OnFileSaveAs() {
+    CWfmFile::Save(*this, true);
 }
 
 // Live update ----------------------------------------------------------------------------
@@ -672,6 +695,7 @@ void CYTSheetView::DrawScene(CDC& dc, long cx, long cy) {
     default:
         break;
     }
+    m_mouse.DrawZoomRect(dc);
 }
 
 void CYTSheetView::DrawXY(CDC& dc) {
@@ -765,7 +789,7 @@ void CYTSheetView::DrawTraces(CDC& dc) {
         }
         CDSOWaveform& trace = Trace(i);
         if (i < 2) {
-            trace.SetTrigVisible(scan ? 0 : 1);
+            trace.SetTrigVisible(scan || m_bShowTrigger == 0 ? 0 : 1);
         }
         trace.SetColorMode(mode);
         trace.DrawWaveform(&dc);
@@ -1027,6 +1051,9 @@ void CYTSheetView::SetCursorsVtRatio(float ratio, int y) {
 // Commands, messages and keys --------------------------------------------------------------
 
 bool CYTSheetView::OnCommand(unsigned int id) {
+    if (OnOutputCommand(id)) {
+        return true;
+    }
     switch (static_cast<int>(id)) {
     case ID_ZOOM_IN:
         OnZoomIn();
@@ -1040,17 +1067,28 @@ bool CYTSheetView::OnCommand(unsigned int id) {
     case ID_FILE_CLOSE:
         OnFileClose();
         return true;
+    case ID_FILE_SAVE:
+        OnFileSave();
+        return true;
+    case ID_FILE_SAVE_AS:
+        OnFileSaveAs();
+        return true;
     default:
         return false;
     }
 }
 
 bool CYTSheetView::OnUpdateCommand(unsigned int id, CCmdUI& ui) {
+    if (OnUpdateOutputCommand(id, ui)) {
+        return true;
+    }
     switch (static_cast<int>(id)) {
     case ID_ZOOM_IN:
     case ID_ZOOM_OUT:
     case ID_ZOOM_FIT:
     case ID_FILE_CLOSE:
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
         ui.Enable();
         return true;
     default:
@@ -1127,4 +1165,80 @@ void CYTSheetView::SendMenuCommand(unsigned int id) {
     } else {
         ::RouteCommand({this, &m_frame}, id);
     }
+}
+
+// Interaction, export, printing and Properties ---------------------------------------------
+
+bool CYTSheetView::OnOutputCommand(unsigned int id) {
+    switch (static_cast<int>(id)) {
+    case ID_FILE_EXPORT:
+        m_export.OnExport();
+        return true;
+    case ID_VIEW_PROPERTIES:
+        OnProperties();
+        return true;
+    case ID_FILE_PRINT:
+        m_printer.OnFilePrint();
+        return true;
+    case ID_FILE_PRINT_PREVIEW:
+        m_printer.OnFilePrintPreview();
+        return true;
+    case ID_FILE_PRINT_BW:
+        m_printer.OnPrintBW();
+        return true;
+    default:
+        return m_mouse.OnCommand(id);
+    }
+}
+
+bool CYTSheetView::OnUpdateOutputCommand(unsigned int id, CCmdUI& ui) {
+    switch (static_cast<int>(id)) {
+    case ID_FILE_EXPORT:
+    case ID_VIEW_PROPERTIES:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
+        ui.Enable();
+        return true;
+    case ID_FILE_PRINT_BW:
+        ui.Enable();
+        ui.SetCheck(m_printer.m_bPrintBW);
+        return true;
+    default:
+        return m_mouse.OnUpdateCommand(id, ui);
+    }
+}
+
+void CYTSheetView::OnProperties() {
+    CWfmPropertiesDlg dialog(m_resources);
+    dialog.m_pView = this;
+    dialog.FillFromView();
+    if (dialog.DoModal() == ::IDOK) {
+        dialog.ApplyToView();
+    }
+}
+
+void CYTSheetView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_mouse.OnLButtonDown(event->position().toPoint());
+    }
+    event->accept();
+}
+
+void CYTSheetView::mouseMoveEvent(QMouseEvent* event) {
+    m_mouse.OnMouseMove(event->position().toPoint());
+    event->accept();
+}
+
+void CYTSheetView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_mouse.OnLButtonUp(event->position().toPoint());
+    }
+    event->accept();
+}
+
+void CYTSheetView::keyReleaseEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat()) {
+        m_mouse.OnKeyUp(event->key());
+    }
+    QAbstractScrollArea::keyReleaseEvent(event);
 }

@@ -40,6 +40,9 @@
 #include "app/frame/ILiveView.h"
 #include "app/frame/IWaveSheetView.h"
 #include "display/CDeferredScroll.h"
+#include "display/CSheetExport.h"
+#include "display/CSheetMouse.h"
+#include "display/CSheetPrinter.h"
 #include "display/CSheetTraceScale.h"
 #include "display/CYTSheetDoc.h"
 #include "libs/graph/CDSOCursor.h"
@@ -49,6 +52,7 @@
 #include "libs/graph/CDSOMoveRail.h"
 #include "libs/graph/CDSOParam.h"
 #include "libs/graph/CDSOWaveform.h"
+#include "platform/CArchive.h"
 #include "platform/CPoint.h"
 #include "platform/CString.h"
 #include "platform/qt/CMessageWindow.h"
@@ -72,6 +76,7 @@ class QContextMenuEvent;
 class QEvent;
 class QKeyEvent;
 class QMenu;
+class QMouseEvent;
 class QPaintEvent;
 class QResizeEvent;
 class QWheelEvent;
@@ -112,14 +117,25 @@ public:
     void ResizeWaveBuffers(int n);
     // The scroll sizes for the client and the zoom; whether the scene can be panned.
     void RecalcScrollSizes() override;
-    // The sheet shows the .wfm file at path; remembered as the sheet's file.
-    void LoadWfm(const CString& path);
+    // The sheet's record (CWfmFile): written, or read and shown, by ar's direction. A
+    // damaged record throws CArchiveException and changes nothing.
+    void Serialize(CArchive& ar);
+    // The record inside a workspace file.
+    void SerializeState(CArchive& ar) { Serialize(ar); }
+    // The sheet shows the .wfm file at path, remembered as the sheet's file; false, with a
+    // message, when it cannot.
+    bool LoadWfm(const CString& path);
+    // Commands 57603 and 57604: the .wfm file (CWfmFile::Save).
+    void OnFileSave();
+    void OnFileSaveAs();
 
     // Commands.
     void OnZoomIn();
     void OnZoomOut();
     void OnZoomFit();
     void OnFileClose();
+    // The Properties dialog (CWfmPropertiesDlg) on the drawing objects; applied on OK.
+    void OnProperties();
 
     // Paints the scene onto pDC: the visible part of the scene is drawn into the
     // off-screen picture, which is copied to pDC's device origin; then the frame's
@@ -179,6 +195,7 @@ public:
     int m_bPanMode = 0;                // the pan tool is chosen
     int m_nColorMode = 0;              // colour mode of the paint: 0 colour, 1 black and white
     int m_nUserColorMode = 0;          // the user's colour mode, taken by every screen paint
+    int m_bShowTrigger = 1;            // the user's choice of trigger marks on CH1 and CH2
     CString m_strWfmPath = " ";        // the .wfm file the sheet shows; " " for none
     float m_fXStep = 0.0f;             // logical x units per sample
     CPoint m_ptZoomCenter;             // scene point kept at the centre by zooming, pixels
@@ -196,8 +213,16 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The mouse and the arrow keys (CSheetMouse).
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    // The record reads and writes the view's state.
+    friend class CWfmFile;
+
     // The trace of index 0 (CH1), 1 (CH2) or 2 (Math), and its handle.
     CDSOWaveform& Trace(int index);
     CDSOMoveBlock& Block(int index);
@@ -268,4 +293,16 @@ private:
     CDeferredScroll m_scroll;
     QImage m_picture; // the off-screen picture of the last paint
     QMenu* m_pContextMenu = nullptr;
+
+    // Interaction, bitmap export, printing and the Properties dialog work on the view's
+    // objects and boxes.
+    friend class CSheetMouse;
+    friend class CWfmPropertiesDlg;
+    // The export, print and Properties commands and the tool commands; false for others.
+    bool OnOutputCommand(unsigned int id);
+    bool OnUpdateOutputCommand(unsigned int id, CCmdUI& ui);
+
+    CSheetMouse m_mouse{*this};
+    CSheetExport m_export{*this};
+    CSheetPrinter m_printer{*this};
 };

@@ -1,6 +1,7 @@
 #include "libs/graph/CDSOCursor.h"
 
 #include "libs/graph/GraphPaint.h"
+#include "libs/graph/GraphRecord.h"
 #include "platform/qt/CDC.h"
 
 #include <QPainter>
@@ -9,8 +10,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
+
+// The pen styles a cursor draws: solid to dash-dot-dot.
+constexpr int kLastPenStyle = 4;
+// Channel bindings: CH1, CH2.
+constexpr int kFirstChannel = 1;
+constexpr int kLastChannel = 2;
 
 long Stretch(long value, long centre, float ratio) {
     const double stretched = centre + (static_cast<double>(value) - centre) * ratio;
@@ -138,4 +146,35 @@ void CDSOCursor::DrawCursor(CDC* pDC) {
         painter.drawLine(at.x(), screen.top(), at.x(), screen.bottom());
     }
     painter.restore();
+}
+
+void CDSOCursor::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        StoreItem(ar);
+        for (const CPoint& point :
+             {m_ptTransform, m_ptDisplacement, m_ptPrePos, m_ptOldPlace, m_ptInitialPlace}) {
+            graph::StorePoint(ar, point);
+        }
+        graph::StoreEnum(ar, m_nType);
+        ar << static_cast<std::int32_t>(m_nPenStyle) << static_cast<std::int32_t>(m_nPrePenStyle);
+        graph::StoreColour(ar, m_crPen);
+        graph::StoreColour(ar, m_crCursor);
+        graph::StoreFlag(ar, m_bTrack);
+        ar << static_cast<std::int32_t>(m_nChannel);
+        return;
+    }
+    CDSOCursor loaded(*this);
+    loaded.LoadItem(ar);
+    for (CPoint* point : {&loaded.m_ptTransform, &loaded.m_ptDisplacement, &loaded.m_ptPrePos,
+                          &loaded.m_ptOldPlace, &loaded.m_ptInitialPlace}) {
+        *point = graph::LoadPoint(ar);
+    }
+    loaded.m_nType = graph::LoadEnum(ar, CURSOR_NONE, CURSOR_VERTICAL);
+    loaded.m_nPenStyle = graph::LoadInt(ar, 0, kLastPenStyle);
+    loaded.m_nPrePenStyle = graph::LoadInt(ar, 0, kLastPenStyle);
+    loaded.m_crPen = graph::LoadColour(ar);
+    loaded.m_crCursor = graph::LoadColour(ar);
+    loaded.m_bTrack = graph::LoadFlag(ar);
+    loaded.m_nChannel = graph::LoadInt(ar, kFirstChannel, kLastChannel);
+    *this = loaded;
 }

@@ -11,6 +11,7 @@
 #include "libs/graph/CDSOItem.h"
 #include "libs/graph/GraphGeometry.h"
 #include "libs/graph/GraphTypes.h"
+#include "platform/CArchive.h"
 #include "platform/CPoint.h"
 #include "platform/ColorRef.h"
 #include "platform/Types.h"
@@ -65,6 +66,12 @@ public:
     // Draws the line when the cursor is visible, has a type and lies on the screen; two
     // pixels wide while focused or selected.
     void DrawCursor(CDC* pDC);
+
+    // Writes or reads the cursor's record (docs/graph-records.md): places, type, pen,
+    // colours, tracking and channel; not focus, selection or the fellow's selection.
+    // Loading changes nothing unless the whole record is sound; it throws
+    // CArchiveException otherwise.
+    void Serialize(CArchive& ar);
 
     // The channel the cursors measure: 1 CH1, 2 CH2 (written by the sheet).
     int m_nChannel = 1;

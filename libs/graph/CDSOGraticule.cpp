@@ -1,6 +1,7 @@
 #include "libs/graph/CDSOGraticule.h"
 
 #include "libs/graph/GraphPaint.h"
+#include "libs/graph/GraphRecord.h"
 #include "platform/qt/CDC.h"
 
 #include <QPainter>
@@ -28,6 +29,24 @@ void CDSOGraticule::SetZoomScale(float zoom) {
     if (graph::IsUsableScale(zoom)) {
         m_fZoom = zoom;
     }
+}
+
+void CDSOGraticule::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        graph::StoreEnum(ar, m_nColorMode);
+        ar << m_fZoom;
+        graph::StoreEnum(ar, m_nType);
+        graph::StoreColour(ar, m_crGrid);
+        graph::StoreColour(ar, m_crBackground);
+        return;
+    }
+    CDSOGraticule loaded(*this);
+    loaded.m_nColorMode = graph::LoadEnum(ar, COLOR_MODE_RGB, COLOR_MODE_BW);
+    loaded.m_fZoom = graph::LoadZoom(ar);
+    loaded.m_nType = graph::LoadEnum(ar, GRATICULE_FULL, GRATICULE_FRAME);
+    loaded.m_crGrid = graph::LoadColour(ar);
+    loaded.m_crBackground = graph::LoadColour(ar);
+    *this = loaded;
 }
 
 void CDSOGraticule::DrawGraticule(CDC* pDC) const {

@@ -5,6 +5,7 @@
 
 #include "libs/graph/GraphGeometry.h"
 #include "libs/graph/GraphTypes.h"
+#include "platform/CArchive.h"
 #include "platform/ColorRef.h"
 
 class CDC;
@@ -27,6 +28,10 @@ public:
     COLORREF GetGtColor() const { return m_crGrid; }
     void SetBgColor(COLORREF colour) { m_crBackground = colour; }
     COLORREF GetBgColor() const { return m_crBackground; }
+
+    // Writes or reads the graticule's record (docs/graph-records.md). Loading changes
+    // nothing unless the whole record is sound; it throws CArchiveException otherwise.
+    void Serialize(CArchive& ar);
 
 private:
     void DrawFrame(CDC& dc) const;

@@ -6,7 +6,9 @@
 
 #include "libs/graph/CDSOItem.h"
 #include "libs/graph/GraphGeometry.h"
+#include "libs/graph/GraphRecord.h"
 #include "libs/graph/GraphTypes.h"
+#include "platform/CArchive.h"
 
 class CDSOHandle : public CDSOItem {
 public:
@@ -28,6 +30,25 @@ protected:
 
     COLOR_MODE ColorMode() const { return m_nColorMode; }
     float Zoom() const { return m_fZoom; }
+
+    // The handle's part of a record (docs/graph-records.md): the visible flag, the colour
+    // mode, the zoom step and the last drag. Loading throws CArchiveException for a value
+    // the handle cannot hold, possibly after changing some of these fields: derived
+    // classes load into a copy.
+    void StoreHandle(CArchive& ar) const {
+        StoreItem(ar);
+        graph::StoreEnum(ar, m_nColorMode);
+        ar << m_fZoom;
+        graph::StoreCoordinate(ar, m_nMoveStart);
+        graph::StoreCoordinate(ar, m_nMoveEnd);
+    }
+    void LoadHandle(CArchive& ar) {
+        LoadItem(ar);
+        m_nColorMode = graph::LoadEnum(ar, COLOR_MODE_RGB, COLOR_MODE_BW);
+        m_fZoom = graph::LoadZoom(ar);
+        m_nMoveStart = graph::LoadCoordinate(ar);
+        m_nMoveEnd = graph::LoadCoordinate(ar);
+    }
 
 private:
     COLOR_MODE m_nColorMode = COLOR_MODE_RGB;

@@ -25,6 +25,11 @@ public:
     // 0, 1, 2: time and volts readout; 3: frequency and level; anything else: none.
     void SetShowFlag(int flag) { m_readout.showFlag = flag; }
 
+    // Writes or reads the readout's record (docs/graph-records.md): the block, then what
+    // the readout was last given. Loading changes nothing unless the whole record is
+    // sound; it throws CArchiveException otherwise.
+    void Serialize(CArchive& ar);
+
 private:
     std::vector<CString> Lines() const override;
 

@@ -3,6 +3,9 @@
 // selected object draws itself highlighted. User-interface thread only.
 #pragma once
 
+#include "libs/graph/GraphRecord.h"
+#include "platform/CArchive.h"
+
 class CDSOItem {
 public:
     void SetVisible(int visible) { m_bVisible = visible; }
@@ -17,6 +20,11 @@ protected:
     ~CDSOItem() = default;
 
     bool IsHighlighted() const { return m_bFocus != 0 || m_bSelected != 0; }
+
+    // The item's part of a record: the visible flag. Focus and selection belong to the
+    // mouse's moment and are not recorded; loading leaves them as they are.
+    void StoreItem(CArchive& ar) const { graph::StoreFlag(ar, m_bVisible); }
+    void LoadItem(CArchive& ar) { m_bVisible = graph::LoadFlag(ar); }
 
 private:
     int m_bVisible = 1;

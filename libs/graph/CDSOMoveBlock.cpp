@@ -1,6 +1,7 @@
 #include "libs/graph/CDSOMoveBlock.h"
 
 #include "libs/graph/GraphPaint.h"
+#include "libs/graph/GraphRecord.h"
 #include "platform/qt/CDC.h"
 
 #include <QPainter>
@@ -85,4 +86,22 @@ void CDSOMoveBlock::DrawBlock(CDC* pDC) const {
     painter.drawText(QRect(box.left(), box.top(), bodyRight - box.left() + 1, box.height()),
                      Qt::AlignCenter, graph::ChannelLabel(m_nID));
     painter.restore();
+}
+
+void CDSOMoveBlock::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        StoreHandle(ar);
+        graph::StoreId(ar, m_nID);
+        graph::StoreFlag(ar, m_bEnable);
+        graph::StoreOptionalColour(ar, m_crBlock);
+        graph::StorePoint(ar, m_ptCentre);
+        return;
+    }
+    CDSOMoveBlock loaded(*this);
+    loaded.LoadHandle(ar);
+    loaded.m_nID = graph::LoadId(ar);
+    loaded.m_bEnable = graph::LoadFlag(ar);
+    loaded.m_crBlock = graph::LoadOptionalColour(ar);
+    loaded.m_ptCentre = graph::LoadPoint(ar);
+    *this = loaded;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "libs/graph/CDSOHandle.h"
+#include "platform/CArchive.h"
 #include "platform/CPoint.h"
 #include "platform/CRect.h"
 #include "platform/ColorRef.h"
@@ -32,6 +33,10 @@ public:
     void MoveBlock(long dx, long dy);
     // Whether a logical point lies on the handle.
     BOOL IsSelRect(CPoint point) const;
+
+    // Writes or reads the handle's record (docs/graph-records.md). Loading changes nothing
+    // unless the whole record is sound; it throws CArchiveException otherwise.
+    void Serialize(CArchive& ar);
 
 private:
     // The handle's rectangle in logical units (top above bottom).

@@ -2,6 +2,7 @@
 
 #include "libs/graph/GraphGeometry.h"
 #include "libs/graph/GraphPaint.h"
+#include "libs/graph/GraphRecord.h"
 #include "platform/qt/CDC.h"
 
 #include <QPainter>
@@ -103,4 +104,30 @@ void CDSOMoveRail::DrawRail(CDC* pDC) const {
     painter.drawText(span.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                      graph::ChannelLabel(m_nID));
     painter.restore();
+}
+
+void CDSOMoveRail::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        StoreHandle(ar);
+        graph::StoreId(ar, m_nID);
+        for (const COLORREF colour : {m_crRail, m_crBackground, m_crFrame}) {
+            graph::StoreColour(ar, colour);
+        }
+        for (const CPoint& point : {m_ptStart, m_ptEnd, m_ptTrigger}) {
+            graph::StorePoint(ar, point);
+        }
+        graph::StoreFlag(ar, m_bTrigLock);
+        return;
+    }
+    CDSOMoveRail loaded(*this);
+    loaded.LoadHandle(ar);
+    loaded.m_nID = graph::LoadId(ar);
+    for (COLORREF* colour : {&loaded.m_crRail, &loaded.m_crBackground, &loaded.m_crFrame}) {
+        *colour = graph::LoadColour(ar);
+    }
+    for (CPoint* point : {&loaded.m_ptStart, &loaded.m_ptEnd, &loaded.m_ptTrigger}) {
+        *point = graph::LoadPoint(ar);
+    }
+    loaded.m_bTrigLock = graph::LoadFlag(ar);
+    *this = loaded;
 }

@@ -8,6 +8,7 @@
 
 #include "libs/graph/CDSOHandle.h"
 #include "libs/graph/GraphGeometry.h"
+#include "platform/CArchive.h"
 #include "platform/CPoint.h"
 #include "platform/CRect.h"
 #include "platform/ColorRef.h"
@@ -36,6 +37,10 @@ public:
     int GetTrigLockFlag() const { return m_bTrigLock; }
     // Whether a logical point lies on the span or its trigger marker.
     BOOL IsSelRect(CPoint point) const;
+
+    // Writes or reads the rail's record (docs/graph-records.md). Loading changes nothing
+    // unless the whole record is sound; it throws CArchiveException otherwise.
+    void Serialize(CArchive& ar);
 
 private:
     struct Layout {

@@ -1,8 +1,10 @@
 #include "libs/graph/CDSOParam.h"
 
+#include "libs/graph/GraphRecord.h"
 #include "shared/TextTables.h"
 
 #include <climits>
+#include <cstdint>
 
 namespace {
 
@@ -93,4 +95,38 @@ std::vector<CString> CDSOParam::Lines() const {
     }
     lines.insert(lines.end(), channels.begin(), channels.end());
     return lines;
+}
+
+void CDSOParam::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        StoreBlock(ar);
+        ar << static_cast<std::uint32_t>(m_nModel);
+        for (const CString* text : RecordTexts(*this)) {
+            ar << *text;
+        }
+        ar << static_cast<std::uint32_t>(m_nCount);
+        for (const int show : m_bShow) {
+            graph::StoreFlag(ar, show);
+        }
+        ar << static_cast<std::int32_t>(m_nShowFlag);
+        return;
+    }
+    CDSOParam loaded(*this);
+    loaded.LoadBlock(ar);
+    std::uint32_t model = 0;
+    ar >> model;
+    loaded.m_nModel = model;
+    for (CString* text : RecordTexts(loaded)) {
+        ar >> *text;
+    }
+    std::uint32_t count = 0;
+    ar >> count;
+    loaded.m_nCount = count;
+    for (int& show : loaded.m_bShow) {
+        show = graph::LoadFlag(ar);
+    }
+    std::int32_t showFlag = 0;
+    ar >> showFlag;
+    loaded.m_nShowFlag = showFlag;
+    *this = loaded;
 }

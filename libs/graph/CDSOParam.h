@@ -27,10 +27,21 @@ public:
     // 0 CH1, 1 CH2, 2 CH1 and CH2, 3 the spectrum, 4 X-Y; anything else shows nothing.
     void SetShowFlag(int flag) { m_nShowFlag = flag; }
 
+    // Writes or reads the scale block's record (docs/graph-records.md): the block, then
+    // the model, the texts, the line count and the show flags. Loading changes nothing
+    // unless the whole record is sound; it throws CArchiveException otherwise.
+    void Serialize(CArchive& ar);
+
 private:
     std::vector<CString> Lines() const override;
     void AddChannelLine(std::vector<CString>& lines, unsigned channel) const;
     void AddXyLines(std::vector<CString>& lines) const;
+    // The texts in the order of the record.
+    template <typename Self> static auto RecordTexts(Self& self) {
+        return std::array{&self.m_strVolt[0], &self.m_strVolt[1], &self.m_strTime[0],
+                          &self.m_strTime[1], &self.m_strDb,      &self.m_strFrequency,
+                          &self.m_strXy[0],   &self.m_strXy[1]};
+    }
 
     unsigned m_nModel = 0;
     std::array<CString, 2> m_strVolt;

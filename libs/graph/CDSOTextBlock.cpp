@@ -1,6 +1,7 @@
 #include "libs/graph/CDSOTextBlock.h"
 
 #include "libs/graph/GraphPaint.h"
+#include "libs/graph/GraphRecord.h"
 #include "platform/qt/CDC.h"
 
 #include <QFontMetrics>
@@ -41,6 +42,22 @@ void CDSOTextBlock::SetZoomScale(float zoom) {
 
 void CDSOTextBlock::MoveInfo(long dx, long dy) {
     m_ptTopLeft += CPoint(dx, dy);
+}
+
+void CDSOTextBlock::StoreBlock(CArchive& ar) const {
+    StoreItem(ar);
+    graph::StorePoint(ar, m_ptTopLeft);
+    graph::StoreFont(ar, m_lfText);
+    graph::StoreColour(ar, m_crText);
+    ar << m_fZoom;
+}
+
+void CDSOTextBlock::LoadBlock(CArchive& ar) {
+    LoadItem(ar);
+    m_ptTopLeft = graph::LoadPoint(ar);
+    m_lfText = graph::LoadFont(ar);
+    m_crText = graph::LoadColour(ar);
+    m_fZoom = graph::LoadZoom(ar);
 }
 
 CRect CDSOTextBlock::LogicalRect(const std::vector<CString>& lines) const {

@@ -7,6 +7,7 @@
 #include "libs/graph/CDSOItem.h"
 #include "libs/graph/GraphGeometry.h"
 #include "libs/graph/LOGFONT.h"
+#include "platform/CArchive.h"
 #include "platform/CPoint.h"
 #include "platform/CRect.h"
 #include "platform/CString.h"
@@ -42,6 +43,13 @@ protected:
 
     // The lines the block shows now.
     virtual std::vector<CString> Lines() const = 0;
+
+    // The block's part of a record (docs/graph-records.md): the visible flag, the corner,
+    // the font, the text colour and the zoom step. Loading throws CArchiveException for a
+    // value the block cannot hold, possibly after changing some of these fields: derived
+    // classes load into a copy.
+    void StoreBlock(CArchive& ar) const;
+    void LoadBlock(CArchive& ar);
 
 private:
     // The block's rectangle in logical units (top above bottom); empty without lines.

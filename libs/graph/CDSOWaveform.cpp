@@ -3,6 +3,8 @@
 #include "libs/graph/CTracePainter.h"
 #include "libs/graph/GraphGeometry.h"
 #include "libs/graph/GraphPaint.h"
+#include "libs/graph/GraphRecord.h"
+#include "platform/CArchiveException.h"
 #include "platform/qt/CDC.h"
 
 #include <QPainter>
@@ -11,6 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -38,7 +43,41 @@ int ChannelOfType(int type) {
     }
 }
 
+// Bytes of one recorded point.
+constexpr std::size_t kPointBytes = 8;
+
 } // namespace
+
+CDSOWaveform& CDSOWaveform::operator=(CDSOWaveform&& other) noexcept {
+    if (this == &other) {
+        return *this;
+    }
+    std::scoped_lock lock(m_csWave, other.m_csWave);
+    m_vecPoint = std::move(other.m_vecPoint);
+    m_bEnable = other.m_bEnable;
+    m_bShow = other.m_bShow;
+    m_nWfmType = other.m_nWfmType;
+    m_nVtScaleIndex = other.m_nVtScaleIndex;
+    m_nHzScaleIndex = other.m_nHzScaleIndex;
+    m_fPreVtScale = other.m_fPreVtScale;
+    m_fPreHzScale = other.m_fPreHzScale;
+    m_fOldVtScale = other.m_fOldVtScale;
+    m_fOldHzScale = other.m_fOldHzScale;
+    m_fVtRatio = other.m_fVtRatio;
+    m_fHzRatio = other.m_fHzRatio;
+    m_ptPivot = other.m_ptPivot;
+    m_ptTrigger = other.m_ptTrigger;
+    m_ptDisplacement = other.m_ptDisplacement;
+    m_ptOffset = other.m_ptOffset;
+    m_nDisplayStyle = other.m_nDisplayStyle;
+    m_crWave = other.m_crWave;
+    m_bFocus = other.m_bFocus;
+    m_bTrigVisible = other.m_bTrigVisible;
+    m_nColorMode = other.m_nColorMode;
+    m_bScanning = other.m_bScanning;
+    m_bAscending = other.m_bAscending;
+    return *this;
+}
 
 void CDSOWaveform::RemoveAllPoint() {
     std::lock_guard lock(m_csWave);
@@ -224,4 +263,91 @@ void CDSOWaveform::DrawTriggerMark(CDC& dc) const {
     const int y = std::min(screen.bottom(),
                            std::max(trigger.y() + box.height() / 2, screen.top() + box.height()));
     painter.drawText(x, y, QStringLiteral("T"));
+}
+
+// Record --------------------------------------------------------------------------------
+
+void CDSOWaveform::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        ar << static_cast<std::int32_t>(m_nWfmType);
+        graph::StoreFlag(ar, m_bEnable);
+        graph::StoreFlag(ar, m_bShow);
+        graph::StoreFlag(ar, m_bFocus);
+        graph::StoreFlag(ar, m_bTrigVisible);
+        graph::StoreEnum(ar, m_nColorMode);
+        graph::StoreEnum(ar, m_nDisplayStyle);
+        graph::StoreOptionalColour(ar, m_crWave);
+        ar << static_cast<std::int32_t>(m_nVtScaleIndex)
+           << static_cast<std::int32_t>(m_nHzScaleIndex);
+        ar << m_fPreVtScale << m_fPreHzScale << m_fOldVtScale << m_fOldHzScale;
+        ar << m_fVtRatio << m_fHzRatio;
+        graph::StorePoint(ar, m_ptPivot);
+        graph::StorePoint(ar, m_ptTrigger);
+        graph::StorePoint(ar, m_ptDisplacement);
+        graph::StorePoint(ar, m_ptOffset);
+        StorePoints(ar);
+        return;
+    }
+    CDSOWaveform loaded;
+    std::int32_t type = 0;
+    ar >> type;
+    if (ChannelOfType(type) < 0) {
+        graph::ThrowDamaged("trace type other than 1, 2 or 5");
+    }
+    loaded.m_nWfmType = type;
+    loaded.m_bEnable = graph::LoadFlag(ar);
+    loaded.m_bShow = graph::LoadFlag(ar);
+    loaded.m_bFocus = graph::LoadFlag(ar);
+    loaded.m_bTrigVisible = graph::LoadFlag(ar);
+    loaded.m_nColorMode = graph::LoadEnum(ar, COLOR_MODE_RGB, COLOR_MODE_BW);
+    loaded.m_nDisplayStyle = graph::LoadEnum(ar, WFM_DISPLAY_DOTS, WFM_DISPLAY_VECTORS);
+    loaded.m_crWave = graph::LoadOptionalColour(ar);
+    std::int32_t vtIndex = 0;
+    std::int32_t hzIndex = 0;
+    ar >> vtIndex >> hzIndex;
+    loaded.m_nVtScaleIndex = vtIndex;
+    loaded.m_nHzScaleIndex = hzIndex;
+    loaded.m_fPreVtScale = graph::LoadScale(ar);
+    loaded.m_fPreHzScale = graph::LoadScale(ar);
+    loaded.m_fOldVtScale = graph::LoadScale(ar);
+    loaded.m_fOldHzScale = graph::LoadScale(ar);
+    loaded.m_fVtRatio = graph::LoadRatio(ar);
+    loaded.m_fHzRatio = graph::LoadRatio(ar);
+    loaded.m_ptPivot = graph::LoadPoint(ar);
+    loaded.m_ptTrigger = graph::LoadPoint(ar);
+    loaded.m_ptDisplacement = graph::LoadPoint(ar);
+    loaded.m_ptOffset = graph::LoadPoint(ar);
+    loaded.LoadPoints(ar);
+    loaded.m_bScanning = m_bScanning;
+    *this = std::move(loaded);
+}
+
+void CDSOWaveform::StorePoints(CArchive& ar) const {
+    std::lock_guard lock(m_csWave);
+    ar << static_cast<std::int32_t>(m_vecPoint.size());
+    for (const CPoint& point : m_vecPoint) {
+        graph::StorePoint(ar, point);
+    }
+}
+
+void CDSOWaveform::LoadPoints(CArchive& ar) {
+    std::int32_t count = 0;
+    ar >> count;
+    if (count < 0) {
+        graph::ThrowDamaged("negative point count");
+    }
+    if (static_cast<std::size_t>(count) > ar.GetRemaining() / kPointBytes) {
+        throw CArchiveException(CArchiveException::endOfFile,
+                                "trace of " + std::to_string(count) + " points, " +
+                                    std::to_string(ar.GetRemaining()) + " bytes left");
+    }
+    std::vector<CPoint> points;
+    points.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        points.push_back(graph::LoadPoint(ar));
+    }
+    std::lock_guard lock(m_csWave);
+    m_bAscending = std::is_sorted(points.begin(), points.end(),
+                                  [](const CPoint& a, const CPoint& b) { return a.x < b.x; });
+    m_vecPoint = std::move(points);
 }

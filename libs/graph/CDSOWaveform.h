@@ -13,6 +13,7 @@
 #pragma once
 
 #include "libs/graph/GraphTypes.h"
+#include "platform/CArchive.h"
 #include "platform/CPoint.h"
 #include "platform/CString.h"
 #include "platform/ColorRef.h"
@@ -25,6 +26,12 @@ class CDC;
 
 class CDSOWaveform {
 public:
+    CDSOWaveform() = default;
+    // Takes other's state - points, scales, ratios, places, style, colour and flags - but
+    // keeps this trace's drawing store (m_arrPoint) and lock. Both traces' locks are held
+    // meanwhile.
+    CDSOWaveform& operator=(CDSOWaveform&& other) noexcept;
+
     // The point list.
     void RemoveAllPoint();
     void AddPoint(CPoint point);
@@ -97,6 +104,11 @@ public:
     // screen's width are visited when the points run left to right.
     void DrawWaveform(CDC* pDC);
 
+    // Writes or reads the trace's record (docs/graph-records.md): everything but the
+    // drawing store and the run state. Loading changes nothing unless the whole record is
+    // sound; it throws CArchiveException otherwise.
+    void Serialize(CArchive& ar);
+
     // The drawing store, sized by MallocMem (and by the sheet) to the point count.
     std::vector<CPoint> m_arrPoint;
     // The point list; the sheet reserves it before filling it through AddPoint.
@@ -123,6 +135,8 @@ private:
     bool IsScanGap(const CPoint& point) const;
     void DrawPoints(CDC& dc);
     void DrawTriggerMark(CDC& dc) const;
+    void StorePoints(CArchive& ar) const;
+    void LoadPoints(CArchive& ar);
 
     int m_nVtScaleIndex = 0;
     int m_nHzScaleIndex = 0;

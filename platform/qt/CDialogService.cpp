@@ -19,6 +19,18 @@ bool CDialogService::GetSaveFileName(const CString&, const CString&, const CStri
     return false;
 }
 
+bool CDialogService::PrintDlg(QPrinter&) {
+    return false;
+}
+
+bool CDialogService::ChooseColor(COLORREF&) {
+    return false;
+}
+
+bool CDialogService::ChooseFont(QFont&, COLORREF&) {
+    return false;
+}
+
 int CDialogService::DismissedAnswer(unsigned int type) {
     switch (type & MB_TYPEMASK) {
     case MB_OK:

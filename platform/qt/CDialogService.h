@@ -1,14 +1,19 @@
-// CDialogService: the one place that shows message boxes and file dialogs. The program
-// installs CQtDialogService at start-up; tests install a double that records and answers.
-// Until one is installed, Current() is a silent service: no box is shown, a message box
-// answers as if it had been dismissed and a file dialog as if it had been cancelled.
+// CDialogService: the one place that shows message boxes and the common dialogs (file,
+// print, colour and font). The program installs CQtDialogService at start-up; tests
+// install a double that records and answers. Until one is installed, Current() is a
+// silent service: no box is shown, a message box answers as if it had been dismissed and
+// every other dialog as if it had been cancelled.
 //
 // Install before the first window opens and remove after the last has closed. Every
 // request runs on the user-interface thread.
 #pragma once
 
 #include "platform/CString.h"
+#include "platform/ColorRef.h"
 #include "platform/qt/DialogCodes.h"
+
+class QFont;
+class QPrinter;
 
 class CDialogService {
 public:
@@ -31,6 +36,17 @@ public:
     virtual bool GetSaveFileName(const CString& title, const CString& filter,
                                  const CString& initialName, const CString& defaultExtension,
                                  unsigned int flags, CString& path);
+
+    // Modal print dialog on printer: on OK the printer is set up as the user chose
+    // (device, paper, copies) and the result is true; on Cancel false. The dialog offers
+    // no page range: a job prints all its pages.
+    virtual bool PrintDlg(QPrinter& printer);
+    // Modal colour choice starting at colour; on OK stores the chosen one and returns true,
+    // on Cancel leaves colour as it was.
+    virtual bool ChooseColor(COLORREF& colour);
+    // Modal font choice with the text colour, starting at font and colour; on OK stores
+    // both and returns true, on Cancel leaves them as they were.
+    virtual bool ChooseFont(QFont& font, COLORREF& colour);
 
     // The answer of a box of this type closed without a choice: IDOK for MB_OK, IDNO for
     // MB_YESNO, else IDCANCEL.

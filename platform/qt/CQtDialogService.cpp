@@ -3,11 +3,20 @@
 #include "platform/qt/FileDialogText.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QStringList>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -81,6 +90,22 @@ bool RunFileDialog(QFileDialog& dialog, const CString& filter, const CString& in
     return true;
 }
 
+QColor ToQColor(COLORREF colour) {
+    return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+}
+
+COLORREF ToColorRef(const QColor& colour) {
+    return RGB(colour.red(), colour.green(), colour.blue());
+}
+
+// The text colour's swatch of the font dialog.
+void ShowSwatch(QPushButton& button, const QColor& colour) {
+    QPixmap swatch(48, 16);
+    swatch.fill(colour);
+    button.setIcon(QIcon(swatch));
+    button.setIconSize(swatch.size());
+}
+
 } // namespace
 
 int CQtDialogService::MessageBox(const CString& text, const CString& caption, unsigned int type) {
@@ -108,4 +133,57 @@ bool CQtDialogService::GetSaveFileName(const CString& title, const CString& filt
     dialog.setDefaultSuffix(QString::fromStdString(DefaultSuffix(defaultExtension.str())));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, (flags & OFN_OVERWRITEPROMPT) == 0);
     return RunFileDialog(dialog, filter, initialName, path);
+}
+
+bool CQtDialogService::PrintDlg(QPrinter& printer) {
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool CQtDialogService::ChooseColor(COLORREF& colour) {
+    const QColor chosen = QColorDialog::getColor(ToQColor(colour), QApplication::activeWindow());
+    if (!chosen.isValid()) {
+        return false;
+    }
+    colour = ToColorRef(chosen);
+    return true;
+}
+
+bool CQtDialogService::ChooseFont(QFont& font, COLORREF& colour) {
+    QDialog dialog(QApplication::activeWindow());
+    auto* fonts = new QFontDialog(font, &dialog);
+    fonts->setOptions(QFontDialog::NoButtons);
+    fonts->setWindowFlags(Qt::Widget);
+    dialog.setWindowTitle(fonts->windowTitle());
+
+    QColor chosen = ToQColor(colour);
+    auto* swatch = new QPushButton(&dialog);
+    ShowSwatch(*swatch, chosen);
+    QObject::connect(swatch, &QPushButton::clicked, &dialog, [&dialog, swatch, &chosen] {
+        const QColor picked = QColorDialog::getColor(chosen, &dialog);
+        if (picked.isValid()) {
+            chosen = picked;
+            ShowSwatch(*swatch, chosen);
+        }
+    });
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(swatch);
+    row->addStretch();
+    row->addWidget(buttons);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(fonts);
+    layout->addLayout(row);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    font = fonts->currentFont();
+    colour = ToColorRef(chosen);
+    return true;
 }

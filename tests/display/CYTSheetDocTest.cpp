@@ -2,12 +2,12 @@
 // sheets of a file titled with its path and not limited.
 #include "app/frame/CChildFrame.h"
 #include "display/CYTSheetView.h"
+#include "platform/CArchive.h"
 #include "shared/TextTables.h"
 #include "tests/display/SheetTestSupport.h"
 
 #include <QTemporaryDir>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,7 +59,13 @@ TEST_F(CYTSheetDocTest, ASheetOfAFileIsTitledWithItsPathWithoutTheLimit) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::string path = folder.path().toStdString() + "/record.wfm";
-    std::ofstream(path) << "x";
+    {
+        // The file holds what a new sheet saves.
+        std::unique_ptr<QWidget> source = OpenSheet();
+        CArchive record;
+        ViewOf(*source).Serialize(record);
+        ASSERT_TRUE(record.Flush(path));
+    }
     std::vector<std::unique_ptr<CFakeAnalysisView>> others;
     for (int i = 0; i < 9; ++i) {
         others.push_back(std::make_unique<CFakeAnalysisView>(m_views, LinkViewKind::Bus, nullptr));
@@ -76,7 +82,7 @@ TEST_F(CYTSheetDocTest, ASheetOfAFileIsTitledWithItsPathWithoutTheLimit) {
     // A file that cannot be read makes no window.
     EXPECT_EQ(OpenSheet((path + ".gone").c_str()), nullptr);
     EXPECT_EQ(m_views.GetViewCount(), 10);
-    EXPECT_TRUE(m_dialogs.Texts().empty());
+    EXPECT_EQ(m_dialogs.Texts(), std::vector<CString>{"Cannot read the waveform file."});
 
     window.reset();
     for (const auto& other : others) {

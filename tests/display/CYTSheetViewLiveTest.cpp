@@ -170,8 +170,9 @@ TEST_F(CYTSheetViewLiveTest, ContextMenuOffersMenu102FromTheKeyboardInsideTheCor
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"Cu&t", "&Copy", "&Paste", "Properties...",
                                                "Save DataFile", "Full Screen(&F)\tCtrl+F"}));
-    // Only the frame's full screen has a handler so far.
-    EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, false, false, true}));
+    // Cut, Copy and Paste have no handler; Properties and Save are the sheet's, Full Screen
+    // is the frame's.
+    EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, true, true, true}));
     menu->actions().back()->trigger();
     EXPECT_EQ(Frame().m_bFullScreen, 1);
     menu->close();

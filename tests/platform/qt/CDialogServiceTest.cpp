@@ -1,6 +1,9 @@
 #include "platform/qt/CDialogService.h"
 #include "tests/platform/qt/RecordingDialogService.h"
 
+#include <QFont>
+#include <QPrinter>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,6 +29,15 @@ TEST(CDialogServiceTest, WithoutAnInstalledServiceBoxesAreDismissedAndDialogsCan
     EXPECT_FALSE(CDialogService::Current().GetOpenFileName("", "A(*.a)|*.a|", "*.a", path));
     EXPECT_FALSE(CDialogService::Current().GetSaveFileName("", "A(*.a)|*.a|", "*.a", "", 0, path));
     EXPECT_EQ(path, "unchanged");
+
+    QPrinter printer;
+    EXPECT_FALSE(CDialogService::Current().PrintDlg(printer));
+    COLORREF colour = RGB(1, 2, 3);
+    EXPECT_FALSE(CDialogService::Current().ChooseColor(colour));
+    QFont font("Sans", 10);
+    EXPECT_FALSE(CDialogService::Current().ChooseFont(font, colour));
+    EXPECT_EQ(colour, RGB(1, 2, 3));
+    EXPECT_EQ(font.pointSize(), 10);
 }
 
 TEST(CDialogServiceTest, RecordingServiceIsInstalledForItsLifetime) {
@@ -81,6 +93,36 @@ TEST(CDialogServiceTest, RecordingServiceRecordsFileDialogsAndAnswersFromItsQueu
     EXPECT_EQ(requests[1].title, "Save");
     EXPECT_EQ(requests[1].defaultExtension, ".bmp");
     EXPECT_EQ(requests[1].flags, OFN_OVERWRITEPROMPT);
+}
+
+TEST(CDialogServiceTest, RecordingServiceAnswersPrintColourAndFontDialogsFromItsQueues) {
+    CRecordingDialogService dialogs;
+    dialogs.QueuePrint([](QPrinter& printer) { printer.setDocName("queued"); });
+    dialogs.QueueColor(RGB(10, 20, 30));
+    dialogs.QueueFont(QFont("Serif", 12), RGB(40, 50, 60));
+    CDialogService& service = CDialogService::Current();
+
+    QPrinter printer;
+    EXPECT_TRUE(service.PrintDlg(printer));
+    EXPECT_EQ(printer.docName(), "queued");
+    EXPECT_FALSE(service.PrintDlg(printer));
+    EXPECT_EQ(dialogs.PrintDialogCount(), 2);
+
+    COLORREF colour = RGB(1, 2, 3);
+    EXPECT_TRUE(service.ChooseColor(colour));
+    EXPECT_EQ(colour, RGB(10, 20, 30));
+    EXPECT_FALSE(service.ChooseColor(colour));
+    EXPECT_EQ(dialogs.ColorDialogs(), (std::vector<COLORREF>{RGB(1, 2, 3), RGB(10, 20, 30)}));
+
+    QFont font("Sans", 10);
+    EXPECT_TRUE(service.ChooseFont(font, colour));
+    EXPECT_EQ(font.family(), "Serif");
+    EXPECT_EQ(font.pointSize(), 12);
+    EXPECT_EQ(colour, RGB(40, 50, 60));
+    const std::vector<RecordedFontDialog> fonts = dialogs.FontDialogs();
+    ASSERT_EQ(fonts.size(), 1u);
+    EXPECT_EQ(fonts[0].font.pointSize(), 10);
+    EXPECT_EQ(fonts[0].colour, RGB(10, 20, 30));
 }
 
 } // namespace

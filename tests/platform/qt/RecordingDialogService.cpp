@@ -47,6 +47,46 @@ bool CRecordingDialogService::AnswerFileDialog(RecordedFileDialog request, CStri
     return true;
 }
 
+bool CRecordingDialogService::PrintDlg(QPrinter& printer) {
+    std::function<void(QPrinter&)> setup;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        ++m_nPrintDialogs;
+        if (m_prints.empty()) {
+            return false;
+        }
+        setup = std::move(m_prints.front());
+        m_prints.pop_front();
+    }
+    if (setup) {
+        setup(printer);
+    }
+    return true;
+}
+
+bool CRecordingDialogService::ChooseColor(COLORREF& colour) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_colorDialogs.push_back(colour);
+    if (m_colors.empty()) {
+        return false;
+    }
+    colour = m_colors.front();
+    m_colors.pop_front();
+    return true;
+}
+
+bool CRecordingDialogService::ChooseFont(QFont& font, COLORREF& colour) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_fontDialogs.push_back({font, colour});
+    if (m_fonts.empty()) {
+        return false;
+    }
+    font = m_fonts.front().font;
+    colour = m_fonts.front().colour;
+    m_fonts.pop_front();
+    return true;
+}
+
 void CRecordingDialogService::QueueAnswer(int answer) {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_answers.push_back(answer);
@@ -60,6 +100,21 @@ void CRecordingDialogService::QueueFile(const CString& path) {
 void CRecordingDialogService::QueueCancel() {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_files.emplace_back(std::nullopt);
+}
+
+void CRecordingDialogService::QueuePrint(std::function<void(QPrinter&)> setup) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_prints.push_back(std::move(setup));
+}
+
+void CRecordingDialogService::QueueColor(COLORREF colour) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_colors.push_back(colour);
+}
+
+void CRecordingDialogService::QueueFont(const QFont& font, COLORREF colour) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_fonts.push_back({font, colour});
 }
 
 std::vector<RecordedMessageBox> CRecordingDialogService::MessageBoxes() const {
@@ -81,10 +136,31 @@ std::vector<RecordedFileDialog> CRecordingDialogService::FileDialogs() const {
     return m_fileDialogs;
 }
 
+int CRecordingDialogService::PrintDialogCount() const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_nPrintDialogs;
+}
+
+std::vector<COLORREF> CRecordingDialogService::ColorDialogs() const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_colorDialogs;
+}
+
+std::vector<RecordedFontDialog> CRecordingDialogService::FontDialogs() const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_fontDialogs;
+}
+
 void CRecordingDialogService::Clear() {
     std::lock_guard<std::mutex> guard(m_mutex);
     m_answers.clear();
     m_files.clear();
     m_boxes.clear();
     m_fileDialogs.clear();
+    m_prints.clear();
+    m_colors.clear();
+    m_fonts.clear();
+    m_nPrintDialogs = 0;
+    m_colorDialogs.clear();
+    m_fontDialogs.clear();
 }

@@ -1,12 +1,15 @@
 // CRecordingDialogService: a dialog service for tests. It installs itself for its
-// lifetime, records every message box and file dialog asked of it and answers from
-// queues that the test fills; with an empty queue a box answers as if dismissed and a
-// file dialog as if cancelled. Thread-safe.
+// lifetime, records every message box and common dialog asked of it and answers from
+// queues that the test fills; with an empty queue a box answers as if dismissed and any
+// other dialog as if cancelled. Thread-safe.
 #pragma once
 
 #include "platform/qt/CDialogService.h"
 
+#include <QFont>
+
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -26,6 +29,11 @@ struct RecordedFileDialog {
     unsigned int flags;       // OFN_ values; 0 for open dialogs
 };
 
+struct RecordedFontDialog {
+    QFont font;      // the font the dialog started at
+    COLORREF colour; // the text colour it started at
+};
+
 class CRecordingDialogService : public CDialogService {
 public:
     CRecordingDialogService();
@@ -40,6 +48,9 @@ public:
     bool GetSaveFileName(const CString& title, const CString& filter, const CString& initialName,
                          const CString& defaultExtension, unsigned int flags,
                          CString& path) override;
+    bool PrintDlg(QPrinter& printer) override;
+    bool ChooseColor(COLORREF& colour) override;
+    bool ChooseFont(QFont& font, COLORREF& colour) override;
 
     // The next message box answers answer (IDOK, IDCANCEL, IDYES or IDNO).
     void QueueAnswer(int answer);
@@ -47,11 +58,22 @@ public:
     void QueueFile(const CString& path);
     // The next file dialog is cancelled.
     void QueueCancel();
+    // The next print dialog ends with OK after setup has set the printer up (for example
+    // to print into a PDF file).
+    void QueuePrint(std::function<void(QPrinter&)> setup);
+    // The next colour dialog ends with OK on colour.
+    void QueueColor(COLORREF colour);
+    // The next font dialog ends with OK on font and colour.
+    void QueueFont(const QFont& font, COLORREF colour);
 
     std::vector<RecordedMessageBox> MessageBoxes() const;
     // The texts of the message boxes, in the order they were shown.
     std::vector<CString> Texts() const;
     std::vector<RecordedFileDialog> FileDialogs() const;
+    int PrintDialogCount() const;
+    // The colours the colour dialogs started at.
+    std::vector<COLORREF> ColorDialogs() const;
+    std::vector<RecordedFontDialog> FontDialogs() const;
     // Forgets what was recorded and what was queued.
     void Clear();
 
@@ -63,4 +85,10 @@ private:
     std::deque<std::optional<CString>> m_files; // nullopt: Cancel
     std::vector<RecordedMessageBox> m_boxes;
     std::vector<RecordedFileDialog> m_fileDialogs;
+    std::deque<std::function<void(QPrinter&)>> m_prints;
+    std::deque<COLORREF> m_colors;
+    std::deque<RecordedFontDialog> m_fonts;
+    int m_nPrintDialogs = 0;
+    std::vector<COLORREF> m_colorDialogs;
+    std::vector<RecordedFontDialog> m_fontDialogs;
 };

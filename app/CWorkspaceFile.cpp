@@ -1,0 +1,275 @@
+#include "app/CWorkspaceFile.h"
+
+#include "app/CMainFrame.h"
+#include "panel/CPartTreeView.h"
+#include "panel/CSetupFile.h"
+#include "platform/CArchiveException.h"
+#include "platform/FileBytes.h"
+#include "platform/qt/CDialogService.h"
+#include "platform/qt/DialogCodes.h"
+#include "shared/SharedState.h"
+#include "shared/TextTables.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <filesystem>
+#include <iterator>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace {
+
+constexpr const char* kSaveFilter = "WorkData file(*.wrk)|*.wrk|All Files(*.*)|*.*";
+constexpr const char* kOpenFilter = "WorkData file(*.wrk)|*.wrk|All Files(*.*)|*.*|";
+constexpr const char* kInitialName = "*.wrk";
+constexpr const char* kExtension = ".wrk";
+constexpr int kExtensionLength = 4;
+// The name field of a workspace that had no name.
+constexpr const char* kNoName = " ";
+// The question of Close workspace, in English whatever the language.
+constexpr const char* kCloseQuestion = "Save the changes to the Current WorkSpace?";
+// Bytes of a window entry's tag: the least an entry takes.
+constexpr std::size_t kTagBytes = 4;
+
+enum WorkspaceMessageId {
+    MSG_UNREADABLE,
+    MSG_DAMAGED,
+    MSG_UNKNOWN_KIND,
+    MSG_WRITE_FAILED,
+    MSG_COUNT
+};
+
+// [message][language]: English, Chinese.
+constexpr const char* kWorkspaceMessages[][2] = {
+    {"Cannot read the workspace file.", "无法读取工作空间文件。"},
+    {"This is not a workspace file, or the file is damaged.", "这不是工作空间文件，或文件已损坏。"},
+    {"The workspace holds a kind of window that this program cannot open.",
+     "工作空间中含有本程序无法打开的窗口类型。"},
+    {"Cannot write the workspace file.", "无法写入工作空间文件。"},
+};
+static_assert(std::size(kWorkspaceMessages) == MSG_COUNT);
+
+void ShowWorkspaceMessage(WorkspaceMessageId id) {
+    CDialogService::Current().MessageBox(kWorkspaceMessages[id][Language()], CString(), MB_OK);
+}
+
+// The file's name without its folder.
+CString BareName(const CString& path) {
+    return CString(std::filesystem::path(path.str()).filename().string());
+}
+
+// Reads past the parameter tree's record, checking it as the tree will when it takes it.
+void SkipTreeRecord(CArchive& ar) {
+    ar.ReadClass(CSetupFile::kClassName);
+    std::int32_t length = 0;
+    ar >> length;
+    if (length < 0 || static_cast<std::size_t>(length) > ar.GetRemaining()) {
+        throw CArchiveException(CArchiveException::endOfFile,
+                                "setup block of " + std::to_string(length) + " bytes, " +
+                                    std::to_string(ar.GetRemaining()) + " left");
+    }
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(length));
+    ar.Read(block.data(), block.size());
+}
+
+} // namespace
+
+CWorkspaceFile::CWorkspaceFile(CMainFrame& frame, CPartTreeView& tree)
+    : m_frame(frame), m_tree(tree) {}
+
+void CWorkspaceFile::AddRecordKind(std::unique_ptr<IWorkspaceRecord> kind) {
+    if (kind != nullptr) {
+        m_kinds.push_back(std::move(kind));
+    }
+}
+
+IWorkspaceRecord* CWorkspaceFile::FindKind(std::int32_t tag) const {
+    for (const auto& kind : m_kinds) {
+        if (kind->Tag() == tag) {
+            return kind.get();
+        }
+    }
+    return nullptr;
+}
+
+// Writing --------------------------------------------------------------------------------
+
+std::vector<CWorkspaceFile::Entry> CWorkspaceFile::Entries() const {
+    const CLinkControl& views = m_frame.LinkControl();
+    std::vector<Entry> entries;
+    for (const auto& kind : m_kinds) {
+        for (int i = 0; i < views.GetViewCount(); ++i) {
+            IAnalysisView* view = views.GetViewAt(i);
+            if (view != nullptr && kind->Holds(*view)) {
+                entries.push_back({kind.get(), view});
+            }
+        }
+    }
+    return entries;
+}
+
+bool CWorkspaceFile::Write(const CString& path, const CString& storedName) {
+    CArchive ar;
+    m_tree.Serialize(ar);
+    ar << storedName;
+    const std::vector<Entry> entries = Entries();
+    ar << static_cast<std::int32_t>(entries.size());
+    for (const Entry& entry : entries) {
+        ar << entry.kind->Tag();
+        entry.kind->Store(*entry.view, ar);
+    }
+    if (!ar.Flush(path.str())) {
+        ShowWorkspaceMessage(MSG_WRITE_FAILED);
+        return false;
+    }
+    return true;
+}
+
+CString CWorkspaceFile::StoredName() const {
+    return m_strWorkspacePath == kNoName ? CString(kNoName) : BareName(m_strWorkspacePath);
+}
+
+std::optional<CString> CWorkspaceFile::ChooseSavePath() {
+    CString path;
+    g_bFileProcess = 1;
+    const bool chosen =
+        CDialogService::Current().GetSaveFileName(CString(), kSaveFilter, kInitialName, CString(),
+                                                  OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, path);
+    g_bFileProcess = 0;
+    if (!chosen) {
+        return std::nullopt;
+    }
+    if (!(path.Right(kExtensionLength) == kExtension)) {
+        path += kExtension;
+    }
+    return path;
+}
+
+void CWorkspaceFile::SaveWorkspace() {
+    if (m_strWorkspacePath == kNoName) {
+        SaveWorkspaceAs();
+        return;
+    }
+    Write(m_strWorkspacePath, StoredName());
+}
+
+void CWorkspaceFile::SaveWorkspaceAs() {
+    const std::optional<CString> path = ChooseSavePath();
+    if (path && Write(*path, BareName(*path))) {
+        m_strWorkspacePath = *path;
+    }
+}
+
+bool CWorkspaceFile::SaveBeforeClosing() {
+    const std::optional<CString> path =
+        m_strWorkspacePath == kNoName ? ChooseSavePath() : std::optional(m_strWorkspacePath);
+    return path && Write(*path, StoredName());
+}
+
+void CWorkspaceFile::OnCloseWorkspace() {
+    const int answer = CDialogService::Current().MessageBox(kCloseQuestion, CString(), MB_YESNO);
+    if (answer == IDYES && !SaveBeforeClosing()) {
+        return;
+    }
+    CloseAllWindows();
+    m_strWorkspacePath = kNoName;
+}
+
+bool CWorkspaceFile::QueryClose() {
+    if (g_bPreview != 0) {
+        return true;
+    }
+    const int answer = CDialogService::Current().MessageBox(LanguageText(szSaveWorkSpace),
+                                                            CString(), MB_YESNOCANCEL);
+    if (answer == IDNO) {
+        return true;
+    }
+    if (answer != IDYES || !SaveBeforeClosing()) {
+        return false;
+    }
+    m_strWorkspacePath = kNoName;
+    return true;
+}
+
+void CWorkspaceFile::CloseAllWindows() {
+    qDeleteAll(m_frame.MdiArea().subWindowList());
+}
+
+// Reading --------------------------------------------------------------------------------
+
+void CWorkspaceFile::OnOpenWorkspace() {
+    CString path;
+    g_bFileProcess = 1;
+    const bool chosen =
+        CDialogService::Current().GetOpenFileName(CString(), kOpenFilter, kInitialName, path);
+    g_bFileProcess = 0;
+    if (chosen) {
+        Open(path);
+    }
+}
+
+bool CWorkspaceFile::Open(const CString& path) {
+    std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path.str(), kReadLimit);
+    if (!bytes) {
+        ShowWorkspaceMessage(MSG_UNREADABLE);
+        return false;
+    }
+    CString storedName;
+    std::optional<std::vector<PendingEntry>> entries;
+    try {
+        CArchive ar(*bytes);
+        SkipTreeRecord(ar);
+        entries = ReadEntries(ar, storedName);
+        if (!entries) {
+            return false;
+        }
+        // The file is sound: the tree takes its record first, as the file has it.
+        CArchive tree(std::move(*bytes));
+        m_tree.Serialize(tree);
+    } catch (const CArchiveException&) {
+        ShowWorkspaceMessage(MSG_DAMAGED);
+        return false;
+    }
+    MakeWindows(*entries);
+    m_strWorkspacePath = storedName == kNoName ? CString(kNoName) : path;
+    return true;
+}
+
+std::optional<std::vector<CWorkspaceFile::PendingEntry>>
+CWorkspaceFile::ReadEntries(CArchive& ar, CString& storedName) const {
+    ar >> storedName;
+    std::int32_t count = 0;
+    ar >> count;
+    if (count < 0 || static_cast<std::size_t>(count) > ar.GetRemaining() / kTagBytes) {
+        throw CArchiveException(CArchiveException::generic,
+                                "workspace of " + std::to_string(count) + " windows");
+    }
+    std::vector<PendingEntry> entries;
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::int32_t tag = 0;
+        ar >> tag;
+        IWorkspaceRecord* kind = FindKind(tag);
+        if (kind == nullptr) {
+            ShowWorkspaceMessage(MSG_UNKNOWN_KIND);
+            return std::nullopt;
+        }
+        entries.push_back({kind, kind->Load(ar)});
+    }
+    if (ar.GetRemaining() != 0) {
+        throw CArchiveException(CArchiveException::generic, "bytes after the last window");
+    }
+    return entries;
+}
+
+void CWorkspaceFile::MakeWindows(std::vector<PendingEntry>& entries) {
+    std::map<std::int32_t, int> numbers; // next title number by tag
+    for (PendingEntry& entry : entries) {
+        int& number = numbers.try_emplace(entry.kind->Tag(), 1).first->second;
+        const CString title = entry.kind->TitlePrefix() + CString(std::to_string(number++));
+        if (std::unique_ptr<QWidget> window = entry.window(title); window != nullptr) {
+            m_frame.AddChildWindow(std::move(window));
+        }
+    }
+}

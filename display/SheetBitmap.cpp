@@ -1,0 +1,100 @@
+#include "display/SheetBitmap.h"
+
+#include "platform/FileBytes.h"
+
+#include <limits>
+
+namespace {
+
+constexpr int kBitsPerPixel = 16;
+constexpr std::uint16_t kBitmapType = 0x4D42; // "BM"
+// Offsets of the fields of the info header that the file header is made from.
+constexpr std::size_t kImageSizeField = 20;
+constexpr std::size_t kColoursUsedField = 32;
+
+void Put16(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
+    out[at] = static_cast<std::uint8_t>(value & 0xFFu);
+    out[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFFu);
+}
+
+void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
+    Put16(out, at, value & 0xFFFFu);
+    Put16(out, at + 2, value >> 16);
+}
+
+std::uint32_t Get32(std::span<const std::uint8_t> in, std::size_t at) {
+    return static_cast<std::uint32_t>(in[at]) | (static_cast<std::uint32_t>(in[at + 1]) << 8) |
+           (static_cast<std::uint32_t>(in[at + 2]) << 16) |
+           (static_cast<std::uint32_t>(in[at + 3]) << 24);
+}
+
+// 0xAARRGGBB to the 5-5-5 pixel of a 16-bit BI_RGB bitmap (top bit 0).
+std::uint16_t ToRgb555(std::uint32_t pixel) {
+    const std::uint32_t r = (pixel >> 19) & 0x1Fu;
+    const std::uint32_t g = (pixel >> 11) & 0x1Fu;
+    const std::uint32_t b = (pixel >> 3) & 0x1Fu;
+    return static_cast<std::uint16_t>((r << 10) | (g << 5) | b);
+}
+
+} // namespace
+
+std::size_t BitmapRowSize(int width, int bits) {
+    return (static_cast<std::size_t>(bits) * static_cast<std::size_t>(width) + 31) / 32 * 4;
+}
+
+std::vector<std::uint8_t> BitmapToDIB(std::span<const std::uint32_t> pixels, int width, int height,
+                                      int stride) {
+    if (width < 1 || height < 1 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
+        stride < width ||
+        pixels.size() < static_cast<std::size_t>(stride) * static_cast<std::size_t>(height - 1) +
+                            static_cast<std::size_t>(width)) {
+        return {};
+    }
+    const std::size_t rowSize = BitmapRowSize(width, kBitsPerPixel);
+    const std::size_t imageSize = rowSize * static_cast<std::size_t>(height);
+    std::vector<std::uint8_t> dib(kBitmapInfoHeaderSize + imageSize, 0);
+    Put32(dib, 0, kBitmapInfoHeaderSize);
+    Put32(dib, 4, static_cast<std::uint32_t>(width));
+    Put32(dib, 8, static_cast<std::uint32_t>(height));
+    Put16(dib, 12, 1);
+    Put16(dib, 14, kBitsPerPixel);
+    Put32(dib, kImageSizeField, static_cast<std::uint32_t>(imageSize));
+    // Compression (BI_RGB), resolutions, colours used and important colours stay 0.
+    for (int y = 0; y < height; ++y) {
+        // Rows bottom-up: the file's first row is the picture's last.
+        const std::size_t out =
+            kBitmapInfoHeaderSize + rowSize * static_cast<std::size_t>(height - 1 - y);
+        const std::size_t in = static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
+        for (int x = 0; x < width; ++x) {
+            const auto at = static_cast<std::size_t>(x);
+            Put16(dib, out + 2 * at, ToRgb555(pixels[in + at]));
+        }
+    }
+    return dib;
+}
+
+std::vector<std::uint8_t> BmpFileBytes(std::span<const std::uint8_t> dib) {
+    if (dib.size() < kBitmapInfoHeaderSize) {
+        return {};
+    }
+    const std::uint64_t palette = 4 * static_cast<std::uint64_t>(Get32(dib, kColoursUsedField));
+    const std::uint64_t image = Get32(dib, kImageSizeField);
+    const std::uint64_t blockSize = kBitmapInfoHeaderSize + palette + image;
+    const std::uint64_t fileSize = kBitmapFileHeaderSize + blockSize;
+    if (dib.size() < blockSize || fileSize > std::numeric_limits<std::uint32_t>::max()) {
+        return {};
+    }
+    std::vector<std::uint8_t> file(kBitmapFileHeaderSize, 0);
+    Put16(file, 0, kBitmapType);
+    Put32(file, 2, static_cast<std::uint32_t>(fileSize));
+    // Two reserved words stay 0.
+    Put32(file, 10,
+          static_cast<std::uint32_t>(kBitmapFileHeaderSize + kBitmapInfoHeaderSize + palette));
+    file.insert(file.end(), dib.begin(), dib.begin() + static_cast<std::ptrdiff_t>(blockSize));
+    return file;
+}
+
+bool WriteBmpFile(std::span<const std::uint8_t> dib, const std::string& path) {
+    const std::vector<std::uint8_t> file = BmpFileBytes(dib);
+    return !file.empty() && WriteFileSafely(path, file);
+}

@@ -1,0 +1,429 @@
+// The workspace file of the main frame: its bytes (the tree's record, the name, the count,
+// the sheets with one class record between them), the round trip, the commands with their
+// dialogs and questions, and damaged or hostile files, which change nothing.
+#include "app/CWorkspaceFile.h"
+#include "app/CMainFrame.h"
+#include "app/CWaveApp.h"
+#include "app/frame/CChildFrame.h"
+#include "app/resources/ResourceIds.h"
+#include "display/CYTSheetView.h"
+#include "display/YTSheetWindow.h"
+#include "platform/CArchive.h"
+#include "platform/FileBytes.h"
+#include "platform/qt/DialogCodes.h"
+#include "shared/SharedState.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/platform/qt/RecordingDialogService.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace ResourceIds;
+using Bytes = std::vector<std::uint8_t>;
+
+const Bytes kBlock = {0x11, 0x22, 0x33, 0x44, 0x55};
+constexpr const char* kDamaged = "This is not a workspace file, or the file is damaged.";
+constexpr const char* kUnknownKind =
+    "The workspace holds a kind of window that this program cannot open.";
+
+// The tree's record FF FF 03 00 0D 00 "CPartTreeView", N, the block.
+Bytes TreeRecord(const Bytes& block) {
+    CArchive ar;
+    ar.WriteClass("CPartTreeView", 3);
+    ar << static_cast<std::int32_t>(block.size());
+    ar.Write(block.data(), block.size());
+    return ar.GetData();
+}
+
+Bytes Join(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes Int32(std::int32_t value) {
+    CArchive ar;
+    ar << value;
+    return ar.GetData();
+}
+
+Bytes Text(const char* text) {
+    CArchive ar;
+    ar << CString(text);
+    return ar.GetData();
+}
+
+// A registered view of no kind a workspace holds.
+class COtherView : public IAnalysisView {
+public:
+    LinkViewKind Kind() const override { return LinkViewKind::Other; }
+    HWND GetSafeHwnd() const override { return nullptr; }
+    bool IsLive() const override { return false; }
+    void StopLive() override {}
+    int BufferCapacity() const override { return 0; }
+    void SetDataLength(int) override {}
+    int SampleCount() const override { return 0; }
+    void SetRecordLength(int) override {}
+    void OnWaveDataReady() override {}
+};
+
+class CWorkspaceFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(m_app.InitInstance());
+        // The link is down and holds a block of five bytes, as after a connection.
+        std::lock_guard lock(g_csLock);
+        g_pSysParamBuffer = new char[kBlock.size()]();
+        g_SysParamLen = static_cast<int>(kBlock.size());
+    }
+    void TearDown() override {
+        m_app.ExitInstance();
+        g_SysParamLen = 0;
+    }
+
+    CMainFrame& Frame() { return *m_app.MainFrame(); }
+    CWorkspaceFile& Workspace() { return Frame().Workspace(); }
+    std::string Path(const std::string& name) const {
+        return m_folder.path().toStdString() + "/" + name;
+    }
+    std::string Put(const std::string& name, const Bytes& bytes) const {
+        const std::string path = Path(name);
+        EXPECT_TRUE(WriteFileSafely(path, bytes));
+        return path;
+    }
+    Bytes Contents(const std::string& path) const {
+        return ReadWholeFile(path, CWorkspaceFile::kReadLimit).value_or(Bytes{});
+    }
+    Bytes HeldBlock() const {
+        std::lock_guard lock(g_csLock);
+        return {g_pSysParamBuffer, g_pSysParamBuffer + g_SysParamLen};
+    }
+
+    void NewSheet() {
+        Frame().AddChildWindow(
+            CreateYTSheetWindow(m_app.Resources(), Frame().LinkControl(), &Frame(), CString()));
+        QCoreApplication::processEvents();
+    }
+    std::vector<QMdiSubWindow*> Windows() {
+        const QList<QMdiSubWindow*> list = Frame().MdiArea().subWindowList();
+        return {list.begin(), list.end()};
+    }
+    std::vector<std::string> Titles() {
+        std::vector<std::string> titles;
+        for (QMdiSubWindow* window : Windows()) {
+            titles.push_back(window->windowTitle().toStdString());
+        }
+        return titles;
+    }
+    CYTSheetView& SheetOf(QMdiSubWindow* window) {
+        return *dynamic_cast<CYTSheetView*>(static_cast<CChildFrame*>(window)->GetActiveView());
+    }
+    // Opens path and lets the restored windows take their places.
+    bool OpenPlaced(const std::string& path) {
+        const bool opened = Workspace().Open(path.c_str());
+        PumpFor(50ms);
+        return opened;
+    }
+    // Takes the five-byte block in (the tree remembers it as worth saving) and opens two
+    // sheets restored from a workspace, the start of the tests below.
+    void TwoRestoredSheets() {
+        NewSheet();
+        NewSheet();
+        const std::string first = Path("first.wrk");
+        ASSERT_TRUE(Workspace().Write(first.c_str(), " "));
+        const Bytes bytes = Contents(first);
+        const Bytes withBlock = Join(
+            TreeRecord(kBlock),
+            Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(TreeRecord({}).size()), bytes.end()));
+        Workspace().OnCloseWorkspace(); // No: closes every window
+        ASSERT_TRUE(OpenPlaced(Put("block.wrk", withBlock)));
+        ASSERT_EQ(HeldBlock(), kBlock);
+        // Once more: the first restore fits the windows into the area, which moves their
+        // scroll positions; from then on they come back as they were saved.
+        const std::string settled = Path("settled.wrk");
+        ASSERT_TRUE(Workspace().Write(settled.c_str(), " "));
+        Workspace().OnCloseWorkspace();
+        ASSERT_TRUE(OpenPlaced(settled));
+        ASSERT_EQ(Windows().size(), 2u);
+    }
+
+    CSavedAppGlobals m_saved;
+    CParamIniFile m_ini;
+    CRecordingDialogService m_dialogs;
+    CWaveApp m_app{m_dialogs};
+    QTemporaryDir m_folder;
+};
+
+TEST_F(CWorkspaceFileTest, TheTreesRecordTheNameTheCountAndTwoSheetsWithOneClassRecord) {
+    TwoRestoredSheets();
+    COtherView other;
+    Frame().LinkControl().AddView(&other);
+    const std::string path = Path("two");
+    m_dialogs.QueueFile(path.c_str());
+    Frame().ExecuteCommand(ID_FILE_SAVE_WORKSPACE_AS);
+    Frame().LinkControl().RemoveView(&other);
+
+    const Bytes bytes = Contents(path + ".wrk");
+    const std::vector<QMdiSubWindow*> windows = Windows();
+    CArchive first;
+    SheetOf(windows[0]).SerializeState(first);
+    const Bytes sheetRecord = first.GetData();
+    const Bytes head = Join(Join(Join(TreeRecord(kBlock), Text("two.wrk")), Int32(2)), Int32(1));
+    ASSERT_GT(bytes.size(), head.size() + sheetRecord.size() + 6);
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(head.size())), head);
+    const Bytes sheetClass = {0xFF, 0xFF, 0x03, 0x00, 0x0C, 0x00, 'C', 'Y', 'T',
+                              'S',  'h',  'e',  'e',  't',  'V',  'i', 'e', 'w'};
+    EXPECT_TRUE(std::equal(sheetClass.begin(), sheetClass.end(),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(head.size())));
+    EXPECT_TRUE(std::equal(sheetRecord.begin(), sheetRecord.end(),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(head.size())));
+    // The second sheet: its tag, then the reference to class 2 (the tree is class 1).
+    const std::size_t second = head.size() + sheetRecord.size();
+    EXPECT_EQ(Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(second),
+                    bytes.begin() + static_cast<std::ptrdiff_t>(second) + 6),
+              (Bytes{0x01, 0x00, 0x00, 0x00, 0x02, 0x80}));
+    EXPECT_EQ(Workspace().GetPathName(), (path + ".wrk").c_str());
+}
+
+TEST_F(CWorkspaceFileTest, SavingOpeningAndSavingAgainGivesTheSameBytes) {
+    TwoRestoredSheets();
+    const std::string path = Path("round.wrk");
+    ASSERT_TRUE(Workspace().Write(path.c_str(), "round.wrk"));
+    const Bytes saved = Contents(path);
+
+    Workspace().OnCloseWorkspace();
+    EXPECT_TRUE(Windows().empty());
+    ASSERT_TRUE(OpenPlaced(path));
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Wave_1", "Wave_2"}));
+    EXPECT_EQ(Workspace().GetPathName(), path.c_str());
+    m_dialogs.Clear();
+    Frame().ExecuteCommand(ID_FILE_SAVE_WORKSPACE);
+    EXPECT_TRUE(m_dialogs.FileDialogs().empty());
+    EXPECT_EQ(Contents(path), saved);
+    EXPECT_TRUE(m_dialogs.Texts().empty());
+
+    // Opening it again adds a second set, numbered from 1 again.
+    ASSERT_TRUE(OpenPlaced(path));
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Wave_1", "Wave_2", "Wave_1", "Wave_2"}));
+}
+
+TEST_F(CWorkspaceFileTest, SaveAsksForANameOnceAndStoresTheBareName) {
+    NewSheet();
+    m_dialogs.QueueFile(Path("test").c_str());
+    Frame().ExecuteCommand(ID_FILE_SAVE_WORKSPACE);
+    EXPECT_EQ(g_bFileProcess, 0);
+    const std::vector<RecordedFileDialog> dialogs = m_dialogs.FileDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_TRUE(dialogs[0].save);
+    EXPECT_EQ(dialogs[0].filter, "WorkData file(*.wrk)|*.wrk|All Files(*.*)|*.*");
+    EXPECT_EQ(dialogs[0].initialName, "*.wrk");
+    EXPECT_EQ(dialogs[0].defaultExtension, "");
+    EXPECT_EQ(dialogs[0].flags, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+    const std::string file = Path("test.wrk");
+    const Bytes bytes = Contents(file);
+    const Bytes head = Join(TreeRecord({}), Text("test.wrk"));
+    ASSERT_GE(bytes.size(), head.size());
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), bytes.begin()));
+    EXPECT_EQ(Workspace().GetPathName(), file.c_str());
+
+    // Saved again without a question; Save As asks, and Cancel keeps the name.
+    Frame().ExecuteCommand(ID_FILE_SAVE_WORKSPACE);
+    m_dialogs.QueueCancel();
+    Frame().ExecuteCommand(ID_FILE_SAVE_WORKSPACE_AS);
+    EXPECT_EQ(m_dialogs.FileDialogs().size(), 2u);
+    EXPECT_EQ(Workspace().GetPathName(), file.c_str());
+
+    // A name typed as test.WRK gets ".wrk" appended.
+    m_dialogs.QueueFile(Path("test.WRK").c_str());
+    Frame().ExecuteCommand(ID_FILE_SAVE_WORKSPACE_AS);
+    EXPECT_EQ(Workspace().GetPathName(), Path("test.WRK.wrk").c_str());
+}
+
+TEST_F(CWorkspaceFileTest, AFailedSaveSaysSoAndKeepsNoName) {
+    m_dialogs.QueueFile(Path("missing/folder.wrk").c_str());
+    Frame().ExecuteCommand(ID_FILE_SAVE_WORKSPACE);
+    EXPECT_EQ(m_dialogs.Texts(), std::vector<CString>{"Cannot write the workspace file."});
+    EXPECT_EQ(Workspace().GetPathName(), " ");
+
+    // Closing the workspace after a failed save keeps its windows.
+    NewSheet();
+    m_dialogs.Clear();
+    m_dialogs.QueueAnswer(::IDYES);
+    m_dialogs.QueueFile(Path("missing/folder.wrk").c_str());
+    Frame().ExecuteCommand(ID_FILE_CLOSE_WORKSPACE);
+    EXPECT_EQ(Windows().size(), 1u);
+}
+
+TEST_F(CWorkspaceFileTest, CloseWorkspaceAsksInEnglishAndClosesEveryWindow) {
+    NewSheet();
+    NewSheet();
+    // Yes on a workspace without a name: the dialog; Cancel there closes nothing.
+    m_dialogs.QueueAnswer(::IDYES);
+    m_dialogs.QueueCancel();
+    Frame().ExecuteCommand(ID_FILE_CLOSE_WORKSPACE);
+    EXPECT_EQ(Windows().size(), 2u);
+    const std::vector<RecordedMessageBox> boxes = m_dialogs.MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Save the changes to the Current WorkSpace?");
+    EXPECT_EQ(boxes[0].type & MB_TYPEMASK, MB_YESNO);
+
+    // Yes with a name typed: written with the old name " ", then every window closes
+    // without the windows' own question.
+    m_dialogs.Clear();
+    m_dialogs.QueueAnswer(::IDYES);
+    m_dialogs.QueueFile(Path("closed").c_str());
+    Frame().ExecuteCommand(ID_FILE_CLOSE_WORKSPACE);
+    EXPECT_TRUE(Windows().empty());
+    EXPECT_EQ(m_dialogs.MessageBoxes().size(), 1u);
+    const Bytes head = Join(TreeRecord({}), Join(Text(" "), Int32(2)));
+    const Bytes bytes = Contents(Path("closed.wrk"));
+    ASSERT_GE(bytes.size(), head.size());
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), bytes.begin()));
+    EXPECT_EQ(Workspace().GetPathName(), " ");
+    EXPECT_EQ(Frame().LinkControl().GetViewCount(), 0);
+
+    // A workspace stored without a name opens without one: the next save asks.
+    ASSERT_TRUE(OpenPlaced(Path("closed.wrk")));
+    EXPECT_EQ(Windows().size(), 2u);
+    EXPECT_EQ(Workspace().GetPathName(), " ");
+}
+
+TEST_F(CWorkspaceFileTest, ExitAsksWhetherToSaveAndCancelKeepsTheProgramRunning) {
+    NewSheet();
+    m_dialogs.QueueAnswer(::IDCANCEL);
+    Frame().ExecuteCommand(ID_APP_EXIT);
+    EXPECT_TRUE(Frame().isVisible());
+    ASSERT_EQ(m_dialogs.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_dialogs.MessageBoxes()[0].text, "Save the changes to the Current WorkSpace?");
+    EXPECT_EQ(m_dialogs.MessageBoxes()[0].type & MB_TYPEMASK, MB_YESNOCANCEL);
+
+    // Yes, then Cancel in the dialog: still running.
+    m_dialogs.QueueAnswer(::IDYES);
+    m_dialogs.QueueCancel();
+    Frame().ExecuteCommand(ID_APP_EXIT);
+    EXPECT_TRUE(Frame().isVisible());
+
+    // Yes with the name a: a.wrk holds the name " ", and the program closes.
+    m_dialogs.QueueAnswer(::IDYES);
+    m_dialogs.QueueFile(Path("a").c_str());
+    Frame().ExecuteCommand(ID_APP_EXIT);
+    EXPECT_FALSE(Frame().isVisible());
+    const Bytes head = Join(TreeRecord({}), Text(" "));
+    const Bytes bytes = Contents(Path("a.wrk"));
+    ASSERT_GE(bytes.size(), head.size());
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), bytes.begin()));
+}
+
+TEST_F(CWorkspaceFileTest, OpenAsksForAWorkspaceFile) {
+    m_dialogs.QueueCancel();
+    Frame().ExecuteCommand(ID_FILE_OPEN_WORKSPACE);
+    EXPECT_EQ(g_bFileProcess, 0);
+    const std::vector<RecordedFileDialog> dialogs = m_dialogs.FileDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_FALSE(dialogs[0].save);
+    EXPECT_EQ(dialogs[0].filter, "WorkData file(*.wrk)|*.wrk|All Files(*.*)|*.*|");
+    EXPECT_EQ(dialogs[0].initialName, "*.wrk");
+    EXPECT_TRUE(Windows().empty());
+}
+
+TEST_F(CWorkspaceFileTest, DamagedAndHostileFilesChangeNothing) {
+    TwoRestoredSheets();
+    const std::string good = Path("good.wrk");
+    ASSERT_TRUE(Workspace().Write(good.c_str(), "good.wrk"));
+    const Bytes bytes = Contents(good);
+    Workspace().OnCloseWorkspace();
+    {
+        std::lock_guard lock(g_csLock);
+        std::memset(g_pSysParamBuffer, 0x77, kBlock.size());
+    }
+    const Bytes held = HeldBlock();
+    const CString name = Workspace().GetPathName();
+
+    const auto expectNothingChanged = [&](const Bytes& file, const char* message) {
+        m_dialogs.Clear();
+        EXPECT_FALSE(Workspace().Open(Put("bad.wrk", file).c_str()));
+        EXPECT_EQ(m_dialogs.Texts(), std::vector<CString>{message});
+        EXPECT_TRUE(Windows().empty());
+        EXPECT_EQ(HeldBlock(), held);
+        EXPECT_EQ(Workspace().GetPathName(), name);
+    };
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        SCOPED_TRACE(length);
+        expectNothingChanged(
+            Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)), kDamaged);
+    }
+    expectNothingChanged(Join(bytes, {0}), kDamaged);
+
+    const Bytes prefix = Join(TreeRecord(kBlock), Text("x.wrk"));
+    for (const std::int32_t count : {-1, 2, 0x7FFFFFFF}) {
+        SCOPED_TRACE(count);
+        expectNothingChanged(Join(prefix, Int32(count)), kDamaged);
+    }
+    expectNothingChanged(Join(TreeRecord(kBlock), Join(Text("x"), Int32(0x7FFFFFFF))), kDamaged);
+    expectNothingChanged(Join(prefix, Join(Int32(1000), Int32(1))), kDamaged);
+    for (const std::int32_t tag : {0, 2, 6, 7, -1}) {
+        SCOPED_TRACE(tag);
+        expectNothingChanged(Join(prefix, Join(Int32(1), Int32(tag))), kUnknownKind);
+    }
+    // A block length beyond the file, and one that is negative.
+    Bytes tree = TreeRecord(kBlock);
+    tree[19] = 0xFF;
+    tree[22] = 0x7F;
+    expectNothingChanged(Join(tree, Join(Text(" "), Int32(0))), kDamaged);
+    tree[22] = 0xFF;
+    expectNothingChanged(Join(tree, Join(Text(" "), Int32(0))), kDamaged);
+
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<std::size_t> place(0, bytes.size() - 1);
+    for (int round = 0; round < 50; ++round) {
+        Bytes noise(place(random));
+        for (std::uint8_t& b : noise) {
+            b = static_cast<std::uint8_t>(byte(random));
+        }
+        expectNothingChanged(noise, kDamaged);
+    }
+    m_dialogs.Clear();
+    EXPECT_FALSE(Workspace().Open(Path("gone.wrk").c_str()));
+    EXPECT_EQ(m_dialogs.Texts(), std::vector<CString>{"Cannot read the workspace file."});
+}
+
+TEST_F(CWorkspaceFileTest, RandomDamageInsideTheRecordsNeverCrashes) {
+    TwoRestoredSheets();
+    const std::string good = Path("good.wrk");
+    ASSERT_TRUE(Workspace().Write(good.c_str(), "good.wrk"));
+    const Bytes bytes = Contents(good);
+    Workspace().OnCloseWorkspace();
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<std::size_t> place(0, bytes.size() - 1);
+    for (int round = 0; round < 60; ++round) {
+        Bytes bad = bytes;
+        for (int i = 0; i < 1 + round % 3; ++i) {
+            bad[place(random)] = static_cast<std::uint8_t>(byte(random));
+        }
+        m_dialogs.Clear();
+        const bool opened = Workspace().Open(Put("bad.wrk", bad).c_str());
+        EXPECT_EQ(Windows().size(), opened ? 2u : 0u);
+        EXPECT_EQ(m_dialogs.Texts().size(), opened ? 0u : 1u);
+        Workspace().OnCloseWorkspace();
+    }
+}
+
+} // namespace

@@ -1,0 +1,326 @@
+// The waveform sheet's .wfm file: its bytes, the round trip through a file, the save
+// commands and their dialog, and damaged or hostile files, which change nothing.
+#include "display/CWfmFile.h"
+#include "app/frame/CChildFrame.h"
+#include "app/resources/ResourceIds.h"
+#include "display/CYTSheetView.h"
+#include "platform/CArchive.h"
+#include "platform/CArchiveException.h"
+#include "platform/FileBytes.h"
+#include "platform/qt/CCmdUI.h"
+#include "platform/qt/DialogCodes.h"
+#include "shared/SharedState.h"
+#include "shared/StepCalculators.h"
+#include "tests/display/SheetTestSupport.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Offsets in a sheet's record that holds the first class record of the archive.
+constexpr std::size_t kColourMode = 18;
+constexpr std::size_t kZoom = 22;
+constexpr std::size_t kFrameRect = 58;
+constexpr std::size_t kVoltsCh1 = 78;
+constexpr std::size_t kVoltsCh2 = 82;
+
+Bytes Store(CYTSheetView& sheet) {
+    CArchive ar;
+    sheet.Serialize(ar);
+    return ar.GetData();
+}
+
+std::uint32_t Get32(const Bytes& bytes, std::size_t offset) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        value |= static_cast<std::uint32_t>(bytes.at(offset + i)) << (8 * i);
+    }
+    return value;
+}
+
+void Put32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes.at(offset + i) = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
+class CWfmFileTest : public CSheetTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_folder.isValid()); }
+
+    std::string Path(const std::string& name) const {
+        return m_folder.path().toStdString() + "/" + name;
+    }
+    std::string Put(const std::string& name, const Bytes& bytes) const {
+        const std::string path = Path(name);
+        EXPECT_TRUE(WriteFileSafely(path, bytes));
+        return path;
+    }
+
+    // Sheet() with traces, zoom, scroll position and cursors of its own.
+    void MakeBusySheet() {
+        SetClientSize(QSize(400, 300));
+        m_buffers.ch1.assign(64, 0x20);
+        m_buffers.ch2.assign(64, 0xE0);
+        for (std::size_t i = 0; i < 64; ++i) {
+            m_buffers.ch1[i] = static_cast<unsigned char>(i * 3);
+        }
+        Sheet().SetWaveLength(64);
+        Rebuild(TwoChannelSettings());
+        CYTSheetView& sheet = Sheet();
+        sheet.m_fZoom = 9.0f;
+        sheet.RecalcScrollSizes();
+        sheet.m_ptZoomCenter = CPoint(570, 480);
+        sheet.OnZoomIn();
+        sheet.m_Cursor1.SetCursorType(CURSOR_VERTICAL);
+        sheet.m_Cursor2.SetCursorType(CURSOR_VERTICAL);
+        sheet.m_Cursor2.SetPos(-700, 0);
+        sheet.m_WfmCH2.SetWfmColor(RGB(1, 2, 3));
+        sheet.m_Info.MoveInfo(200, -100);
+        sheet.m_nColorMode = 1;
+        QCoreApplication::processEvents();
+    }
+
+    // Opens path as File > Open does and lets the window take its place.
+    std::unique_ptr<QWidget> OpenPlaced(const std::string& path) {
+        std::unique_ptr<QWidget> window = OpenSheet(path.c_str());
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return window;
+    }
+
+    QTemporaryDir m_folder;
+    CTestSampleBuffers m_buffers{64};
+};
+
+TEST_F(CWfmFileTest, ARecordBeginsWithTheSheetsClassAndItsDisplayState) {
+    Sheet().m_wfmParam.llVoltDiv[0] = 2000000;
+    Sheet().m_wfmParam.llVoltDiv[1] = 1234;
+    const Bytes bytes = Store(Sheet());
+    const Bytes head = {0xFF, 0xFF, 0x03, 0x00, 0x0C, 0x00, 'C',  'Y', 'T',
+                        'S',  'h',  'e',  'e',  't',  'V',  'i',  'e', 'w',
+                        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xA0, 0x40};
+    ASSERT_GT(bytes.size(), kVoltsCh2 + 4);
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(head.size())), head);
+    EXPECT_EQ(Get32(bytes, kZoom), 0x40A00000u);     // 5.0
+    EXPECT_EQ(Get32(bytes, kVoltsCh1), 0x44FA0000u); // 2000.0
+    EXPECT_EQ(Get32(bytes, kVoltsCh2), 0x3F9DF3B6u); // 1.234
+    EXPECT_EQ(Get32(bytes, kColourMode), 0u);
+
+    // Millivolt floats come back as microvolts, truncated.
+    std::unique_ptr<QWidget> window = OpenSheet();
+    CYTSheetView& other = ViewOf(*window);
+    CArchive in(bytes);
+    other.Serialize(in);
+    EXPECT_EQ(in.GetRemaining(), 0u);
+    EXPECT_EQ(other.m_wfmParam.llVoltDiv[0], 2000000);
+    EXPECT_EQ(other.m_wfmParam.llVoltDiv[1], 1233);
+}
+
+TEST_F(CWfmFileTest, SavingOpeningAndSavingAgainGivesTheSameBytes) {
+    // Loading rebuilds a live sheet's scales from its choices, so the round trip starts
+    // from a sheet that came from a file.
+    MakeBusySheet();
+    std::unique_ptr<QWidget> first = OpenPlaced(Put("live.wfm", Store(Sheet())));
+    ASSERT_NE(first, nullptr);
+    const Bytes saved = Store(ViewOf(*first));
+    const std::string path = Put("busy.wfm", saved);
+
+    std::unique_ptr<QWidget> second = OpenPlaced(path);
+    ASSERT_NE(second, nullptr);
+    CYTSheetView& loaded = ViewOf(*second);
+    EXPECT_EQ(second->windowTitle().toStdString(), path);
+    EXPECT_EQ(loaded.m_strWfmPath, path.c_str());
+    EXPECT_EQ(loaded.m_WfmCH1.m_vecPoint, Sheet().m_WfmCH1.m_vecPoint);
+    EXPECT_EQ(loaded.m_fZoom, 10.0f);
+    EXPECT_EQ(second->geometry(), Frame().geometry());
+    EXPECT_EQ(loaded.viewport()->size(), Sheet().viewport()->size());
+    EXPECT_EQ(Store(loaded), saved);
+    EXPECT_TRUE(m_dialogs.Texts().empty());
+}
+
+TEST_F(CWfmFileTest, AFileThatCannotBeTakenMakesNoWindow) {
+    MakeBusySheet();
+    const Bytes good = Store(Sheet());
+    Bytes trailing = good;
+    trailing.push_back(0);
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"missing", Path("gone.wfm"), "Cannot read the waveform file."},
+        {"a folder", m_folder.path().toStdString(), "Cannot read the waveform file."},
+        {"empty", Put("empty.wfm", {}), "This is not a waveform file, or the file is damaged."},
+        {"cut short", Put("cut.wfm", Bytes(good.begin(), good.end() - 1)),
+         "This is not a waveform file, or the file is damaged."},
+        {"a byte too many", Put("long.wfm", trailing),
+         "This is not a waveform file, or the file is damaged."},
+        {"another class",
+         Put("tree.wfm", {0xFF, 0xFF, 0x03, 0x00, 0x0D, 0x00, 'C', 'P', 'a', 'r', 't', 'T', 'r',
+                          'e', 'e', 'V', 'i', 'e', 'w'}),
+         "This is not a waveform file, or the file is damaged."},
+    };
+    const int views = m_views.GetViewCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dialogs.Clear();
+        EXPECT_EQ(OpenSheet(c.path.c_str()), nullptr);
+        EXPECT_EQ(m_dialogs.Texts(), std::vector<CString>{c.message});
+        EXPECT_EQ(m_views.GetViewCount(), views);
+    }
+}
+
+TEST_F(CWfmFileTest, ADamagedRecordLeavesTheSheetAsItWas) {
+    MakeBusySheet();
+    const Bytes good = Store(Sheet());
+    std::unique_ptr<QWidget> window = OpenSheet();
+    CYTSheetView& sheet = ViewOf(*window);
+    const Bytes before = Store(sheet);
+    for (std::size_t length = 0; length < good.size(); ++length) {
+        CArchive in(Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length)));
+        EXPECT_THROW(sheet.Serialize(in), CArchiveException) << length;
+    }
+    struct Case {
+        const char* name;
+        std::size_t offset;
+        std::uint32_t value;
+    };
+    const Case cases[] = {
+        {"colour mode 2", kColourMode, 2},
+        {"zoom 0", kZoom, 0},
+        {"zoom 37", kZoom, 0x42140000}, // 37.0
+        {"zoom not a number", kZoom, 0x7FC00000},
+        {"volts/div negative", kVoltsCh1, 0xBF800000},     // -1.0
+        {"volts/div beyond int64", kVoltsCh1, 0x7F000000}, // 1.7e38
+    };
+    for (const Case& c : cases) {
+        Bytes bad = good;
+        Put32(bad, c.offset, c.value);
+        CArchive in(bad);
+        EXPECT_THROW(sheet.Serialize(in), CArchiveException) << c.name;
+    }
+    // Scale indexes a trace holds must name choices of the scale boxes.
+    for (const auto& [volts, time] : {std::pair{12, 0}, std::pair{-1, 0}, std::pair{0, 31}}) {
+        std::unique_ptr<QWidget> source = OpenSheet();
+        ViewOf(*source).m_WfmMath.SetVtScaleIndex(volts);
+        ViewOf(*source).m_WfmMath.SetHzScaleIndex(time);
+        CArchive in(Store(ViewOf(*source)));
+        EXPECT_THROW(sheet.Serialize(in), CArchiveException) << volts << " " << time;
+    }
+    EXPECT_EQ(Store(sheet), before);
+}
+
+TEST_F(CWfmFileTest, RandomDamageNeverCrashesOrHalfLoads) {
+    MakeBusySheet();
+    const Bytes good = Store(Sheet());
+    std::unique_ptr<QWidget> window = OpenSheet();
+    CYTSheetView& sheet = ViewOf(*window);
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<std::size_t> place(0, good.size() - 1);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 300; ++round) {
+        Bytes bad = good;
+        for (int i = 0; i < 1 + round % 4; ++i) {
+            bad[place(random)] = static_cast<std::uint8_t>(byte(random));
+        }
+        const Bytes before = Store(sheet);
+        try {
+            CArchive in(bad);
+            sheet.Serialize(in);
+        } catch (const CArchiveException&) {
+            EXPECT_EQ(Store(sheet), before) << round;
+        }
+    }
+    for (int round = 0; round < 100; ++round) {
+        Bytes noise(place(random));
+        for (std::uint8_t& b : noise) {
+            b = static_cast<std::uint8_t>(byte(random));
+        }
+        CArchive in(noise);
+        EXPECT_THROW(sheet.Serialize(in), CArchiveException);
+    }
+}
+
+TEST_F(CWfmFileTest, SaveAsksForANameUntilTheSheetComesFromAFile) {
+    const std::string named = Path("trace");
+    const std::string upper = Path("trace.WFM");
+    m_dialogs.QueueFile(named.c_str());
+    ASSERT_TRUE(Sheet().OnCommand(ResourceIds::ID_FILE_SAVE));
+    m_dialogs.QueueFile(upper.c_str());
+    ASSERT_TRUE(Sheet().OnCommand(ResourceIds::ID_FILE_SAVE));
+    m_dialogs.QueueCancel();
+    ASSERT_TRUE(Sheet().OnCommand(ResourceIds::ID_FILE_SAVE_AS));
+    EXPECT_EQ(g_bFileProcess, 0);
+
+    const std::vector<RecordedFileDialog> dialogs = m_dialogs.FileDialogs();
+    ASSERT_EQ(dialogs.size(), 3u);
+    for (const RecordedFileDialog& dialog : dialogs) {
+        EXPECT_TRUE(dialog.save);
+        EXPECT_EQ(dialog.filter, "Wfm File(*.wfm)|*.wfm|All Files(*.*)|*.*|");
+        EXPECT_EQ(dialog.initialName, "*.wfm");
+        EXPECT_EQ(dialog.defaultExtension, "");
+        EXPECT_EQ(dialog.flags, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+    }
+    EXPECT_EQ(ReadWholeFile(named + ".wfm", CWfmFile::kReadLimit), Store(Sheet()));
+    EXPECT_TRUE(ReadWholeFile(upper + ".wfm", CWfmFile::kReadLimit).has_value());
+    EXPECT_EQ(Sheet().m_strWfmPath, " ");
+
+    // A sheet from a file saves back to it without asking; Save As still asks.
+    std::unique_ptr<QWidget> window = OpenPlaced(named + ".wfm");
+    ASSERT_NE(window, nullptr);
+    CYTSheetView& loaded = ViewOf(*window);
+    loaded.m_fZoom = 12.0f;
+    m_dialogs.Clear();
+    ASSERT_TRUE(loaded.OnCommand(ResourceIds::ID_FILE_SAVE));
+    EXPECT_TRUE(m_dialogs.FileDialogs().empty());
+    EXPECT_EQ(ReadWholeFile(named + ".wfm", CWfmFile::kReadLimit), Store(loaded));
+    for (const unsigned int id : {ResourceIds::ID_FILE_SAVE, ResourceIds::ID_FILE_SAVE_AS}) {
+        CCmdUI ui(id);
+        EXPECT_TRUE(loaded.OnUpdateCommand(id, ui));
+        EXPECT_TRUE(ui.IsEnabled());
+    }
+}
+
+TEST_F(CWfmFileTest, AFailedSaveSaysSo) {
+    m_dialogs.QueueFile((Path("no-such-folder") + "/trace.wfm").c_str());
+    Sheet().OnFileSave();
+    EXPECT_EQ(m_dialogs.Texts(), std::vector<CString>{"Cannot write the waveform file."});
+}
+
+TEST_F(CWfmFileTest, TheLoadedSheetShowsTheScalesOfItsHandle) {
+    MakeBusySheet();
+    const std::string path = Put("scales.wfm", Store(Sheet()));
+    std::unique_ptr<QWidget> window = OpenPlaced(path);
+    ASSERT_NE(window, nullptr);
+    CYTSheetView& loaded = ViewOf(*window);
+    CChildFrame& frame = static_cast<CChildFrame&>(*window);
+    // CH1 has the handle: the boxes follow its volts/div and time/div choices, and the
+    // scales are the steps of those choices (probe factor 1).
+    ASSERT_NE(loaded.m_Block1.GetBlockEnable(), 0);
+    const int volts = loaded.m_WfmCH1.GetVtScaleIndex();
+    const int time = loaded.m_WfmCH1.GetHzScaleIndex();
+    EXPECT_EQ(frame.m_pVoltCombo->currentIndex(), volts);
+    EXPECT_EQ(frame.m_pTimeCombo->currentIndex(), time);
+    const auto ch1Volts = static_cast<float>(CalcVoltBase(volts + 1, 1)) * 1000.0f;
+    EXPECT_EQ(loaded.m_WfmCH1.GetPreVtScale(), ch1Volts);
+    EXPECT_EQ(loaded.m_WfmMath.GetPreVtScale(), ch1Volts);
+    EXPECT_EQ(loaded.m_WfmCH2.GetOldVtScale(),
+              static_cast<float>(CalcVoltBase(loaded.m_WfmCH2.GetVtScaleIndex() + 1, 1)) * 1000.0f);
+    EXPECT_EQ(loaded.m_WfmCH1.GetOldHzScale(), static_cast<float>(CalcTimeBase(time + 1)));
+    EXPECT_EQ(frame.m_pZoomCombo->currentText(), "200%");
+    EXPECT_EQ(g_nSchema, 3);
+}
+
+} // namespace
