@@ -21,10 +21,6 @@ namespace {
 
 using namespace ResourceIds;
 
-// Math mode of the spectrum (FFT).
-constexpr int kFftMode = 3;
-// The volts/div entry the frame adds for a fine-adjusted channel.
-constexpr int kCustomVoltIndex = 11;
 // How far an arrow key moves CH1, logical units.
 constexpr long kKeyStep = 50;
 // The cursor of the pan tool: while dragging, and otherwise.
@@ -348,7 +344,7 @@ void CSheetMouse::ShowBlockScales(int channel) {
     const int volts = trace.GetVtScaleIndex();
     QComboBox* voltCombo = frame.m_pVoltCombo;
     if (voltCombo != nullptr) {
-        Select(voltCombo, p.nVoltFine[channel] != 0 && volts == kCustomVoltIndex
+        Select(voltCombo, p.nVoltFine[channel] != 0 && volts == CYTSheetView::kCustomVoltIndex
                               ? voltCombo->count() - 1
                               : volts);
     }
@@ -448,7 +444,7 @@ void CSheetMouse::ReleaseBlock(int index, CPoint point) {
         }
         cursor->SetDisplacement(0, distance);
     }
-    if (index < 2 || v.m_wfmParam.nMathMode == kFftMode) {
+    if (index < 2 || v.m_wfmParam.nMathMode == CYTSheetView::kFftMode) {
         SetReadoutBases();
         v.UpdateReadout();
     }
@@ -585,14 +581,14 @@ void CSheetMouse::SetReadoutBases() {
         const int c = v.m_Block1.GetBlockEnable() != 0 ? 0 : 1;
         v.m_Info.SetTimeBase(CalcTimeBase(live ? p.nTimeBaseIndex + 1 : time + 1));
         float voltBase = 0.0f;
-        if (volts == kCustomVoltIndex) {
+        if (volts == CYTSheetView::kCustomVoltIndex) {
             voltBase = static_cast<float>(p.llVoltDiv[c]) / 1000.0f;
         } else {
             voltBase = static_cast<float>(
                 CalcVoltBase(live ? p.nVoltIndex[c] + 1 : volts + 1, p.nProbeFactor[c]));
         }
         v.m_Info.SetVoltBase(voltBase);
-    } else if (v.m_Block3.GetBlockEnable() != 0 && p.nMathMode == kFftMode) {
+    } else if (v.m_Block3.GetBlockEnable() != 0 && p.nMathMode == CYTSheetView::kFftMode) {
         v.m_Info.SetFqBase(CalcFqBase(time + 1));
         v.m_Info.SetDbBase(static_cast<unsigned>(std::max(CalcDbBase(volts + 1), 0L)));
     }

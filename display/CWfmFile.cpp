@@ -43,17 +43,12 @@ constexpr int SW_MINIMIZE = 6;
 constexpr int SW_SHOWMINNOACTIVE = 7;
 constexpr int SW_MAX = 11;
 
-// The volts/div entry the frame adds for a fine-adjusted channel, the last volts/div
-// choice a scale box can hold.
-constexpr int kCustomVoltIndex = 11;
 // The last time/div (or frequency/div) choice.
 constexpr int kLastTimeIndex =
     static_cast<int>(std::tuple_size_v<std::remove_cvref_t<decltype(strHzParam[0])>>) - 1;
 // Rows of strVtParam with the volts/div steps of the probe factors 1 to 1000.
 constexpr int kFirstVoltRow = 3;
 constexpr int kVoltRows = 4;
-// The FFT math mode.
-constexpr int kFftMode = 3;
 // The largest volts/div in millivolts whose microvolts fit in 64 bits.
 constexpr double kMaxVoltsMv = 9.0e12;
 // The probe factors: 0 before the instrument's settings first arrived, then 1 to 1000.
@@ -127,7 +122,7 @@ int LoadProbeFactor(CArchive& ar) {
 void CheckScaleIndexes(const CDSOWaveform& trace) {
     const int volts = trace.GetVtScaleIndex();
     const int time = trace.GetHzScaleIndex();
-    if (volts < 0 || volts > kCustomVoltIndex || time < 0 || time > kLastTimeIndex) {
+    if (volts < 0 || volts > CYTSheetView::kCustomVoltIndex || time < 0 || time > kLastTimeIndex) {
         graph::ThrowDamaged("trace scale index outside its table");
     }
 }
@@ -167,7 +162,7 @@ void SetTimeScales(CDSOWaveform& trace, float scale) {
 // The channel's volts/div in microvolts for the scales: the custom value, or the step
 // of the trace's volts/div index.
 float VoltsReference(const CDSOWaveform& trace, const tagWaveformParam& p, int channel) {
-    if (trace.GetVtScaleIndex() == kCustomVoltIndex) {
+    if (trace.GetVtScaleIndex() == CYTSheetView::kCustomVoltIndex) {
         return static_cast<float>(p.llVoltDiv[channel]);
     }
     return static_cast<float>(CalcVoltBase(trace.GetVtScaleIndex() + 1, p.nProbeFactor[channel])) *
@@ -272,10 +267,10 @@ void CWfmFile::LoadSettings(CArchive& ar) {
     ar >> p.strFFTHzDiv;
     p.sTrigLevel = LoadShort(ar);
     for (int& index : p.nVoltIndex) {
-        index = graph::LoadInt(ar, 0, kCustomVoltIndex);
+        index = graph::LoadInt(ar, 0, CYTSheetView::kCustomVoltIndex);
     }
     p.nTimeBaseIndex = graph::LoadInt(ar, 0, kLastTimeIndex);
-    p.nMathMode = graph::LoadInt(ar, 0, kFftMode);
+    p.nMathMode = graph::LoadInt(ar, 0, CYTSheetView::kFftMode);
     for (int& factor : p.nProbeFactor) {
         factor = LoadProbeFactor(ar);
     }
@@ -367,7 +362,7 @@ void CWfmFile::RebuildScales(CYTSheetView& view) {
         const auto time = static_cast<float>(CalcTimeBase(selection + 1));
         SetTimeScales(view.Trace(c), time);
         SetTimeScales(view.m_WfmMath, time);
-    } else if (view.m_Block3.GetBlockEnable() != 0 && p.nMathMode == kFftMode) {
+    } else if (view.m_Block3.GetBlockEnable() != 0 && p.nMathMode == CYTSheetView::kFftMode) {
         ShowSpectrumScales(view);
     } else if (view.m_Block3.GetBlockEnable() != 0) {
         const int c = view.m_WfmCH1.m_bEnable != 0 ? 0 : view.m_WfmCH2.m_bEnable != 0 ? 1 : 0;
@@ -384,7 +379,7 @@ int CWfmFile::ShowChannelScales(CYTSheetView& view, int c, float reference) {
     const int row = kFirstVoltRow + p.nProbeIndex[c];
     const auto& volts = strVtParam[static_cast<std::size_t>(row)];
     FillCombo(frame.m_pVoltCombo, std::span(volts).first(Bounded(nVtParam[row], volts.size())));
-    const bool custom = trace.GetVtScaleIndex() == kCustomVoltIndex;
+    const bool custom = trace.GetVtScaleIndex() == CYTSheetView::kCustomVoltIndex;
     if (custom) {
         frame.SetCustomVoltScale(c, static_cast<float>(p.llVoltDiv[c]), p.nVoltFine[c]);
     }

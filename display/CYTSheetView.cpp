@@ -52,10 +52,6 @@ namespace {
 using namespace ResourceIds;
 
 constexpr int kUnitsPerPoint = 8;
-// Math mode of the spectrum (FFT).
-constexpr int kFftMode = 3;
-// The volts/div entry the frame adds for a fine-adjusted channel.
-constexpr int kCustomVoltIndex = 11;
 // Rows of strVtParam that hold the volts/div steps of the probe factors 1 to 1000.
 constexpr int kFirstVoltRow = 3;
 constexpr int kVoltRows = 4;

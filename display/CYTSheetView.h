@@ -88,6 +88,12 @@ class CYTSheetView : public QAbstractScrollArea,
                      public IWaveSheetView,
                      public ICommandTarget {
 public:
+    // The math mode of the spectrum (FFT).
+    static constexpr int kFftMode = 3;
+    // The volts/div entry the frame adds for a fine-adjusted channel, the last volts/div
+    // choice a scale box can hold.
+    static constexpr int kCustomVoltIndex = 11;
+
     // frame: the child frame that will hold the view (its boxes, status bar and progress
     // control); views: the main frame's view registry; host: the main frame, which
     // routes the context menu's commands, or null; resources: the run's texts. All must
