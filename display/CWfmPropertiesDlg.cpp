@@ -25,82 +25,8 @@
 namespace {
 
 using ResourceIds::IDD_PROPERTIES;
+using namespace ResourceIds::PropertiesDlg;
 using Dlg = CWfmPropertiesDlg;
-
-// Ids of the group boxes, labels and list entries, which the dialog's resource names by
-// their texts only.
-enum TextId {
-    kGroupGraticule = 1301,
-    kGroupWfm,
-    kGroupDisplay,
-    kGroupCursor,
-    kLabelStyle,
-    kLabelGt,
-    kLabelBg,
-    kLabelColor,
-    kLabelShow,
-    kLabelColorMode,
-    kItemFull = 1401,
-    kItemGrid,
-    kItemCrosshair,
-    kItemFrame,
-    kItemDots,
-    kItemVectors,
-    kItemRgb,
-    kItemBw,
-    kItemNone,
-    kItemHorizontal,
-    kItemVertical,
-};
-
-struct DialogText {
-    int id;
-    const char* english;
-    const char* chinese;
-};
-
-// The dialog's texts, used where the language library has none.
-constexpr DialogText kTexts[] = {
-    {0, "Properties", "属性"},
-    {ResourceIds::IDOK, "OK", "确定"},
-    {ResourceIds::IDCANCEL, "Cancel", "取消"},
-    {Dlg::IDC_APPLY, "Apply", "应用"},
-    {kGroupGraticule, "Graticule", "刻度"},
-    {kGroupWfm, "Wfm", "波形"},
-    {kGroupDisplay, "Display", "显示"},
-    {kGroupCursor, "Cursor", "光标"},
-    {kLabelStyle, "Style:", "样式:"},
-    {kLabelGt, "Gt:", "Gt:"},
-    {kLabelBg, "Bg:", "Bg:"},
-    {kLabelColor, "Color:", "颜色:"},
-    {kLabelShow, "Show:", "显示:"},
-    {kLabelColorMode, "Color Mode:", "颜色模式:"},
-    {Dlg::IDC_GT_COLOR, "G", "G"},
-    {Dlg::IDC_BG_COLOR, "B", "B"},
-    {Dlg::IDC_CH1_COLOR, "Ch1", "Ch1"},
-    {Dlg::IDC_CH2_COLOR, "Ch2", "Ch2"},
-    {Dlg::IDC_MATH_COLOR, "Math", "Math"},
-    {Dlg::IDC_SHOW_CH1, "CH1", "CH1"},
-    {Dlg::IDC_SHOW_CH2, "CH2", "CH2"},
-    {Dlg::IDC_SHOW_MATH, "Math", "Math"},
-    {Dlg::IDC_SHOW_TRIGGER, "Show Trigger T", "显示触发T"},
-    {Dlg::IDC_LOCK_TRIGGER, "Lock Trigger Point", "锁定触发点"},
-    {Dlg::IDC_SHOW_SCALE, "Show Scale information", "显示刻度信息"},
-    {Dlg::IDC_PARAM_FONT, "Font...", "字体..."},
-    {Dlg::IDC_TRACKING, "Tracking Cursor", "跟踪光标"},
-    {Dlg::IDC_INFO_FONT, "Font...", "字体..."},
-    {kItemFull, "Full", "全部"},
-    {kItemGrid, "Grid", "网格"},
-    {kItemCrosshair, "Crosshair", "十字线"},
-    {kItemFrame, "Frame", "边框"},
-    {kItemDots, "Dots", "点"},
-    {kItemVectors, "Vectors", "矢量"},
-    {kItemRgb, "RGB", "RGB"},
-    {kItemBw, "B&W", "黑白"},
-    {kItemNone, "None", "无"},
-    {kItemHorizontal, "Horizontal", "水平"},
-    {kItemVertical, "Vertical", "垂直"},
-};
 
 // The font dialog works in points on a 96-pixel-per-inch screen; a text block's font
 // height is 5 times the dialog's height in pixels.
@@ -148,54 +74,55 @@ CWfmPropertiesDlg::CWfmPropertiesDlg(const CResourceLibrary& resources, QWidget*
     : CDialog(parent), m_resources(resources) {
     setWindowTitle(Text(0));
 
-    auto* graticule = new QGroupBox(Text(kGroupGraticule), this);
-    m_pGraticuleStyle =
-        AddCombo(IDC_GRATICULE_STYLE, {kItemFull, kItemGrid, kItemCrosshair, kItemFrame});
+    auto* graticule = new QGroupBox(Text(IDC_GROUP_GRATICULE), this);
+    m_pGraticuleStyle = AddCombo(
+        IDC_GRATICULE_STYLE, {IDS_ITEM_FULL, IDS_ITEM_GRID, IDS_ITEM_CROSSHAIR, IDS_ITEM_FRAME});
     m_pGtButton = AddColorButton(IDC_GT_COLOR);
     m_pBgButton = AddColorButton(IDC_BG_COLOR);
     auto* graticuleLayout = new QGridLayout(graticule);
-    graticuleLayout->addWidget(new QLabel(Text(kLabelStyle)), 0, 0);
+    graticuleLayout->addWidget(new QLabel(Text(IDC_LABEL_STYLE)), 0, 0);
     graticuleLayout->addWidget(m_pGraticuleStyle, 0, 1, 1, 3);
-    graticuleLayout->addWidget(new QLabel(Text(kLabelGt)), 1, 0);
+    graticuleLayout->addWidget(new QLabel(Text(IDC_LABEL_GT)), 1, 0);
     graticuleLayout->addWidget(m_pGtButton, 1, 1);
-    graticuleLayout->addWidget(new QLabel(Text(kLabelBg)), 1, 2);
+    graticuleLayout->addWidget(new QLabel(Text(IDC_LABEL_BG)), 1, 2);
     graticuleLayout->addWidget(m_pBgButton, 1, 3);
 
-    auto* wfm = new QGroupBox(Text(kGroupWfm), this);
-    m_pWfmStyle = AddCombo(IDC_WFM_STYLE, {kItemDots, kItemVectors});
+    auto* wfm = new QGroupBox(Text(IDC_GROUP_WFM), this);
+    m_pWfmStyle = AddCombo(IDC_WFM_STYLE, {IDS_ITEM_DOTS, IDS_ITEM_VECTORS});
     m_pCh1Button = AddColorButton(IDC_CH1_COLOR);
     m_pCh2Button = AddColorButton(IDC_CH2_COLOR);
     m_pMathButton = AddColorButton(IDC_MATH_COLOR);
     auto* wfmLayout = new QGridLayout(wfm);
-    wfmLayout->addWidget(new QLabel(Text(kLabelStyle)), 0, 0);
+    wfmLayout->addWidget(new QLabel(Text(IDC_LABEL_STYLE)), 0, 0);
     wfmLayout->addWidget(m_pWfmStyle, 0, 1, 1, 3);
-    wfmLayout->addWidget(new QLabel(Text(kLabelColor)), 1, 0);
+    wfmLayout->addWidget(new QLabel(Text(IDC_LABEL_COLOR)), 1, 0);
     wfmLayout->addWidget(m_pCh1Button, 1, 1);
     wfmLayout->addWidget(m_pCh2Button, 1, 2);
     wfmLayout->addWidget(m_pMathButton, 1, 3);
-    wfmLayout->addWidget(new QLabel(Text(kLabelShow)), 2, 0);
+    wfmLayout->addWidget(new QLabel(Text(IDC_LABEL_SHOW)), 2, 0);
     wfmLayout->addWidget(AddCheck(IDC_SHOW_CH1, m_bShowCH1), 2, 1);
     wfmLayout->addWidget(AddCheck(IDC_SHOW_CH2, m_bShowCH2), 2, 2);
     wfmLayout->addWidget(AddCheck(IDC_SHOW_MATH, m_bShowMath), 2, 3);
 
-    auto* display = new QGroupBox(Text(kGroupDisplay), this);
-    m_pColorMode = AddCombo(IDC_COLOR_MODE, {kItemRgb, kItemBw});
+    auto* display = new QGroupBox(Text(IDC_GROUP_DISPLAY), this);
+    m_pColorMode = AddCombo(IDC_COLOR_MODE, {IDS_ITEM_RGB, IDS_ITEM_BW});
     m_pParamFont = new QPushButton(Text(IDC_PARAM_FONT), this);
     m_pParamFont->setObjectName(Name(IDC_PARAM_FONT));
     auto* displayLayout = new QGridLayout(display);
-    displayLayout->addWidget(new QLabel(Text(kLabelColorMode)), 0, 0);
+    displayLayout->addWidget(new QLabel(Text(IDC_LABEL_COLOR_MODE)), 0, 0);
     displayLayout->addWidget(m_pColorMode, 0, 1);
     displayLayout->addWidget(AddCheck(IDC_SHOW_TRIGGER, m_bShowTrigger), 1, 0, 1, 2);
     displayLayout->addWidget(AddCheck(IDC_LOCK_TRIGGER, m_bLockTrigger), 2, 0, 1, 2);
     displayLayout->addWidget(AddCheck(IDC_SHOW_SCALE, m_bShowScale), 3, 0);
     displayLayout->addWidget(m_pParamFont, 3, 1);
 
-    auto* cursor = new QGroupBox(Text(kGroupCursor), this);
-    m_pCursorStyle = AddCombo(IDC_CURSOR_STYLE, {kItemNone, kItemHorizontal, kItemVertical});
+    auto* cursor = new QGroupBox(Text(IDC_GROUP_CURSOR), this);
+    m_pCursorStyle =
+        AddCombo(IDC_CURSOR_STYLE, {IDS_ITEM_NONE, IDS_ITEM_HORIZONTAL, IDS_ITEM_VERTICAL});
     m_pInfoFont = new QPushButton(Text(IDC_INFO_FONT), this);
     m_pInfoFont->setObjectName(Name(IDC_INFO_FONT));
     auto* cursorLayout = new QGridLayout(cursor);
-    cursorLayout->addWidget(new QLabel(Text(kLabelStyle)), 0, 0);
+    cursorLayout->addWidget(new QLabel(Text(IDC_LABEL_STYLE)), 0, 0);
     cursorLayout->addWidget(m_pCursorStyle, 0, 1);
     cursorLayout->addWidget(AddCheck(IDC_TRACKING, m_bTracking), 1, 0);
     cursorLayout->addWidget(m_pInfoFont, 1, 1);
@@ -243,16 +170,7 @@ CWfmPropertiesDlg::CWfmPropertiesDlg(const CResourceLibrary& resources, QWidget*
 }
 
 QString CWfmPropertiesDlg::Text(int id) const {
-    const CString text = m_resources.DialogText(IDD_PROPERTIES, id);
-    if (!text.IsEmpty()) {
-        return QString::fromUtf8(text.GetString());
-    }
-    const auto row = std::find_if(std::begin(kTexts), std::end(kTexts),
-                                  [id](const DialogText& one) { return one.id == id; });
-    if (row == std::end(kTexts)) {
-        return {};
-    }
-    return QString::fromUtf8(Language() == 1 ? row->chinese : row->english);
+    return QString::fromUtf8(m_resources.DialogText(IDD_PROPERTIES, id).GetString());
 }
 
 QComboBox* CWfmPropertiesDlg::AddCombo(int id, std::initializer_list<int> items) {

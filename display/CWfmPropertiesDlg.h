@@ -13,6 +13,8 @@
 // User-interface thread only.
 #pragma once
 
+#include "app/resources/ResourceIds.h"
+
 #include "libs/graph/LOGFONT.h"
 #include "platform/ColorRef.h"
 #include "platform/qt/CDialog.h"
@@ -32,25 +34,25 @@ class CWfmPropertiesDlg : public CDialog {
 public:
     // Control ids of dialog 244.
     enum ControlId {
-        IDC_GRATICULE_STYLE = 1020,
-        IDC_COLOR_MODE = 1021,
-        IDC_GT_COLOR = 1029,
-        IDC_BG_COLOR = 1030,
-        IDC_SHOW_TRIGGER = 1031,
-        IDC_LOCK_TRIGGER = 1032,
-        IDC_TRACKING = 1033,
-        IDC_INFO_FONT = 1034,
-        IDC_CH1_COLOR = 1035,
-        IDC_SHOW_SCALE = 1036,
-        IDC_PARAM_FONT = 1037,
-        IDC_CH2_COLOR = 1038,
-        IDC_WFM_STYLE = 1039,
-        IDC_MATH_COLOR = 1040,
-        IDC_CURSOR_STYLE = 1041,
-        IDC_SHOW_CH1 = 1075,
-        IDC_SHOW_CH2 = 1076,
-        IDC_SHOW_MATH = 1077,
-        IDC_APPLY = 1019,
+        IDC_GRATICULE_STYLE = ResourceIds::PropertiesDlg::IDC_GRATICULE_STYLE,
+        IDC_COLOR_MODE = ResourceIds::PropertiesDlg::IDC_COLOR_MODE,
+        IDC_GT_COLOR = ResourceIds::PropertiesDlg::IDC_GT_COLOR,
+        IDC_BG_COLOR = ResourceIds::PropertiesDlg::IDC_BG_COLOR,
+        IDC_SHOW_TRIGGER = ResourceIds::PropertiesDlg::IDC_SHOW_TRIGGER,
+        IDC_LOCK_TRIGGER = ResourceIds::PropertiesDlg::IDC_LOCK_TRIGGER,
+        IDC_TRACKING = ResourceIds::PropertiesDlg::IDC_TRACKING,
+        IDC_INFO_FONT = ResourceIds::PropertiesDlg::IDC_INFO_FONT,
+        IDC_CH1_COLOR = ResourceIds::PropertiesDlg::IDC_CH1_COLOR,
+        IDC_SHOW_SCALE = ResourceIds::PropertiesDlg::IDC_SHOW_SCALE,
+        IDC_PARAM_FONT = ResourceIds::PropertiesDlg::IDC_PARAM_FONT,
+        IDC_CH2_COLOR = ResourceIds::PropertiesDlg::IDC_CH2_COLOR,
+        IDC_WFM_STYLE = ResourceIds::PropertiesDlg::IDC_WFM_STYLE,
+        IDC_MATH_COLOR = ResourceIds::PropertiesDlg::IDC_MATH_COLOR,
+        IDC_CURSOR_STYLE = ResourceIds::PropertiesDlg::IDC_CURSOR_STYLE,
+        IDC_SHOW_CH1 = ResourceIds::PropertiesDlg::IDC_SHOW_CH1,
+        IDC_SHOW_CH2 = ResourceIds::PropertiesDlg::IDC_SHOW_CH2,
+        IDC_SHOW_MATH = ResourceIds::PropertiesDlg::IDC_SHOW_MATH,
+        IDC_APPLY = ResourceIds::PropertiesDlg::IDC_APPLY,
     };
 
     // resources: the run's texts for the caption and the controls.

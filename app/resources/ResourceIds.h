@@ -138,4 +138,49 @@ constexpr int IDS_CONFIG_RECEIVE_ERROR = 34002;
 constexpr int IDS_CONFIG_FAILED = 34003;
 constexpr int IDS_RUN_OSCILLOGRAPH = 34004;
 
+// Dialog 244, the waveform sheet's Properties: controls, then the group boxes, labels and
+// list entries, which the dialog names by their texts only.
+namespace PropertiesDlg {
+constexpr int IDC_APPLY = 1019;
+constexpr int IDC_GRATICULE_STYLE = 1020;
+constexpr int IDC_COLOR_MODE = 1021;
+constexpr int IDC_GT_COLOR = 1029;
+constexpr int IDC_BG_COLOR = 1030;
+constexpr int IDC_SHOW_TRIGGER = 1031;
+constexpr int IDC_LOCK_TRIGGER = 1032;
+constexpr int IDC_TRACKING = 1033;
+constexpr int IDC_INFO_FONT = 1034;
+constexpr int IDC_CH1_COLOR = 1035;
+constexpr int IDC_SHOW_SCALE = 1036;
+constexpr int IDC_PARAM_FONT = 1037;
+constexpr int IDC_CH2_COLOR = 1038;
+constexpr int IDC_WFM_STYLE = 1039;
+constexpr int IDC_MATH_COLOR = 1040;
+constexpr int IDC_CURSOR_STYLE = 1041;
+constexpr int IDC_SHOW_CH1 = 1075;
+constexpr int IDC_SHOW_CH2 = 1076;
+constexpr int IDC_SHOW_MATH = 1077;
+constexpr int IDC_GROUP_GRATICULE = 1301;
+constexpr int IDC_GROUP_WFM = 1302;
+constexpr int IDC_GROUP_DISPLAY = 1303;
+constexpr int IDC_GROUP_CURSOR = 1304;
+constexpr int IDC_LABEL_STYLE = 1305;
+constexpr int IDC_LABEL_GT = 1306;
+constexpr int IDC_LABEL_BG = 1307;
+constexpr int IDC_LABEL_COLOR = 1308;
+constexpr int IDC_LABEL_SHOW = 1309;
+constexpr int IDC_LABEL_COLOR_MODE = 1310;
+constexpr int IDS_ITEM_FULL = 1401;
+constexpr int IDS_ITEM_GRID = 1402;
+constexpr int IDS_ITEM_CROSSHAIR = 1403;
+constexpr int IDS_ITEM_FRAME = 1404;
+constexpr int IDS_ITEM_DOTS = 1405;
+constexpr int IDS_ITEM_VECTORS = 1406;
+constexpr int IDS_ITEM_RGB = 1407;
+constexpr int IDS_ITEM_BW = 1408;
+constexpr int IDS_ITEM_NONE = 1409;
+constexpr int IDS_ITEM_HORIZONTAL = 1410;
+constexpr int IDS_ITEM_VERTICAL = 1411;
+} // namespace PropertiesDlg
+
 } // namespace ResourceIds
