@@ -155,8 +155,6 @@ void CSheetPrinter::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
 }
 
 void CSheetPrinter::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
-    // Each page starts from the whole printable area.
-    pInfo->m_rectDraw = CRect(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
     SetPrintMargins(*pDC, *pInfo, kPageMargin, kPageMargin, kPageMargin, kPageMargin);
     DrawHeader(*pDC, *pInfo);
     DrawScene(*pDC, *pInfo);

@@ -13,16 +13,18 @@ bool PrintPages(IPrintable& printable, QPrinter& printer, CPrintInfo& info) {
         return false;
     }
     CDC dc = CDC::ForPrinter(painter, printer);
-    info.m_rectDraw = CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+    const CRect page(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
+    info.m_rectDraw = page;
     printable.OnBeginPrinting(&dc, &info);
     bool pagesDone = true;
-    for (int page = info.GetMinPage(); page <= info.GetMaxPage() && info.m_bContinuePrinting;
-         ++page) {
-        if (page > info.GetMinPage() && !printer.newPage()) {
+    for (int pageNumber = info.GetMinPage();
+         pageNumber <= info.GetMaxPage() && info.m_bContinuePrinting; ++pageNumber) {
+        if (pageNumber > info.GetMinPage() && !printer.newPage()) {
             pagesDone = false;
             break;
         }
-        info.m_nCurPage = page;
+        info.m_nCurPage = pageNumber;
+        info.m_rectDraw = page;
         printable.OnPrint(&dc, &info);
     }
     printable.OnEndPrinting(&dc, &info);

@@ -29,6 +29,8 @@ public:
     }
     void OnPrint(CDC*, CPrintInfo* pInfo) override {
         m_steps.push_back("page " + std::to_string(pInfo->m_nCurPage));
+        m_pageRects.push_back(pInfo->m_rectDraw);
+        pInfo->m_rectDraw.left += 100; // margins taken by this page only
         if (pInfo->m_nCurPage == m_nStopAfter) {
             pInfo->m_bContinuePrinting = false;
         }
@@ -38,6 +40,7 @@ public:
     std::vector<std::string> m_steps;
     bool m_bPrinting = false;
     CRect m_rectDraw;
+    std::vector<CRect> m_pageRects;
 
 private:
     int m_nLastPage;
@@ -62,6 +65,11 @@ TEST_F(PrintPagesTest, PrintsEveryPageBetweenBeginningAndEnd) {
     EXPECT_EQ(printable.m_steps,
               (std::vector<std::string>{"begin", "page 1", "page 2", "page 3", "end"}));
     EXPECT_TRUE(printable.m_bPrinting);
+    // Every page starts from the whole printable area, whatever the one before took.
+    ASSERT_EQ(printable.m_pageRects.size(), 3u);
+    for (const CRect& rect : printable.m_pageRects) {
+        EXPECT_EQ(rect, printable.m_rectDraw);
+    }
     EXPECT_EQ(printable.m_rectDraw.left, 0);
     EXPECT_GT(printable.m_rectDraw.Width(), 0);
     EXPECT_GT(printable.m_rectDraw.Height(), 0);
