@@ -25,7 +25,6 @@ constexpr const char* kSaveFilter = "WorkData file(*.wrk)|*.wrk|All Files(*.*)|*
 constexpr const char* kOpenFilter = "WorkData file(*.wrk)|*.wrk|All Files(*.*)|*.*|";
 constexpr const char* kInitialName = "*.wrk";
 constexpr const char* kExtension = ".wrk";
-constexpr int kExtensionLength = 4;
 // The name field of a workspace that had no name.
 constexpr const char* kNoName = " ";
 // The question of Close workspace, in English whatever the language.
@@ -133,16 +132,9 @@ CString CWorkspaceFile::StoredName() const {
 
 std::optional<CString> CWorkspaceFile::ChooseSavePath() {
     CString path;
-    g_bFileProcess = 1;
-    const bool chosen =
-        CDialogService::Current().GetSaveFileName(CString(), kSaveFilter, kInitialName, CString(),
-                                                  OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, path);
-    g_bFileProcess = 0;
-    if (!chosen) {
+    if (!CDialogService::ChooseSaveName(kSaveFilter, kInitialName, kExtension, g_bFileProcess,
+                                        path)) {
         return std::nullopt;
-    }
-    if (!(path.Right(kExtensionLength) == kExtension)) {
-        path += kExtension;
     }
     return path;
 }

@@ -33,7 +33,6 @@ namespace {
 constexpr const char* kSaveFilter = "Wfm File(*.wfm)|*.wfm|All Files(*.*)|*.*|";
 constexpr const char* kInitialName = "*.wfm";
 constexpr const char* kExtension = ".wfm";
-constexpr int kExtensionLength = 4;
 
 // Show commands of a window placement.
 constexpr int SW_SHOWNORMAL = 1;
@@ -475,18 +474,10 @@ bool CWfmFile::Open(CYTSheetView& view, const CString& path) {
 
 void CWfmFile::Save(CYTSheetView& view, bool askName) {
     CString path = view.m_strWfmPath;
-    if (askName || path == " ") {
-        g_bFileProcess = 1;
-        const bool chosen = CDialogService::Current().GetSaveFileName(
-            CString(), kSaveFilter, kInitialName, CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-            path);
-        g_bFileProcess = 0;
-        if (!chosen) {
-            return;
-        }
-        if (!(path.Right(kExtensionLength) == kExtension)) {
-            path += kExtension;
-        }
+    if ((askName || path == " ") &&
+        !CDialogService::ChooseSaveName(kSaveFilter, kInitialName, kExtension, g_bFileProcess,
+                                        path)) {
+        return;
     }
     CArchive ar;
     Store(view, ar);

@@ -19,7 +19,6 @@ constexpr const char* kOpenFilter = "Setup file(*.set)|*.set|全部文件(*.*)|*
 constexpr const char* kSaveFilter = "Setup file(*.set)|*.set|All Files(*.*)|*.*|";
 constexpr const char* kInitialName = "*.set";
 constexpr const char* kExtension = ".set";
-constexpr int kExtensionLength = 4;
 // A chosen file is read only this far: far more than any setup file, so that a file
 // that is too long is still read and refused for what it holds.
 constexpr std::size_t kReadLimit = std::size_t{1} << 20;
@@ -182,16 +181,9 @@ std::optional<CString> CSetupFile::SavePath() {
         return g_openFileName;
     }
     CString path;
-    g_bFileProcess = 1;
-    const bool chosen =
-        CDialogService::Current().GetSaveFileName(CString(), kSaveFilter, kInitialName, CString(),
-                                                  OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, path);
-    g_bFileProcess = 0;
-    if (!chosen) {
+    if (!CDialogService::ChooseSaveName(kSaveFilter, kInitialName, kExtension, g_bFileProcess,
+                                        path)) {
         return std::nullopt;
-    }
-    if (!(path.Right(kExtensionLength) == kExtension)) {
-        path += kExtension;
     }
     return path;
 }

@@ -51,3 +51,21 @@ CDialogService& CDialogService::Current() {
 void CDialogService::Install(CDialogService* service) {
     s_service.store(service);
 }
+
+bool CDialogService::ChooseSaveName(const CString& filter, const CString& initialName,
+                                    const CString& extension, std::atomic<int>& busy,
+                                    CString& path) {
+    CString chosen = path;
+    busy = 1;
+    const bool ok = Current().GetSaveFileName(CString(), filter, initialName, CString(),
+                                              OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, chosen);
+    busy = 0;
+    if (!ok) {
+        return false;
+    }
+    if (!(chosen.Right(extension.GetLength()) == extension)) {
+        chosen += extension;
+    }
+    path = chosen;
+    return true;
+}

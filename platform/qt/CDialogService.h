@@ -12,6 +12,8 @@
 #include "platform/ColorRef.h"
 #include "platform/qt/DialogCodes.h"
 
+#include <atomic>
+
 class QFont;
 class QPrinter;
 
@@ -51,6 +53,14 @@ public:
     // The answer of a box of this type closed without a choice: IDOK for MB_OK, IDNO for
     // MB_YESNO, else IDCANCEL.
     static int DismissedAnswer(unsigned int type);
+
+    // The save dialog of the program's data files (read-only box hidden, asks before an
+    // existing file is chosen) through the installed service; `busy` is 1 while it is open.
+    // The chosen name gets `extension` (as ".set") appended unless it already ends with it
+    // exactly (case-sensitive: "abc.SET" becomes "abc.SET.set"). On Cancel returns false
+    // and leaves path as it was.
+    static bool ChooseSaveName(const CString& filter, const CString& initialName,
+                               const CString& extension, std::atomic<int>& busy, CString& path);
 
     // The installed service, or the silent one; never null.
     static CDialogService& Current();
