@@ -32,12 +32,26 @@ long long PercentileOffset(int n) {
 } // namespace
 
 void CWaveMeasure::LoadSorted(int zero, float voltsPerDiv, const signed char* samples, int n) {
-    m_sortedCounts.fill(0);
     m_nSorted = n > 0 ? n : 0;
     m_sortedZero = zero;
     m_sortedVoltsPerDiv = voltsPerDiv;
-    for (int i = 0; i < m_nSorted; ++i) {
-        ++m_sortedCounts[samples[i] + kValueOffset];
+    // Four tables counted in turn, so that a run of equal samples does not wait on the
+    // same counter sample after sample.
+    std::array<std::array<int, 256>, 4> counts{};
+    int i = 0;
+    for (; i + 4 <= m_nSorted; i += 4) {
+        ++counts[0][Byte(samples[i])];
+        ++counts[1][Byte(samples[i + 1])];
+        ++counts[2][Byte(samples[i + 2])];
+        ++counts[3][Byte(samples[i + 3])];
+    }
+    for (; i < m_nSorted; ++i) {
+        ++counts[0][Byte(samples[i])];
+    }
+    for (int value = -128; value <= 127; ++value) {
+        const unsigned char byte = static_cast<unsigned char>(value);
+        m_sortedCounts[value + kValueOffset] =
+            counts[0][byte] + counts[1][byte] + counts[2][byte] + counts[3][byte];
     }
 }
 

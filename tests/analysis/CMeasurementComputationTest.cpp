@@ -171,6 +171,23 @@ TEST(CMeasurementComputationTexts, ConstantRecordShowsItsLevelsAndNothingElse) {
     EXPECT_EQ(o.values.fSlewRate, 0.0f);
 }
 
+TEST(CMeasurementComputationTexts, OvershootAndPreshootInPercentOfTheAmplitude) {
+    // One sample 5 counts above the top and one 13 counts below the base of a +-50 square.
+    Samples s = Square({500, 500, 500, 500, 500, 500});
+    s[700] = 55;
+    s[1200] = -63;
+    const Outcome o = Measure(Record(s));
+    ASSERT_TRUE(o.measured);
+    ExpectTexts(o.texts,
+                {{kItemVover, "5.00 %"},
+                 {kItemVpre, "13.00 %"},
+                 {kItemVmax, "2.20 v"},
+                 {kItemVmin, "-2.52 v"},
+                 {kItemVpp, "4.72 v"},
+                 {kItemVamp, "4.00 v"}},
+                "spikes");
+}
+
 TEST(CMeasurementComputationTexts, SwingWithinThreeCountsOfMidHasNoEdges) {
     Samples s;
     for (int i = 0; i < 4000; ++i) {
