@@ -37,36 +37,61 @@ BasicSums SumRecord(const signed char* s, int n, int zero) {
     return b;
 }
 
+// Index of the first of samples[from .. n - 1] that passes `test`, or n.
+template <class Test> int SeekForward(const signed char* s, int from, int n, Test test) {
+    int i = from;
+    while (i < n && !test(s[i])) {
+        ++i;
+    }
+    return i;
+}
+
+// Index of the last of samples[0 .. from] that passes `test`, or -1.
+template <class Test> int SeekBackward(const signed char* s, int from, Test test) {
+    int j = from;
+    while (j >= 0 && !test(s[j])) {
+        --j;
+    }
+    return j;
+}
+
 // The mid-level crossings: for each swing to kEdgeSwing counts or more above the mid
 // level (after none or a downward one) the index of the last sample at or below mid before
-// it, and for each swing as far below it the last sample at or above mid before it.
+// it, and for each swing as far below it the last sample at or above mid before it. After
+// the first crossing each search backward covers only samples that the search forward
+// since the previous crossing passed over, so every sample is read at most twice.
 std::vector<int> FindEdges(const signed char* s, int n, int mid) {
+    const auto swingsUp = [mid](int x) { return x - mid >= kEdgeSwing; };
+    const auto swingsDown = [mid](int x) { return x - mid <= -kEdgeSwing; };
+    const auto atOrBelow = [mid](int x) { return x <= mid; };
+    const auto atOrAbove = [mid](int x) { return x >= mid; };
     std::vector<int> edges;
-    bool up = false;
-    bool down = false;
+    // The first crossing may go either way, once a sample on the other side of the mid
+    // level (or on it) has been seen.
     int lastAtOrBelow = -1;
     int lastAtOrAbove = -1;
-    for (int i = 0; i < n; ++i) {
-        const int d = s[i] - mid;
-        if (d <= 0) {
-            lastAtOrBelow = i;
+    bool rising = false; // direction of the last crossing
+    int i = 0;
+    for (; i < n && edges.empty(); ++i) {
+        const int x = s[i];
+        lastAtOrBelow = atOrBelow(x) ? i : lastAtOrBelow;
+        lastAtOrAbove = atOrAbove(x) ? i : lastAtOrAbove;
+        if (swingsUp(x) && lastAtOrBelow >= 0) {
+            edges.push_back(lastAtOrBelow);
+            rising = true;
+        } else if (swingsDown(x) && lastAtOrAbove >= 0) {
+            edges.push_back(lastAtOrAbove);
         }
-        if (d >= 0) {
-            lastAtOrAbove = i;
+    }
+    // Then the crossings alternate.
+    while (i < n) {
+        i = rising ? SeekForward(s, i, n, swingsDown) : SeekForward(s, i, n, swingsUp);
+        if (i == n) {
+            break;
         }
-        if (d >= kEdgeSwing && !up) {
-            if (lastAtOrBelow >= 0) {
-                edges.push_back(lastAtOrBelow);
-                up = true;
-                down = false;
-            }
-        } else if (d <= -kEdgeSwing && !down) {
-            if (lastAtOrAbove >= 0) {
-                edges.push_back(lastAtOrAbove);
-                down = true;
-                up = false;
-            }
-        }
+        edges.push_back(rising ? SeekBackward(s, i, atOrAbove) : SeekBackward(s, i, atOrBelow));
+        rising = !rising;
+        ++i;
     }
     return edges;
 }
