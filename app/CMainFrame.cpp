@@ -3,10 +3,12 @@
 #include "app/COptionsDlg.h"
 #include "app/CSheetWorkspaceRecord.h"
 #include "app/IniProfile.h"
+#include "app/frame/CChildFrame.h"
 #include "app/resources/CResourceLibrary.h"
 #include "app/resources/MenuLayout.h"
 #include "app/resources/ResourceIds.h"
 #include "app/resources/ToolbarLayout.h"
+#include "libs/carrowel/CCarrowel.h"
 #include "link/LinkMessages.h"
 #include "panel/CPartTreeView.h"
 #include "platform/CWindowService.h"
@@ -24,12 +26,14 @@
 #include <QDockWidget>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -48,6 +52,12 @@ constexpr int kIdlePeriodMs = 100;
 constexpr int kLinkIconWidth = 25; // pixels of the toolbar slot
 constexpr int kIconSize = 16;
 constexpr const char* kHelpFileName = "Merevant.CHM";
+// Object name of the window list's items (and its separator) in the Window menus.
+constexpr const char* kWindowListName = "windowList";
+
+bool IsWindowCommand(int id) {
+    return id == ID_WINDOW_CASCADE || id == ID_WINDOW_TILE_HORZ || id == ID_WINDOW_ARRANGE;
+}
 
 // Label of the work bar's only tab, by language.
 constexpr std::array<const char*, 2> kControlTabLabel = {"Control", "控制"};
@@ -124,13 +134,14 @@ CMainFrame::CMainFrame(const CResourceLibrary& resources, int pollInterval, int 
     m_hIconLinked = LampIcon(Qt::green);
     m_hIconUnlinked = LampIcon(Qt::red);
 
-    CreateMenu();
+    InstallMenu(IDR_MAINFRAME);
     CreateToolBar();
     CreateStatusBar();
     g_hMainWnd = GetSafeHwnd();
     CreateWorkBar();
     m_mdiArea = new QMdiArea(this);
     setCentralWidget(m_mdiArea);
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateMenu(); });
     m_pWorkspace = std::make_unique<CWorkspaceFile>(*this, *m_workBar->findChild<CPartTreeView*>());
     m_pWorkspace->AddRecordKind(
         std::make_unique<CSheetWorkspaceRecord>(m_resources, m_linkControl, this));
@@ -145,7 +156,9 @@ CMainFrame::CMainFrame(const CResourceLibrary& resources, int pollInterval, int 
     connect(&m_idleTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
     m_idleTimer.start(kIdlePeriodMs);
     UpdateCommandStates();
+}
 
+void CMainFrame::ConnectAtStart() {
     if (g_bRunThreadR == 0 && m_bHardwareCheck != 0) {
         OnConnect();
     }
@@ -178,30 +191,125 @@ QAction* CMainFrame::Action(int id) {
     return action;
 }
 
-void CMainFrame::CreateMenu() {
-    const MenuLayout* layout = FindMenuLayout(IDR_MAINFRAME);
+const std::vector<QMenu*>& CMainFrame::Menu(int menuId) {
+    if (const auto found = m_menus.find(menuId); found != m_menus.end()) {
+        return found->second;
+    }
+    std::vector<QMenu*>& popups = m_menus[menuId];
+    const MenuLayout* layout = FindMenuLayout(menuId);
     if (layout == nullptr) {
-        return;
+        return popups;
     }
     int position = 0;
     for (const MenuLayoutPopup& popup : layout->popups) {
-        QMenu* menu = menuBar()->addMenu(ToQt(m_resources.PopupText(IDR_MAINFRAME, position)));
+        auto* menu = new QMenu(ToQt(m_resources.PopupText(menuId, position)), this);
         ++position;
+        bool windowCommands = false;
         for (const MenuLayoutItem& item : popup.items) {
             if (item.commandId == 0) {
                 menu->addSeparator();
                 continue;
             }
             QAction* action = Action(item.commandId);
-            if (item.shortcut[0] != '\0') {
+            if (item.shortcut[0] != '\0' && action->shortcut().isEmpty()) {
                 action->setShortcut(QKeySequence::fromString(QString::fromLatin1(item.shortcut),
                                                              QKeySequence::PortableText));
             }
             menu->addAction(action);
-            if (item.commandId == ID_FILE_MRU_FILE1) {
-                m_pRecentFileMenu = menu;
-            }
+            windowCommands = windowCommands || IsWindowCommand(item.commandId);
         }
+        if (popup.items.end() !=
+            std::find_if(popup.items.begin(), popup.items.end(), [](const MenuLayoutItem& item) {
+                return item.commandId == ID_FILE_MRU_FILE1;
+            })) {
+            m_recentFileMenus.push_back(menu);
+            ShowRecentFilesIn(*menu);
+        }
+        if (windowCommands) {
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillWindowList(*menu); });
+        }
+        popups.push_back(menu);
+    }
+    return popups;
+}
+
+void CMainFrame::InstallMenu(int menuId) {
+    if (menuId == m_nMenuId) {
+        return;
+    }
+    m_nMenuId = menuId;
+    menuBar()->clear();
+    for (QMenu* menu : Menu(menuId)) {
+        menuBar()->addMenu(menu);
+    }
+}
+
+void CMainFrame::UpdateMenu() {
+    QMdiSubWindow* current = m_mdiArea->currentSubWindow();
+    if (current == nullptr) {
+        if (m_mdiArea->subWindowList().isEmpty() || m_nMenuId == 0) {
+            InstallMenu(IDR_MAINFRAME);
+        }
+        return;
+    }
+    const auto* frame = dynamic_cast<const CChildFrame*>(current);
+    const bool ownMenu = frame != nullptr && FindMenuLayout(frame->m_nTemplateId) != nullptr;
+    InstallMenu(ownMenu ? frame->m_nTemplateId : IDR_MAINFRAME);
+}
+
+void CMainFrame::FillWindowList(QMenu& menu) {
+    for (QAction* action : menu.actions()) {
+        if (action->objectName() == QLatin1String(kWindowListName)) {
+            menu.removeAction(action);
+            delete action;
+        }
+    }
+    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
+    if (windows.isEmpty()) {
+        return;
+    }
+    menu.addSeparator()->setObjectName(QLatin1String(kWindowListName));
+    QMdiSubWindow* current = m_mdiArea->currentSubWindow();
+    int number = 1;
+    for (QMdiSubWindow* window : windows) {
+        auto* action =
+            new QAction(QStringLiteral("&%1 %2").arg(number).arg(window->windowTitle()), &menu);
+        ++number;
+        action->setObjectName(QLatin1String(kWindowListName));
+        action->setCheckable(true);
+        action->setChecked(window == current);
+        connect(action, &QAction::triggered, this, [this, window = QPointer(window)] {
+            if (window != nullptr) {
+                ActivateChildWindow(window);
+            }
+        });
+        menu.addAction(action);
+    }
+}
+
+void CMainFrame::OnWindowCascade() {
+    m_mdiArea->cascadeSubWindows();
+}
+
+void CMainFrame::OnWindowTile() {
+    m_mdiArea->tileSubWindows();
+}
+
+void CMainFrame::OnWindowArrange() {
+    const QRect area = m_mdiArea->viewport()->rect();
+    int x = area.left();
+    int rowBottom = area.bottom() + 1; // y just below the row being filled
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+        if (!window->isMinimized()) {
+            continue;
+        }
+        const QSize size = window->size();
+        if (x > area.left() && x + size.width() > area.right() + 1) {
+            x = area.left();
+            rowBottom -= size.height();
+        }
+        window->move(x, rowBottom - size.height());
+        x += size.width();
     }
 }
 
@@ -294,6 +402,9 @@ void CMainFrame::InstallHandlers() {
         {ID_FILE_CLOSE_WORKSPACE, [this] { m_pWorkspace->OnCloseWorkspace(); }},
         {ID_FILE_OPEN_SETUP, [this] { m_workBar->findChild<CPartTreeView*>()->LoadSetupFile(); }},
         {ID_FILE_SAVE_SETUP, [this] { m_workBar->findChild<CPartTreeView*>()->SaveSetupFile(); }},
+        {ID_WINDOW_CASCADE, [this] { OnWindowCascade(); }},
+        {ID_WINDOW_TILE_HORZ, [this] { OnWindowTile(); }},
+        {ID_WINDOW_ARRANGE, [this] { OnWindowArrange(); }},
     };
     m_updateHandlers = {
         {ID_VIEW_CONTROL_WINDOW,
@@ -306,6 +417,10 @@ void CMainFrame::InstallHandlers() {
         {ID_VIEW_TOOLBAR, [this](CCmdUI& ui) { ui.SetCheck(m_bToolBarVisible); }},
         {ID_VIEW_STATUS_BAR, [this](CCmdUI& ui) { ui.SetCheck(m_bStatusBarVisible); }},
     };
+    for (const int id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE}) {
+        m_updateHandlers.emplace(
+            id, [this](CCmdUI& ui) { ui.Enable(!m_mdiArea->subWindowList().isEmpty()); });
+    }
 }
 
 std::vector<ICommandTarget*> CMainFrame::CommandTargets() {
@@ -344,6 +459,7 @@ bool CMainFrame::OnUpdateCommand(unsigned int id, CCmdUI& ui) {
 }
 
 void CMainFrame::UpdateCommandStates() {
+    UpdateMenu();
     UpdateActionStates(CommandTargets(), m_actions);
 }
 
@@ -352,24 +468,45 @@ void CMainFrame::UpdateCommandStates() {
 QMdiSubWindow* CMainFrame::AddChildWindow(std::unique_ptr<QWidget> window) {
     QMdiSubWindow* frame = m_mdiArea->addSubWindow(window.release());
     frame->show();
+    PlaceInsideArea(*frame);
     m_mdiArea->setActiveSubWindow(frame);
     return frame;
 }
 
-void CMainFrame::ShowRecentFiles(const std::vector<CString>& captions) {
-    if (m_pRecentFileMenu == nullptr) {
+void CMainFrame::PlaceInsideArea(QMdiSubWindow& frame) {
+    if (QLayout* frameLayout = layout(); frameLayout != nullptr) {
+        frameLayout->activate();
+    }
+    const QRect area = m_mdiArea->viewport()->rect();
+    if (area.isEmpty()) {
         return;
     }
+    QRect place = frame.geometry();
+    place.setSize(place.size().boundedTo(area.size()));
+    place.moveLeft(std::clamp(place.left(), area.left(), area.right() + 1 - place.width()));
+    place.moveTop(std::clamp(place.top(), area.top(), area.bottom() + 1 - place.height()));
+    frame.setGeometry(place);
+}
+
+void CMainFrame::ShowRecentFiles(const std::vector<CString>& captions) {
+    m_recentCaptions = captions;
+    for (QMenu* menu : m_recentFileMenus) {
+        ShowRecentFilesIn(*menu);
+    }
+}
+
+void CMainFrame::ShowRecentFilesIn(QMenu& menu) {
+    const std::vector<CString>& captions = m_recentCaptions;
     QAction* first = Action(ID_FILE_MRU_FILE1);
     first->setText(captions.empty() ? ToQt(m_resources.MenuText(IDR_MAINFRAME, ID_FILE_MRU_FILE1))
                                     : ToQt(captions.front()));
     QAction* previous = first;
     for (std::size_t i = 1; i < captions.size(); ++i) {
         QAction* action = Action(ID_FILE_MRU_FILE1 + static_cast<int>(i));
-        if (!m_pRecentFileMenu->actions().contains(action)) {
-            const QList<QAction*> items = m_pRecentFileMenu->actions();
+        if (!menu.actions().contains(action)) {
+            const QList<QAction*> items = menu.actions();
             const qsizetype next = items.indexOf(previous) + 1;
-            m_pRecentFileMenu->insertAction(next < items.size() ? items[next] : nullptr, action);
+            menu.insertAction(next < items.size() ? items[next] : nullptr, action);
             action->setStatusTip(first->statusTip());
         }
         action->setText(ToQt(captions[i]));
@@ -537,6 +674,9 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     if (g_bRunThreadR != 0 || m_linkControl.IsConnecting()) {
         m_linkControl.OnDisconnect();
+    }
+    if (g_bPreview == 0) {
+        CarrowelParam.TableClear();
     }
     m_idleTimer.stop();
     event->accept();

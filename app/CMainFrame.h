@@ -8,7 +8,15 @@
 // the polls and the view registry are CLinkControl's; the frame lends it its timers and
 // its link icon (ITimerHost) and shows the failures that the link's threads post. The
 // workspace commands and the workspace question on closing are CWorkspaceFile's: closing
-// the window, or Exit, asks first; the application's own close at exit does not.
+// the window, or Exit, asks first; the application's own close at exit does not. Closing
+// then disconnects and, unless a print preview is open, clears the translation tables.
+//
+// Menus: while an analysis window is current, the menu bar holds the menu of its kind
+// (the menu resource of the window's template, CChildFrame::m_nTemplateId); with no
+// analysis window open, the main menu 128. A popup holding the Window commands (cascade,
+// tile, arrange icons) lists the open analysis windows below them when it opens, the
+// current one checked; choosing one activates it. Every File menu with the recent-file
+// item shows the recent files.
 //
 // The work bar's one tab holds the parameter tree, which owns the settings model whose
 // command channel sends every command of the link; the tree is destroyed before the
@@ -60,13 +68,17 @@ class CMainFrame : public QMainWindow,
 public:
     // resources: the run's texts, kept by reference (they outlive the frame);
     // pollInterval: the data-poll period from Param.ini, ms; hardwareCheck: nonzero
-    // connects at once; application: the last target of every command, or null; it
+    // connects in ConnectAtStart; application: the last target of every command, or null; it
     // must outlive the frame.
     CMainFrame(const CResourceLibrary& resources, int pollInterval, int hardwareCheck,
                ICommandTarget* application = nullptr);
     // The analysis windows are destroyed first, while the view registry they leave
     // still exists.
     ~CMainFrame() override;
+
+    // Connects when m_bHardwareCheck asks for it and the link is down; the application
+    // calls it once the frame is shown, so that a failure shows over the program.
+    void ConnectAtStart();
 
     CLinkControl& LinkControl() { return m_linkControl; }
     // The workspace file (commands 32866 to 32869 and the question on closing).
@@ -79,7 +91,8 @@ public:
     bool OnCommand(unsigned int id) override;
     bool OnUpdateCommand(unsigned int id, CCmdUI& ui) override;
 
-    // Puts window into the area of the analysis windows, shows and activates it.
+    // Puts window into the area of the analysis windows, shows and activates it; the
+    // window lies wholly inside the area (made smaller where the area is smaller).
     QMdiSubWindow* AddChildWindow(std::unique_ptr<QWidget> window);
     // Shows and activates the analysis window that holds window, and the frame itself.
     void ActivateChildWindow(QWidget* window);
@@ -89,6 +102,14 @@ public:
     void ShowRecentFiles(const std::vector<CString>& captions);
     // The area of the analysis windows.
     QMdiArea& MdiArea() override { return *m_mdiArea; }
+
+    // The menu id whose popups the menu bar holds now.
+    int CurrentMenuId() const { return m_nMenuId; }
+    // Commands 57649 to 57651: the analysis windows overlapping, side by side, and the
+    // minimised ones in rows along the bottom of the area.
+    void OnWindowCascade();
+    void OnWindowTile();
+    void OnWindowArrange();
 
     // Commands 32806, 32807, 32825 and 32865.
     void OnConnect();
@@ -122,7 +143,16 @@ protected:
 
 private:
     QAction* Action(int id);
-    void CreateMenu();
+    // The popups of menu menuId, made on first use; empty when there is no such layout.
+    const std::vector<QMenu*>& Menu(int menuId);
+    // Puts the popups of menu menuId into the menu bar unless they are there already.
+    void InstallMenu(int menuId);
+    // The menu of the current analysis window's kind, or the main menu when none is open.
+    void UpdateMenu();
+    void ShowRecentFilesIn(QMenu& menu);
+    void PlaceInsideArea(QMdiSubWindow& frame);
+    // Replaces the window list at the end of menu with the open analysis windows.
+    void FillWindowList(QMenu& menu);
     void CreateToolBar();
     void CreateStatusBar();
     void CreateWorkBar();
@@ -147,7 +177,10 @@ private:
     ICommandTarget* m_pApplication; // last target of every command, or null
     QTimer m_idleTimer;             // refreshes the command states
 
-    QMenu* m_pRecentFileMenu = nullptr; // the popup holding command 57616, or null
+    std::map<int, std::vector<QMenu*>> m_menus; // popups by menu id, children of the frame
+    int m_nMenuId = 0;                          // menu in the menu bar; 0 before the first
+    std::vector<QMenu*> m_recentFileMenus;      // the popups holding command 57616
+    std::vector<CString> m_recentCaptions;      // as ShowRecentFiles got them
     QToolBar* m_toolBar = nullptr;
     QDockWidget* m_workBar = nullptr;
     QMdiArea* m_mdiArea = nullptr;

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string_view>
@@ -102,7 +103,18 @@ bool CWaveApp::InitInstance() {
     ShowRecentFileList();
     SetAppMainWindow(m_pMainFrame.get());
     m_pMainFrame->showMaximized();
+    m_pMainFrame->ConnectAtStart();
+    OpenStartupSheet();
     return true;
+}
+
+void CWaveApp::OpenStartupSheet() {
+    const auto sheet = std::find_if(m_templates.begin(), m_templates.end(), [](const auto& kind) {
+        return kind->GetResourceId() == ResourceIds::IDR_YT_SHEET;
+    });
+    if (sheet != m_templates.end()) {
+        OpenNewWindow(**sheet);
+    }
 }
 
 int CWaveApp::ExitInstance() {

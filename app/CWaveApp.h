@@ -1,8 +1,9 @@
 // CWaveApp: starts and ends the program. Start-up reserves the shared sample memory,
 // reads Param.ini beside the executable, loads the language library from the
 // "Language" folder there, installs the window and dialog services, names the
-// application "Sorvalis" and shows the main frame maximised as the application's main
-// window (it may connect at once). Exit closes the frame (disconnecting and joining the
+// application "Sorvalis", shows the main frame maximised as the application's main
+// window, connects when Param.ini asks for it and opens one new, empty waveform sheet
+// (when that kind is registered). Exit closes the frame (disconnecting and joining the
 // link's threads), releases the memory and the library and removes the services.
 //
 // The application is the last target of every command (see ICommandTarget): it handles
@@ -91,6 +92,8 @@ protected:
 private:
     void InstallServices();
     void ReadSettings();
+    // A new waveform sheet, as New opens one.
+    void OpenStartupSheet();
     // Loads the profile's recent-file list of maxFiles entries.
     void LoadStdProfileSettings(int maxFiles);
     // The template New opens: the only one, or the user's choice; null for none.

@@ -173,8 +173,8 @@ bool CWorkspaceFile::QueryClose() {
     if (g_bPreview != 0) {
         return true;
     }
-    const int answer = CDialogService::Current().MessageBox(LanguageText(szSaveWorkSpace),
-                                                            CString(), MB_YESNOCANCEL);
+    const int answer = CDialogService::Current().MessageBox(
+        LanguageText(szSaveWorkSpace), CString(), MB_YESNOCANCEL | MB_DEFBUTTON2);
     if (answer == IDNO) {
         return true;
     }

@@ -66,7 +66,8 @@ public:
     // Command 32869: asks whether to save the workspace, then closes every analysis window
     // without their own question; the workspace has no name afterwards.
     void OnCloseWorkspace();
-    // On closing the program: asks whether to save the workspace (Yes, No, Cancel); false
+    // On closing the program: asks whether to save the workspace (Yes, No, Cancel, No
+    // the default button); false
     // when the program should keep running (Cancel, or a save that did not happen).
     bool QueryClose();
 

@@ -22,8 +22,8 @@ public:
     virtual ~CDialogService() = default;
 
     // Shows text in a modal box titled caption (empty: the program's name). type: one
-    // MB_ button set and at most one MB_ICON value. Returns the IDOK, IDCANCEL, IDYES or
-    // IDNO of the button that closed the box.
+    // MB_ button set, at most one MB_ICON value and at most one MB_DEFBUTTON value. Returns the
+    // IDOK, IDCANCEL, IDYES or IDNO of the button that closed the box.
     virtual int MessageBox(const CString& text, const CString& caption, unsigned int type);
 
     // Modal file choice. title: the dialog's caption (empty: the usual one); filter: the

@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
 
 QString ToQString(const CString& text) {
@@ -39,17 +41,24 @@ QMessageBox::Icon IconOf(unsigned int type) {
     }
 }
 
-QMessageBox::StandardButtons ButtonsOf(unsigned int type) {
+// The buttons of the box, from the left.
+std::vector<QMessageBox::StandardButton> ButtonsOf(unsigned int type) {
     switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL:
-        return QMessageBox::Ok | QMessageBox::Cancel;
+        return {QMessageBox::Ok, QMessageBox::Cancel};
     case MB_YESNOCANCEL:
-        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
     case MB_YESNO:
-        return QMessageBox::Yes | QMessageBox::No;
+        return {QMessageBox::Yes, QMessageBox::No};
     default:
-        return QMessageBox::Ok;
+        return {QMessageBox::Ok};
     }
+}
+
+QMessageBox::StandardButton DefaultButtonOf(unsigned int type) {
+    const std::vector<QMessageBox::StandardButton> buttons = ButtonsOf(type);
+    const std::size_t index = (type & MB_DEFMASK) / MB_DEFBUTTON2;
+    return index < buttons.size() ? buttons[index] : buttons.front();
 }
 
 int AnswerOf(QMessageBox::StandardButton button, unsigned int type) {
@@ -111,8 +120,12 @@ void ShowSwatch(QPushButton& button, const QColor& colour) {
 int CQtDialogService::MessageBox(const CString& text, const CString& caption, unsigned int type) {
     const QString title =
         caption.IsEmpty() ? QCoreApplication::applicationName() : ToQString(caption);
-    QMessageBox box(IconOf(type), title, ToQString(text), ButtonsOf(type),
-                    QApplication::activeWindow());
+    QMessageBox::StandardButtons buttons;
+    for (const QMessageBox::StandardButton button : ButtonsOf(type)) {
+        buttons |= button;
+    }
+    QMessageBox box(IconOf(type), title, ToQString(text), buttons, QApplication::activeWindow());
+    box.setDefaultButton(DefaultButtonOf(type));
     return AnswerOf(static_cast<QMessageBox::StandardButton>(box.exec()), type);
 }
 

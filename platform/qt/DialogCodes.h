@@ -16,6 +16,13 @@ inline constexpr unsigned int MB_ICONWARNING = 0x30;
 inline constexpr unsigned int MB_ICONINFORMATION = 0x40;
 inline constexpr unsigned int MB_ICONMASK = 0xF0;
 
+// The default button of a message box (bits 8 to 11 of its type), counted from the
+// left; without one the first button is the default.
+inline constexpr unsigned int MB_DEFBUTTON1 = 0x000;
+inline constexpr unsigned int MB_DEFBUTTON2 = 0x100;
+inline constexpr unsigned int MB_DEFBUTTON3 = 0x200;
+inline constexpr unsigned int MB_DEFMASK = 0xF00;
+
 // The button that closed a message box.
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;

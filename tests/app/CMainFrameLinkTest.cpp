@@ -5,6 +5,7 @@
 #include "app/CMainFrame.h"
 #include "app/CWaveApp.h"
 #include "app/resources/ResourceIds.h"
+#include "libs/carrowel/CCarrowel.h"
 #include "link/ProtocolCodes.h"
 #include "panel/CPartTreeView.h"
 #include "shared/SharedState.h"
@@ -62,7 +63,10 @@ TEST(CMainFrameLinkTest, ConnectsAtStartPollsAndDisconnectsCleanly) {
     EXPECT_EQ(g_bTransfering, 0);
     EXPECT_TRUE(WaitFor([&] { return ThreadCount() <= threadsLinked - 3; }, 2s))
         << ThreadCount() << " threads, " << threadsLinked << " while linked";
+    // The translation tables outlive the link and go with the main window.
+    EXPECT_GT(CarrowelParam.GetSysBufLen(), 0);
     app.ExitInstance();
+    EXPECT_EQ(CarrowelParam.GetSysBufLen(), 0);
     instrument.Stop();
 }
 

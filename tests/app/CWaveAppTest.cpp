@@ -14,6 +14,8 @@
 #include <QDockWidget>
 #include <QImage>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -87,9 +89,15 @@ TEST_F(CWaveAppTest, WithoutParamIniStartsInEnglishUnlinked) {
     EXPECT_FALSE(LinkIconLinked(frame));
     EXPECT_EQ(g_hMainWnd, frame.GetSafeHwnd());
     EXPECT_EQ(g_pMainFrame, &frame);
-    EXPECT_EQ(MenuTitles(frame), (std::vector<QString>{"&File", "&View", "&Tools", "&Help"}));
     EXPECT_EQ(Command(frame, ID_LINK_CONNECT)->text(), QStringLiteral("&Connect"));
     EXPECT_TRUE(m_dialogs.MessageBoxes().empty());
+
+    // The start-up sheet holds the menu; with it gone, the main menu is back.
+    EXPECT_EQ(MenuTitles(frame),
+              (std::vector<QString>{"&File", "&Edit", "&View", "&Tools", "&Window", "&Help"}));
+    qDeleteAll(frame.MdiArea().subWindowList());
+    PumpFor(150ms);
+    EXPECT_EQ(MenuTitles(frame), (std::vector<QString>{"&File", "&View", "&Tools", "&Help"}));
 }
 
 TEST_F(CWaveAppTest, LanguageOneGivesChineseTextsAnyOtherValueEnglish) {
@@ -148,6 +156,10 @@ TEST_F(CWaveAppTest, ViewCommandsShowAndHideTheBarsAndFullScreenKeepsTheChoice) 
     EXPECT_TRUE(Command(frame, ID_VIEW_TOOLBAR)->isChecked());
     EXPECT_TRUE(Command(frame, ID_VIEW_CONTROL_WINDOW)->isChecked());
     EXPECT_FALSE(Command(frame, ID_VIEW_OUTPUT_WINDOW)->isEnabled());
+    // The start-up sheet prints; closing the last window disables Print.
+    EXPECT_TRUE(Command(frame, ID_FILE_PRINT)->isEnabled());
+    qDeleteAll(frame.MdiArea().subWindowList());
+    PumpFor(150ms);
     EXPECT_FALSE(Command(frame, ID_FILE_PRINT)->isEnabled());
 
     Command(frame, ID_VIEW_TOOLBAR)->trigger();

@@ -87,6 +87,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_folder.isValid());
         ASSERT_TRUE(m_app.InitInstance());
+        // Each test opens the windows it needs: the start-up sheet goes.
+        qDeleteAll(Frame().MdiArea().subWindowList());
         // The link is down and holds a block of five bytes, as after a connection.
         std::lock_guard lock(g_csLock);
         g_pSysParamBuffer = new char[kBlock.size()]();

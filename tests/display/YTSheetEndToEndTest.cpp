@@ -78,7 +78,8 @@ TEST(YTSheetEndToEndTest, ALiveSheetShowsTheSineOnCh1AndTheSquareOnCh2) {
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Wave_")));
     EXPECT_TRUE(PumpUntil([&] { return sheet->IsLive(); }, 2s));
-    EXPECT_EQ(g_updateNum, 1);
+    // The start-up sheet went live with the link as well.
+    EXPECT_EQ(g_updateNum, 2);
 
     // A record's channels arrive one after the other, each followed by a rebuild.
     const auto showsBoth = [&] {

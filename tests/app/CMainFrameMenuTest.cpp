@@ -1,0 +1,285 @@
+// The program as a first-time user meets it: the start-up sheet, the menu of the active
+// window's kind with every command reachable through it, the Window menu, where new
+// windows are placed, and the default buttons of the questions. Headless.
+#include "app/CMainFrame.h"
+#include "app/CWaveApp.h"
+#include "app/preview/CPreviewFrame.h"
+#include "app/resources/ResourceIds.h"
+#include "platform/qt/DialogCodes.h"
+#include "shared/SharedState.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/platform/qt/RecordingDialogService.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace ResourceIds;
+
+class CMainFrameMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(m_app.InitInstance());
+        PumpFor(150ms);
+    }
+    void TearDown() override { m_app.ExitInstance(); }
+
+    CMainFrame& Frame() { return *m_app.MainFrame(); }
+    QMdiArea& Area() { return Frame().MdiArea(); }
+    std::string Path(const char* name) const { return m_folder.path().toStdString() + "/" + name; }
+    std::vector<QMenu*> Menus() {
+        std::vector<QMenu*> menus;
+        for (QAction* action : Frame().menuBar()->actions()) {
+            menus.push_back(action->menu());
+        }
+        return menus;
+    }
+    std::vector<QString> MenuTitles() {
+        std::vector<QString> titles;
+        for (QMenu* menu : Menus()) {
+            titles.push_back(menu->title());
+        }
+        return titles;
+    }
+    // The item of command id in the menu bar as it stands, or null.
+    QAction* MenuItem(int id) {
+        for (QMenu* menu : Menus()) {
+            for (QAction* action : menu->actions()) {
+                if (action->objectName() == QString::number(id)) {
+                    return action;
+                }
+            }
+        }
+        return nullptr;
+    }
+    // Triggers command id through the menu bar's item; false when it is missing or disabled.
+    bool Choose(int id) {
+        QAction* item = MenuItem(id);
+        if (item == nullptr || !item->isEnabled()) {
+            return false;
+        }
+        item->trigger();
+        return true;
+    }
+    QMenu* WindowMenu() {
+        for (QMenu* menu : Menus()) {
+            if (menu->title() == QStringLiteral("&Window")) {
+                return menu;
+            }
+        }
+        return nullptr;
+    }
+    // The window list of the Window menu as it opens: "text" with "*" for a check mark.
+    std::vector<QString> WindowList() {
+        QMenu* menu = WindowMenu();
+        emit menu->aboutToShow();
+        std::vector<QString> items;
+        for (QAction* action : menu->actions()) {
+            if (action->objectName() == QStringLiteral("windowList") && !action->isSeparator()) {
+                items.push_back(action->text() + (action->isChecked() ? "*" : ""));
+            }
+        }
+        return items;
+    }
+    std::vector<QString> Titles() {
+        std::vector<QString> titles;
+        for (QMdiSubWindow* window : Area().subWindowList()) {
+            titles.push_back(window->windowTitle());
+        }
+        return titles;
+    }
+    void NewSheet() {
+        ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_NEW));
+        PumpFor(150ms);
+    }
+
+    CSavedAppGlobals m_saved;
+    CParamIniFile m_ini;
+    QTemporaryDir m_folder;
+    CRecordingDialogService m_dialogs;
+    CWaveApp m_app{m_dialogs};
+};
+
+TEST_F(CMainFrameMenuTest, StartUpOpensOneEmptySheetWhoseMenuHoldsItsCommands) {
+    // ctest runs each test in a process of its own, so this is the process's first sheet.
+    EXPECT_EQ(Titles(), std::vector<QString>{QStringLiteral("Wave_1")});
+    EXPECT_EQ(Frame().CurrentMenuId(), IDR_YT_SHEET);
+    EXPECT_EQ(MenuTitles(),
+              (std::vector<QString>{"&File", "&Edit", "&View", "&Tools", "&Window", "&Help"}));
+    for (const int id : {ID_FILE_NEW,
+                         ID_FILE_OPEN,
+                         ID_FILE_CLOSE,
+                         ID_FILE_OPEN_WORKSPACE,
+                         ID_FILE_SAVE_WORKSPACE,
+                         ID_FILE_SAVE_WORKSPACE_AS,
+                         ID_FILE_CLOSE_WORKSPACE,
+                         ID_FILE_OPEN_SETUP,
+                         ID_FILE_SAVE_SETUP,
+                         ID_FILE_SAVE,
+                         ID_FILE_SAVE_AS,
+                         ID_FILE_EXPORT,
+                         ID_FILE_PRINT_BW,
+                         ID_FILE_PRINT,
+                         ID_FILE_PRINT_PREVIEW,
+                         ID_APP_EXIT,
+                         ID_VIEW_PROPERTIES,
+                         ID_VIEW_FULL_SCREEN,
+                         ID_TOOL_SELECT,
+                         ID_TOOL_WINDOW_ZOOM,
+                         ID_ZOOM_IN,
+                         ID_ZOOM_OUT,
+                         ID_ZOOM_FIT,
+                         ID_TOOLS_OPTIONS,
+                         ID_WINDOW_CASCADE,
+                         ID_WINDOW_TILE_HORZ,
+                         ID_WINDOW_ARRANGE,
+                         ID_HELP_TOPICS,
+                         ID_APP_ABOUT}) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(MenuItem(id), nullptr);
+        EXPECT_TRUE(MenuItem(id)->isEnabled());
+    }
+    // Commands nobody handles, or whose rule says no now, are shown disabled.
+    for (const int id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_PASTE, ID_ACQUIRE_RUN, ID_ACQUIRE_STOP,
+                         ID_VIEW_OUTPUT_WINDOW}) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(MenuItem(id), nullptr);
+        EXPECT_FALSE(MenuItem(id)->isEnabled());
+    }
+    EXPECT_TRUE(MenuItem(ID_FILE_PRINT_BW)->isChecked());
+
+    // With no window left, the main menu is back.
+    qDeleteAll(Area().subWindowList());
+    PumpFor(150ms);
+    EXPECT_EQ(Frame().CurrentMenuId(), IDR_MAINFRAME);
+    EXPECT_EQ(MenuItem(ID_FILE_SAVE_AS), nullptr);
+    EXPECT_EQ(WindowMenu(), nullptr);
+}
+
+TEST_F(CMainFrameMenuTest, TheSheetsFileCommandsWorkThroughItsMenu) {
+    m_dialogs.QueueFile(Path("trace").c_str());
+    ASSERT_TRUE(Choose(ID_FILE_SAVE_AS));
+    EXPECT_GT(QFileInfo(QString::fromStdString(Path("trace.wfm"))).size(), 0);
+
+    const QString pdf = QString::fromStdString(Path("sheet.pdf"));
+    m_dialogs.QueuePrint([pdf](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    });
+    ASSERT_TRUE(Choose(ID_FILE_PRINT));
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+
+    ASSERT_TRUE(Choose(ID_FILE_PRINT_PREVIEW));
+    CPreviewFrame* preview = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        preview = preview != nullptr ? preview : dynamic_cast<CPreviewFrame*>(widget);
+    }
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    preview->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(g_bPreview, 0);
+
+    m_dialogs.QueueFile(Path("work").c_str());
+    ASSERT_TRUE(Choose(ID_FILE_SAVE_WORKSPACE_AS));
+    EXPECT_GT(QFileInfo(QString::fromStdString(Path("work.wrk"))).size(), 0);
+
+    // Close workspace, answered No: every window goes, and the main menu comes back.
+    m_dialogs.QueueAnswer(::IDNO);
+    ASSERT_TRUE(Choose(ID_FILE_CLOSE_WORKSPACE));
+    PumpFor(150ms);
+    EXPECT_TRUE(Area().subWindowList().isEmpty());
+    EXPECT_EQ(Frame().CurrentMenuId(), IDR_MAINFRAME);
+}
+
+TEST_F(CMainFrameMenuTest, WindowMenuListsTheWindowsAndArrangesThem) {
+    NewSheet();
+    NewSheet();
+    const std::vector<QString> titles = Titles();
+    ASSERT_EQ(titles.size(), 3u);
+    EXPECT_EQ(WindowList(), (std::vector<QString>{"&1 " + titles[0], "&2 " + titles[1],
+                                                  "&3 " + titles[2] + "*"}));
+
+    // Choosing an entry activates that window; the list follows.
+    WindowMenu()->actions().at(WindowMenu()->actions().size() - 3)->trigger();
+    PumpFor(150ms);
+    EXPECT_EQ(Area().currentSubWindow()->windowTitle(), titles[0]);
+    EXPECT_EQ(WindowList(), (std::vector<QString>{"&1 " + titles[0] + "*", "&2 " + titles[1],
+                                                  "&3 " + titles[2]}));
+
+    ASSERT_TRUE(Choose(ID_WINDOW_TILE_HORZ));
+    const QList<QMdiSubWindow*> windows = Area().subWindowList();
+    const QRect area = Area().viewport()->rect();
+    for (int i = 0; i < windows.size(); ++i) {
+        EXPECT_TRUE(area.contains(windows[i]->geometry())) << i;
+        for (int j = i + 1; j < windows.size(); ++j) {
+            EXPECT_FALSE(windows[i]->geometry().intersects(windows[j]->geometry())) << i << j;
+        }
+    }
+
+    ASSERT_TRUE(Choose(ID_WINDOW_CASCADE));
+    EXPECT_LT(windows[0]->geometry().topLeft().y(), windows[1]->geometry().topLeft().y());
+    EXPECT_TRUE(windows[0]->geometry().intersects(windows[1]->geometry()));
+
+    // Arrange icons puts the minimised windows side by side along the bottom.
+    windows[0]->showMinimized();
+    windows[2]->showMinimized();
+    ASSERT_TRUE(Choose(ID_WINDOW_ARRANGE));
+    EXPECT_EQ(windows[0]->geometry().bottom(), area.bottom());
+    EXPECT_EQ(windows[2]->geometry().bottom(), area.bottom());
+    EXPECT_EQ(windows[0]->geometry().left(), area.left());
+    EXPECT_EQ(windows[2]->geometry().left(), windows[0]->geometry().right() + 1);
+}
+
+TEST_F(CMainFrameMenuTest, ANewSheetInASmallMainWindowLiesWhollyInsideTheArea) {
+    Frame().showNormal();
+    Frame().resize(420, 320);
+    PumpFor(100ms);
+    for (int i = 0; i < 3; ++i) {
+        NewSheet();
+        const QRect area = Area().viewport()->rect();
+        const QRect sheet = Area().currentSubWindow()->geometry();
+        EXPECT_TRUE(area.contains(sheet)) << i;
+        EXPECT_GE(sheet.left(), 0) << i;
+    }
+}
+
+TEST_F(CMainFrameMenuTest, EachQuestionHasTheDefaultButtonItsUsersExpect) {
+    // Exit: Yes, No, Cancel with No the default; Cancel keeps the program running.
+    m_dialogs.QueueAnswer(::IDCANCEL);
+    ASSERT_TRUE(Choose(ID_APP_EXIT));
+    // Closing a window: Yes, No, Yes the default; No keeps it.
+    m_dialogs.QueueAnswer(::IDNO);
+    Area().currentSubWindow()->close();
+    // Close workspace: Yes, No, Yes the default; No closes without saving.
+    m_dialogs.QueueAnswer(::IDNO);
+    ASSERT_TRUE(Choose(ID_FILE_CLOSE_WORKSPACE));
+
+    const std::vector<RecordedMessageBox> boxes = m_dialogs.MessageBoxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    const unsigned int expected[] = {MB_YESNOCANCEL | MB_DEFBUTTON2, MB_YESNO | MB_DEFBUTTON1,
+                                     MB_YESNO | MB_DEFBUTTON1};
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        SCOPED_TRACE(boxes[i].text.str());
+        EXPECT_EQ(boxes[i].type & (MB_TYPEMASK | MB_DEFMASK), expected[i]);
+    }
+    EXPECT_TRUE(Frame().isVisible());
+}
+
+} // namespace
