@@ -69,7 +69,8 @@ public:
     // its earlier content; "?" stands for a value the record does not yield.
     // Returns false, leaving `values` alone and every text "?", when nothing can be
     // measured: roll mode ("Scan"), no samples, volts/div 0 or not finite, time/div not
-    // finite, or no samples per division.
+    // finite, or no samples per division. Throws only std::bad_alloc (the list of
+    // mid-level crossings grows with the record), before changing `values` or `texts`.
     bool Measure(const MeasureRecord& record, tagMeasureValue& values, MeasureTexts& texts);
 
 private:
