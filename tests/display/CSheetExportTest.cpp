@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace ResourceIds;
@@ -77,7 +79,8 @@ protected:
     }
 
     const std::filesystem::path m_dir =
-        std::filesystem::temp_directory_path() / "sheet_export_test";
+        std::filesystem::temp_directory_path() /
+        ("sheet_export_test-" + std::to_string(::getpid())); // one per test process
     CTestSampleBuffers m_buffers{100};
 };
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 std::uint32_t Read16(std::span<const std::uint8_t> bytes, std::size_t at) {
@@ -96,7 +98,8 @@ TEST(SheetBitmapTest, PicturesThatCannotBeWrittenGiveNoBlock) {
 }
 
 TEST(SheetBitmapTest, WriteBmpFileWritesTheWholeFileOrNothing) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "sheet_bitmap_test";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("sheet_bitmap_test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::vector<std::uint32_t> pixels = Picture(2, 2, 0xFF00FF00);
