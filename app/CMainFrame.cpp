@@ -141,7 +141,7 @@ CMainFrame::CMainFrame(const CResourceLibrary& resources, int pollInterval, int 
     CreateWorkBar();
     m_mdiArea = new QMdiArea(this);
     setCentralWidget(m_mdiArea);
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateMenu(); });
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateCommandStates);
     m_pWorkspace = std::make_unique<CWorkspaceFile>(*this, *m_workBar->findChild<CPartTreeView*>());
     m_pWorkspace->AddRecordKind(
         std::make_unique<CSheetWorkspaceRecord>(m_resources, m_linkControl, this));
@@ -225,6 +225,7 @@ const std::vector<QMenu*>& CMainFrame::Menu(int menuId) {
             m_recentFileMenus.push_back(menu);
             ShowRecentFilesIn(*menu);
         }
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
         if (windowCommands) {
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillWindowList(*menu); });
         }

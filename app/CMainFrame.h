@@ -16,7 +16,8 @@
 // analysis window open, the main menu 128. A popup holding the Window commands (cascade,
 // tile, arrange icons) lists the open analysis windows below them when it opens, the
 // current one checked; choosing one activates it. Every File menu with the recent-file
-// item shows the recent files.
+// item shows the recent files. The command states are refreshed when another window
+// becomes current and when a popup opens, besides the idle timer.
 //
 // The work bar's one tab holds the parameter tree, which owns the settings model whose
 // command channel sends every command of the link; the tree is destroyed before the

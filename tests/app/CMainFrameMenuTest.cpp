@@ -36,7 +36,17 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_folder.isValid());
         ASSERT_TRUE(m_app.InitInstance());
-        PumpFor(150ms);
+        // Until the first idle update has given the sheet's commands their states.
+        PumpUntil(
+            [this] {
+                return MenuItem(ID_FILE_SAVE_AS) != nullptr &&
+                       MenuItem(ID_FILE_SAVE_AS)->isEnabled();
+            },
+            5s);
+    }
+    // Until the main menu is back in the menu bar.
+    bool MainMenuBack() {
+        return PumpUntil([this] { return Frame().CurrentMenuId() == IDR_MAINFRAME; }, 5s);
     }
     void TearDown() override { m_app.ExitInstance(); }
 
@@ -166,8 +176,7 @@ TEST_F(CMainFrameMenuTest, StartUpOpensOneEmptySheetWhoseMenuHoldsItsCommands) {
 
     // With no window left, the main menu is back.
     qDeleteAll(Area().subWindowList());
-    PumpFor(150ms);
-    EXPECT_EQ(Frame().CurrentMenuId(), IDR_MAINFRAME);
+    EXPECT_TRUE(MainMenuBack());
     EXPECT_EQ(MenuItem(ID_FILE_SAVE_AS), nullptr);
     EXPECT_EQ(WindowMenu(), nullptr);
 }
@@ -203,9 +212,8 @@ TEST_F(CMainFrameMenuTest, TheSheetsFileCommandsWorkThroughItsMenu) {
     // Close workspace, answered No: every window goes, and the main menu comes back.
     m_dialogs.QueueAnswer(::IDNO);
     ASSERT_TRUE(Choose(ID_FILE_CLOSE_WORKSPACE));
-    PumpFor(150ms);
     EXPECT_TRUE(Area().subWindowList().isEmpty());
-    EXPECT_EQ(Frame().CurrentMenuId(), IDR_MAINFRAME);
+    EXPECT_TRUE(MainMenuBack());
 }
 
 TEST_F(CMainFrameMenuTest, WindowMenuListsTheWindowsAndArrangesThem) {

@@ -96,7 +96,7 @@ TEST_F(CWaveAppTest, WithoutParamIniStartsInEnglishUnlinked) {
     EXPECT_EQ(MenuTitles(frame),
               (std::vector<QString>{"&File", "&Edit", "&View", "&Tools", "&Window", "&Help"}));
     qDeleteAll(frame.MdiArea().subWindowList());
-    PumpFor(150ms);
+    EXPECT_TRUE(PumpUntil([&] { return MenuTitles(frame).size() == 4; }, 5s));
     EXPECT_EQ(MenuTitles(frame), (std::vector<QString>{"&File", "&View", "&Tools", "&Help"}));
 }
 
@@ -159,8 +159,7 @@ TEST_F(CWaveAppTest, ViewCommandsShowAndHideTheBarsAndFullScreenKeepsTheChoice) 
     // The start-up sheet prints; closing the last window disables Print.
     EXPECT_TRUE(Command(frame, ID_FILE_PRINT)->isEnabled());
     qDeleteAll(frame.MdiArea().subWindowList());
-    PumpFor(150ms);
-    EXPECT_FALSE(Command(frame, ID_FILE_PRINT)->isEnabled());
+    EXPECT_TRUE(PumpUntil([&] { return !Command(frame, ID_FILE_PRINT)->isEnabled(); }, 5s));
 
     Command(frame, ID_VIEW_TOOLBAR)->trigger();
     Command(frame, ID_VIEW_STATUS_BAR)->trigger();
