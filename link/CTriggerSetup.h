@@ -140,6 +140,8 @@ public:
     CString GetFrequencyText() const { return m_strFrequency; }
     // The instrument's run-state text, g_wfmParam.strRunState.
     CString GetModeText() const { return *m_pRunState; }
+    // The run state's UI index in "TGSTATE" (0-based).
+    int GetStateIndex() const { return m_nStateIndex; }
 
     // Every trigger type shares one source: each returns g_wfmParam.nTrigSource.
     int GetEdgeSrc() const { return *m_pSource; }
