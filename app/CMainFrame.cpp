@@ -374,7 +374,7 @@ void CMainFrame::CreateWorkBar() {
     m_workBar->setObjectName(QStringLiteral("WorkBar"));
     m_workBar->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     auto* tabs = new QTabWidget(m_workBar);
-    tabs->addTab(new CPartTreeView(m_linkControl, tabs),
+    tabs->addTab(new CPartTreeView(m_linkControl, m_resources, tabs),
                  QString::fromUtf8(kControlTabLabel[Language()]));
     tabs->setCurrentIndex(0);
     m_workBar->setWidget(tabs);

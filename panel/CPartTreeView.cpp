@@ -3,6 +3,7 @@
 #include "app/control/IAnalysisView.h"
 #include "app/resources/ResourceIds.h"
 #include "link/LinkMessages.h"
+#include "link/ProtocolCodes.h"
 #include "panel/CPartTreeNodes.h"
 #include "platform/CWindowService.h"
 #include "platform/qt/CCmdUI.h"
@@ -25,6 +26,7 @@
 #include <QStyleOptionViewItem>
 
 #include <map>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -335,8 +337,10 @@ const PartTreeNode* NodeById(int id) {
 
 } // namespace
 
-CPartTreeView::CPartTreeView(CLinkControl& linkControl, QWidget* parent)
-    : QTreeWidget(parent), CMessageWindow(this), m_linkControl(linkControl) {
+CPartTreeView::CPartTreeView(CLinkControl& linkControl, const CResourceLibrary& resources,
+                             QWidget* parent)
+    : QTreeWidget(parent), CMessageWindow(this), m_PropertyDlg(resources, this),
+      m_linkControl(linkControl) {
     g_hLeftWnd = GetSafeHwnd();
     setHeaderHidden(true);
     setColumnCount(1);
@@ -344,6 +348,7 @@ CPartTreeView::CPartTreeView(CLinkControl& linkControl, QWidget* parent)
     setRootIsDecorated(true);
     setDragDropMode(QAbstractItemView::NoDragDrop);
     m_linkControl.SetParamControl(&m_ParamControl);
+    m_PropertyDlg.SetParamControl(&m_ParamControl);
     BuildTree();
 }
 
@@ -405,7 +410,36 @@ QRect CPartTreeView::StateIconRect(QTreeWidgetItem* item) const {
 
 // Editing and eyes ------------------------------------------------------------------------
 
-void CPartTreeView::EditParameter(int, const CString&, int) {}
+void CPartTreeView::EditParameter(int index, const CString& caption, int sub) {
+    if (index == 71) {
+        OpenVirtualPanel();
+    } else {
+        m_editor.EditParameter(index, caption, sub);
+    }
+}
+
+void CPartTreeView::SetVirtualPanelOpener(std::function<void()> open) {
+    m_openVirtualPanel = std::move(open);
+}
+
+void CPartTreeView::OpenVirtualPanel() {
+    if (!m_openVirtualPanel) {
+        return;
+    }
+    m_linkControl.m_bPollSuspend = 1;
+    {
+        std::lock_guard lock(g_csLock);
+        m_ParamControl.m_Sender.ClearQueue();
+    }
+    m_ParamControl.m_Sender.SendCommand(CMD_LOCK, 1, Null_Menu, -1, 0, -1, 0, 1, nullptr, 0, 0, 0,
+                                        0, -1);
+    m_openVirtualPanel();
+    m_linkControl.m_bPollSuspend = 0;
+}
+
+int CPartTreeView::RunPropertyDialog() {
+    return m_PropertyDlg.DoModal();
+}
 
 void CPartTreeView::OnLButtonDblClk(QTreeWidgetItem* item) {
     if (item == nullptr || item->parent() == nullptr || item->childCount() > 0) {

@@ -1,5 +1,6 @@
 // CPartTreeView: the parameter tree of the main window's work bar. It lists every
-// instrument parameter by group, starts the editing of a parameter on a double-click,
+// instrument parameter by group, edits a parameter on a double-click (CParamEditor with
+// the property dialog; the Virtual Panel item opens the virtual front panel),
 // shows or hides CH1, CH2 and Math in the waveform sheets through their eye icons, and
 // owns the live settings model, which it hands to the main frame's link control. It
 // takes in every parameter block that the receive thread announces with
@@ -16,15 +17,19 @@
 // - Cut, Copy and Paste of the context menu, and "Save SetFile", ask the top-level
 //   window whether it handles them; without a handler they show disabled.
 // - A waveform sheet is asked to repaint by a posted WM_PAINT.
+// - The Virtual Panel item does nothing until a panel opener is set.
 //
 // Threads: the user-interface thread only; any thread may post to its handle.
 #pragma once
 
 #include "app/control/CLinkControl.h"
 #include "link/CParamControl.h"
+#include "panel/CParamEditor.h"
 #include "panel/CParamIntake.h"
+#include "panel/CPropertyDlg.h"
 #include "panel/CSetupFile.h"
 #include "panel/IIntakeHost.h"
+#include "panel/IParamEditHost.h"
 #include "platform/CArchive.h"
 #include "platform/CString.h"
 #include "platform/qt/CMessageWindow.h"
@@ -33,13 +38,18 @@
 #include <QTreeWidget>
 
 #include <cstdint>
+#include <functional>
 
+class CResourceLibrary;
 class QContextMenuEvent;
 class QEvent;
 class QMouseEvent;
 class QTreeWidgetItem;
 
-class CPartTreeView : public QTreeWidget, public CMessageWindow, public IIntakeHost {
+class CPartTreeView : public QTreeWidget,
+                      public CMessageWindow,
+                      public IIntakeHost,
+                      private IParamEditHost {
     Q_OBJECT
 
 public:
@@ -48,15 +58,20 @@ public:
     static constexpr int kDataRole = Qt::UserRole + 1;
     static constexpr int kStateRole = Qt::UserRole + 2;
 
-    // linkControl receives the settings model; it must outlive the tree.
-    explicit CPartTreeView(CLinkControl& linkControl, QWidget* parent = nullptr);
+    // linkControl receives the settings model; it must outlive the tree. resources: the
+    // run's texts for the property dialog; they must outlive the tree.
+    CPartTreeView(CLinkControl& linkControl, const CResourceLibrary& resources,
+                  QWidget* parent = nullptr);
     ~CPartTreeView() override;
 
     // Edits one parameter: index is the parameter index (0-based), caption the item's
     // dotted caption path (or the program's name), sub the sub-selector (channel 1-2,
-    // trigger 1-3, measurement 1-8, else 0). Parameter editing comes later; until then
-    // the hook does nothing.
+    // trigger 1-3, measurement 1-8, else 0). Index 71 opens the virtual front panel, also
+    // while the link is down.
     virtual void EditParameter(int index, const CString& caption, int sub);
+    // What opens the virtual front panel and returns when it has closed; an empty
+    // function (the start) leaves the Virtual Panel item without effect.
+    void SetVirtualPanelOpener(std::function<void()> open);
     // channel: 0 CH1, 1 CH2, 2 Math; state: eye state 1 (hidden) or 2 (shown). Stores
     // state - 1 in g_wfmShow and asks every registered waveform sheet to repaint.
     void ShowWaveform(int channel, int state);
@@ -82,6 +97,7 @@ public:
     void ShowMessage(const CString& text) override;
 
     CParamControl m_ParamControl; // the live settings model
+    CPropertyDlg m_PropertyDlg;   // the property dialog of every settings row
 
 protected:
     bool event(QEvent* event) override;
@@ -97,9 +113,16 @@ private:
     void OnLButtonDblClk(QTreeWidgetItem* item);
     void SetItemStateImage(QTreeWidgetItem* item, int state);
     void ShowContextMenu(const QPoint& globalPoint);
+    void OpenVirtualPanel();
+    // IParamEditHost (ShowMessage is shared with IIntakeHost).
+    CPropertyFields& PropertyFields() override { return m_PropertyDlg; }
+    int RunPropertyDialog() override;
 
     CLinkControl& m_linkControl;
     CParamIntake m_intake{m_ParamControl, *this};
     CSetupFile m_setupFile{m_ParamControl.m_Sender,
                            [this] { return m_linkControl.HasParameterBlock(); }};
+    CParamEditor m_editor{m_ParamControl, m_ParamControl.m_Sender,
+                          static_cast<IParamEditHost&>(*this)};
+    std::function<void()> m_openVirtualPanel;
 };

@@ -28,6 +28,7 @@ constexpr int IDR_TOOLBAR_ARITHMETIC = 323;
 
 // Dialogs.
 constexpr int IDD_ABOUTBOX = 100;
+constexpr int IDD_PROPERTY = 186;
 constexpr int IDD_PROPERTIES = 244;
 constexpr int IDD_OPTIONS = 246;
 constexpr int IDD_VIRTUAL_KEYBOARD = 273;
@@ -182,5 +183,18 @@ constexpr int IDS_ITEM_NONE = 1409;
 constexpr int IDS_ITEM_HORIZONTAL = 1410;
 constexpr int IDS_ITEM_VERTICAL = 1411;
 } // namespace PropertiesDlg
+
+// Controls of the parameter tree's property dialog (186).
+namespace PropertyDlg {
+constexpr int IDC_COMBO = 1010;
+constexpr int IDC_FRAME = 1013;
+constexpr int IDC_REFRESH = 1014;
+constexpr int IDC_EDIT = 1015;
+constexpr int IDC_GROUP = 1018;
+constexpr int IDC_APPLY = 1019;
+constexpr int IDC_SPIN = 1024;
+constexpr int IDC_COARSE = 1025;
+constexpr int IDC_FINE = 1026;
+} // namespace PropertyDlg
 
 } // namespace ResourceIds

@@ -3,6 +3,7 @@
 #include "panel/CPartTreeView.h"
 
 #include "app/control/ITimerHost.h"
+#include "app/resources/CResourceLibrary.h"
 #include "link/LinkMessages.h"
 #include "panel/CPartTreeNodes.h"
 #include "platform/CWindowService.h"
@@ -66,7 +67,7 @@ protected:
     }
 
     CRecordingTree& Tree() {
-        m_tree = std::make_unique<CRecordingTree>(*m_link);
+        m_tree = std::make_unique<CRecordingTree>(*m_link, m_resources);
         m_tree->resize(400, 2400);
         m_tree->expandAll();
         m_tree->show();
@@ -106,6 +107,7 @@ protected:
     }
 
     CQtWindowService m_service;
+    CResourceLibrary m_resources;
     CNullTimerHost m_host;
     std::unique_ptr<CLinkControl> m_link = std::make_unique<CLinkControl>(m_host);
     std::unique_ptr<CRecordingTree> m_tree;
@@ -161,7 +163,7 @@ TEST_F(CPartTreeViewTest, TableKeepsTheFixedShape) {
 }
 
 TEST_F(CPartTreeViewTest, SetupStartsCollapsed) {
-    m_tree = std::make_unique<CRecordingTree>(*m_link);
+    m_tree = std::make_unique<CRecordingTree>(*m_link, m_resources);
     EXPECT_FALSE(m_tree->FindNode(13)->isExpanded());
     EXPECT_TRUE(m_tree->FindNode(2)->isExpanded());
     EXPECT_EQ(g_hLeftWnd.load(), m_tree->GetSafeHwnd());
