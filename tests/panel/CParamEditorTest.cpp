@@ -6,6 +6,7 @@
 #include "link/ProtocolCodes.h"
 #include "platform/qt/DialogCodes.h"
 #include "shared/SharedState.h"
+#include "tests/panel/EditorTestSupport.h"
 #include "tools/instrument-sim/SimParameterLayout.h"
 
 #include <gtest/gtest.h>
@@ -42,24 +43,8 @@ constexpr const char* kTGSrc = "Control is inactive in this Trig source";
 constexpr const char* kTGCoup = "Control is inactive in this Trig type!";
 constexpr const char* kVideoSync = "Control is inactive in this Video Sync";
 
-int Glob(const char* list, int ui) {
-    return g_UISysTable.GetGlobeIndex(ui, *g_UISysTable.GetUISysData(list));
-}
-
 int Ui(const char* list, int global) {
     return g_UISysTable.GetUIIndex(global, *g_UISysTable.GetUISysData(list));
-}
-
-bool LockIsFree() {
-    bool free = false;
-    std::thread probe([&] {
-        free = g_csLock.try_lock();
-        if (free) {
-            g_csLock.unlock();
-        }
-    });
-    probe.join();
-    return free;
 }
 
 struct Sent {
@@ -131,10 +116,7 @@ protected:
         g_CT = 0;
         g_bTransfering = 1;
         g_bRunThreadR = 1;
-        ASSERT_NE(CarrowelParam.Trans_Init(m_layout.ProtocolText().c_str()), 0);
-        ASSERT_NE(g_VKTable.VKTrans_Init(m_layout.KeyProtocolText().c_str()), 0);
-        std::string model = SimParameterLayout::ModelName(kModel402);
-        ASSERT_NE(g_UISysTable.ConfigueParam(model.data(), 0), 0);
+        ASSERT_TRUE(ConfigureModel(m_layout));
         m_control = std::make_unique<CParamControl>();
         m_editor = std::make_unique<CParamEditor>(*m_control, m_sender, m_host);
         m_block.assign(static_cast<std::size_t>(m_layout.BlockBytes()), kUntouched);
@@ -149,11 +131,17 @@ protected:
         g_bRunThreadR = 0;
         g_updateNum = 0;
         g_CT = 0;
-        CarrowelParam.TableClear();
-        g_VKTable.TableClear();
+        ClearModel();
         g_wfmParam = tagWaveformParam{};
     }
 
+    // A fresh model, block and host for the next case of a table.
+    void Restart() {
+        TearDown();
+        m_host = CFakeHost{};
+        m_sender.sent.clear();
+        SetUp();
+    }
     std::int64_t Held(const char* key) const { return m_layout.Read(m_block, key).value_or(-999); }
     // Every key of the block that differs from an untouched block, with its value.
     Writes Changed() const {
@@ -249,7 +237,7 @@ TEST_F(CParamEditorTest, RefusalsShowTheirMessageAndSendNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        Restart();
         c.setup(*m_control);
         m_host.answer = c.answer;
         m_editor->EditParameter(c.index, "caption", c.sub);
@@ -259,9 +247,6 @@ TEST_F(CParamEditorTest, RefusalsShowTheirMessageAndSendNothing) {
         if (c.index != 35) {
             EXPECT_TRUE(Changed().empty());
         }
-        m_host = CFakeHost{};
-        m_sender.sent.clear();
-        TearDown();
     }
 }
 
@@ -419,7 +404,7 @@ TEST_F(CParamEditorTest, AcceptedEditsWriteTheirKeysAndSendTheBlock) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetUp();
+        Restart();
         c.setup(*m_control);
         m_host.answer = c.answer;
         m_editor->EditParameter(c.index, "caption", c.sub);
@@ -430,9 +415,6 @@ TEST_F(CParamEditorTest, AcceptedEditsWriteTheirKeysAndSendTheBlock) {
         std::sort(changed.begin(), changed.end());
         EXPECT_EQ(changed, expected);
         ExpectBlockSent();
-        m_host = CFakeHost{};
-        m_sender.sent.clear();
-        TearDown();
     }
 }
 
@@ -474,7 +456,7 @@ TEST_F(CParamEditorTest, StoreDepthKeepsThePresentTimeBaseOrRaisesItToTheMinimum
     EXPECT_EQ(Held("HORIZ-TB"), 12) << "model 8 keeps time base " << present;
     ExpectBlockSent();
 
-    SetUp();
+    Restart();
     g_wfmParam.nControlType = 5;
     m_control->m_Timebase.SetTb(2);
     m_host.answer = Choose(Ui("ACDEPTH", 4));

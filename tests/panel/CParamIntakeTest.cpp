@@ -8,6 +8,7 @@
 #include "shared/SampleMemory.h"
 #include "shared/SharedState.h"
 #include "tests/link/LinkTestSupport.h"
+#include "tests/panel/EditorTestSupport.h"
 #include "tools/instrument-sim/SimParameterLayout.h"
 
 #include <gtest/gtest.h>
@@ -30,17 +31,6 @@ constexpr int kModel302 = 5;  // "Roroz-302"
 constexpr int kModel402 = 8;  // "Roroz-402": every store depth
 constexpr int kModel502 = 10; // "Roroz-502": no configuration
 
-bool LockIsFree() {
-    bool free = false;
-    std::thread probe([&] {
-        free = g_csLock.try_lock();
-        if (free) {
-            g_csLock.unlock();
-        }
-    });
-    probe.join();
-    return free;
-}
 
 // Records the host calls in order, with what the tests need to know at each call.
 class CRecordingHost : public IIntakeHost {

@@ -12,6 +12,7 @@
 #include "platform/CWindowService.h"
 #include "platform/qt/CQtWindowService.h"
 #include "shared/SharedState.h"
+#include "tests/panel/EditorTestSupport.h"
 #include "tests/platform/qt/RecordingDialogService.h"
 #include "tools/instrument-sim/SimParameterLayout.h"
 
@@ -45,10 +46,6 @@ template <typename Widget> Widget* Control(QWidget* dialog, int id) {
     return dialog->findChild<Widget*>(QString::number(id));
 }
 
-int Glob(const char* list, int ui) {
-    return g_UISysTable.GetGlobeIndex(ui, *g_UISysTable.GetUISysData(list));
-}
-
 std::string Utf8(const QString& text) {
     return text.toUtf8().toStdString();
 }
@@ -62,10 +59,7 @@ protected:
         g_bSend = 0; // the queue keeps what the tests count
         g_bTransfering = 1;
         g_bRunThreadR = 1;
-        ASSERT_NE(CarrowelParam.Trans_Init(m_layout.ProtocolText().c_str()), 0);
-        ASSERT_NE(g_VKTable.VKTrans_Init(m_layout.KeyProtocolText().c_str()), 0);
-        std::string model = SimParameterLayout::ModelName(kModel402);
-        ASSERT_NE(g_UISysTable.ConfigueParam(model.data(), 0), 0);
+        ASSERT_TRUE(ConfigureModel(m_layout));
         m_block.assign(static_cast<std::size_t>(m_layout.BlockBytes()), 0);
         g_pSysParamBuffer = reinterpret_cast<char*>(m_block.data());
         g_SysParamLen = static_cast<int>(m_block.size());
@@ -78,8 +72,7 @@ protected:
         g_bTransfering = 0;
         g_bRunThreadR = 0;
         g_bSend = 1;
-        CarrowelParam.TableClear();
-        g_VKTable.TableClear();
+        ClearModel();
         g_wfmParam = tagWaveformParam{};
         CWindowService::Install(nullptr);
     }
