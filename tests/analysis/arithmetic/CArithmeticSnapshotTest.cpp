@@ -1,60 +1,16 @@
 #include "analysis/arithmetic/CArithmeticSnapshot.h"
 
-#include "shared/SharedState.h"
+#include "tests/analysis/arithmetic/SharedRecordFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <vector>
 
 namespace {
 
-// Shared record of the test: CH1 sample i = i, CH2 sample i = -i, depth samples, and the
-// record length and scales; the previous shared state comes back afterwards.
-class SharedRecord {
-public:
-    SharedRecord(int depth, int length)
-        : m_ch1(static_cast<std::size_t>(depth)), m_ch2(static_cast<std::size_t>(depth)) {
-        for (int i = 0; i < depth; ++i) {
-            m_ch1[static_cast<std::size_t>(i)] = static_cast<unsigned char>(i);
-            m_ch2[static_cast<std::size_t>(i)] = static_cast<unsigned char>(-i);
-        }
-        std::lock_guard lock(g_csLock);
-        m_saved = {ADBufferCH1, ADBufferCH2, g_DepthSize.load(), waveDataLen.load(), g_wfmParam};
-        ADBufferCH1 = m_ch1.data();
-        ADBufferCH2 = m_ch2.data();
-        g_DepthSize = depth;
-        waveDataLen = length;
-        g_wfmParam.llVoltDiv[0] = 500000;
-        g_wfmParam.llVoltDiv[1] = 2000000;
-        g_wfmParam.fTimeDiv = 500;
-    }
-    ~SharedRecord() {
-        std::lock_guard lock(g_csLock);
-        ADBufferCH1 = m_saved.ch1;
-        ADBufferCH2 = m_saved.ch2;
-        g_DepthSize = m_saved.depth;
-        waveDataLen = m_saved.length;
-        g_wfmParam = m_saved.param;
-    }
-    SharedRecord(const SharedRecord&) = delete;
-    SharedRecord& operator=(const SharedRecord&) = delete;
-
-private:
-    struct Saved {
-        unsigned char* ch1;
-        unsigned char* ch2;
-        int depth;
-        int length;
-        tagWaveformParam param;
-    };
-    std::vector<unsigned char> m_ch1;
-    std::vector<unsigned char> m_ch2;
-    Saved m_saved{};
-};
-
 TEST(ArithmeticSnapshot, CopiesTheRecordWithItsScalesAndTimeBase) {
-    SharedRecord shared(100, 40);
+    CSharedRecordFixture shared(100, 40);
+    shared.Fill([](int i) { return i; }, [](int i) { return -i; });
     CArithmeticSnapshot snapshot(64);
     snapshot.Take();
     ASSERT_EQ(snapshot.Length(), 40);
@@ -78,7 +34,8 @@ TEST(ArithmeticSnapshot, CopiesNoMoreThanItsBuffersAndTheSharedRecordHold) {
                  {0, 10, 16, 10, 0},     // no shared buffers
                  {50, 0, 16, 0, 0}};
     for (const auto& c : cases) {
-        SharedRecord shared(c.depth, c.length);
+        CSharedRecordFixture shared(c.depth, c.length);
+        shared.Fill([](int i) { return i; }, [](int i) { return -i; });
         CArithmeticSnapshot snapshot(c.capacity);
         snapshot.Take();
         ASSERT_EQ(snapshot.Length(), c.n);
@@ -103,7 +60,7 @@ TEST(ArithmeticSnapshot, NewBuffersKeepTheLengthWithinTheCapacity) {
 }
 
 TEST(ArithmeticSnapshot, SavesWhatItHolds) {
-    SharedRecord shared(10, 10);
+    CSharedRecordFixture shared(10, 10);
     CArithmeticSnapshot snapshot(10);
     snapshot.Take();
     snapshot.m_strInput1 = "CH2";
