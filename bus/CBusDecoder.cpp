@@ -1,0 +1,209 @@
+#include "bus/CBusDecoder.h"
+
+#include "platform/NumberText.h"
+#include "shared/SharedState.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Longer than any record; time texts beyond it count as this many samples.
+constexpr int kMaxSamples = 1 << 30;
+
+} // namespace
+
+CBusDecoder::CBusDecoder(int bits, CString highPulseWidth, CString lowPulseWidth,
+                         CString startTime, CString stopTime, CString startBuildTime,
+                         CString stopConditionTime)
+    : m_nBits(bits), m_strHighPulseWidth(std::move(highPulseWidth)),
+      m_strLowPulseWidth(std::move(lowPulseWidth)), m_strStartTime(std::move(startTime)),
+      m_strStopTime(std::move(stopTime)), m_strStartBuildTime(std::move(startBuildTime)),
+      m_strStopConditionTime(std::move(stopConditionTime)) {}
+
+void CBusDecoder::SetBits(int bits) {
+    m_nBits = bits;
+}
+void CBusDecoder::SetHighPulseWidth(CString text) {
+    m_strHighPulseWidth = std::move(text);
+}
+void CBusDecoder::SetLowPulseWidth(CString text) {
+    m_strLowPulseWidth = std::move(text);
+}
+void CBusDecoder::SetStartTime(CString text) {
+    m_strStartTime = std::move(text);
+}
+void CBusDecoder::SetStopTime(CString text) {
+    m_strStopTime = std::move(text);
+}
+void CBusDecoder::SetStartBuildTime(CString text) {
+    m_strStartBuildTime = std::move(text);
+}
+void CBusDecoder::SetStopConditionTime(CString text) {
+    m_strStopConditionTime = std::move(text);
+}
+int CBusDecoder::GetBits() const {
+    return m_nBits;
+}
+CString CBusDecoder::GetHighPulseWidth() const {
+    return m_strHighPulseWidth;
+}
+CString CBusDecoder::GetLowPulseWidth() const {
+    return m_strLowPulseWidth;
+}
+CString CBusDecoder::GetStartTime() const {
+    return m_strStartTime;
+}
+CString CBusDecoder::GetStopTime() const {
+    return m_strStopTime;
+}
+CString CBusDecoder::GetStartBuildTime() const {
+    return m_strStartBuildTime;
+}
+CString CBusDecoder::GetStopConditionTime() const {
+    return m_strStopConditionTime;
+}
+
+void CBusDecoder::SetLineScales(float clockScale, float dataScale) {
+    m_fClockScale = clockScale;
+    m_fDataScale = dataScale;
+}
+
+double CBusDecoder::ParseTime(const CString& text) {
+    const int length = text.GetLength();
+    const char last = text.GetAt(length - 1);
+    if (last != 's' && last != 'S') {
+        return 0.0;
+    }
+    const char prefix = text.GetAt(length - 2);
+    switch (prefix) {
+    case 'u':
+        return AtofC(text.Left(length - 2)) * 1000.0;
+    case 'm':
+        return AtofC(text.Left(length - 2)) * 1000000.0;
+    case 'n':
+        return AtofC(text.Left(length - 2));
+    default:
+        return AtofC(text.Left(length - 1)) * 1000000000.0;
+    }
+}
+
+int CBusDecoder::MidLevel(const BYTE* trace, int count) {
+    if (count <= 0) {
+        return 0;
+    }
+    int largest = Level(trace[0]);
+    int smallest = largest;
+    for (int i = 1; i < count; ++i) {
+        const int level = Level(trace[i]);
+        largest = std::max(largest, level);
+        smallest = std::min(smallest, level);
+    }
+    if (largest == smallest) {
+        return 0;
+    }
+    return (largest + smallest) / 2;
+}
+
+void CBusDecoder::FindEdges(const BYTE* trace, int count, int mid, std::vector<int>& edges) {
+    edges.clear();
+    for (int i = 1; i < count; ++i) {
+        const int before = Level(trace[i - 1]) - mid;
+        const int after = Level(trace[i]) - mid;
+        if ((before < 0 && after > 0) || (before > 0 && after < 0)) {
+            edges.push_back(i);
+        }
+    }
+}
+
+bool CBusDecoder::PulseWidthFits(double t, double p) {
+    const double margin = p * 40.0 / 100.0;
+    return p - margin <= t && t <= p + margin;
+}
+
+bool CBusDecoder::WaitFits(double t, double p) {
+    return t >= p - p * 5.0 / 100.0;
+}
+
+bool CBusDecoder::Passes(int level, LevelTest test, int k) {
+    switch (test) {
+    case LevelTest::AtOrAboveHigh:
+        return level >= 140 - k;
+    case LevelTest::AtOrBelowLow:
+        return level <= 60 - k;
+    case LevelTest::BelowLow:
+        return level < 60 - k;
+    }
+    return false;
+}
+
+std::size_t CBusDecoder::FirstEdgeAfter(const std::vector<int>& edges, int position,
+                                        bool orEqual) {
+    const auto found = orEqual ? std::lower_bound(edges.begin(), edges.end(), position)
+                               : std::upper_bound(edges.begin(), edges.end(), position);
+    return static_cast<std::size_t>(found - edges.begin());
+}
+
+std::size_t CBusDecoder::SearchEdges(const BYTE* trace, int count, const std::vector<int>& edges,
+                                     std::size_t first, const tagEdgeSearch& search, int& back,
+                                     int& forward) {
+    bool backFound = false;
+    bool forwardFound = false;
+    int bound = search.firstBound;
+    std::size_t index = first;
+    while (index < edges.size()) {
+        const int edge = edges[index];
+        const int lowest = index > 0 ? std::max(bound, edges[index - 1] - 1) : bound;
+        for (int i = std::min(edge, count - 1); i > lowest; --i) {
+            if (Passes(Level(trace[i]), search.back, search.k)) {
+                back = i;
+                backFound = true;
+                break;
+            }
+        }
+        const int next = index + 1 < edges.size() ? edges[index + 1] : count;
+        for (int i = edge; i < std::min(next, count); ++i) {
+            if (Passes(Level(trace[i]), search.forward, search.k)) {
+                forward = i;
+                forwardFound = true;
+                break;
+            }
+        }
+        const bool ruleEdge =
+            search.rule == BoundRule::AfterEdgeZero ? index == 0 : index == first;
+        bound = ruleEdge ? search.laterBound : edge;
+        ++index;
+        if ((backFound && forwardFound) || search.onlyFirstEdge) {
+            break;
+        }
+    }
+    return index;
+}
+
+int CBusDecoder::FrameBits(int bits) {
+    return std::clamp(bits, 0, kMaxFrameBits);
+}
+
+void CBusDecoder::TakeWaveDots() {
+    m_nWaveDots = WaveDots.load();
+}
+
+int CBusDecoder::SamplesOf(double ns) const {
+    if (!(m_fTimeBase > 0.0F)) {
+        return 0;
+    }
+    const double samples =
+        static_cast<double>(m_nWaveDots) * ns / static_cast<double>(m_fTimeBase);
+    if (!(samples > 0.0)) {
+        return 0;
+    }
+    return static_cast<int>(std::min(samples, static_cast<double>(kMaxSamples)));
+}
+
+double CBusDecoder::RunTime(int samples) const {
+    if (m_nWaveDots <= 0) {
+        return 0.0;
+    }
+    return static_cast<double>(samples) * static_cast<double>(m_fTimeBase) /
+           static_cast<double>(m_nWaveDots);
+}

@@ -1,0 +1,261 @@
+#include "bus/CEdgeAnalyser.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr int kHysteresis = 4; // counts
+
+// The count of a level in microvolts on a channel, truncated toward zero; the zero
+// level itself when the volts per division is not positive.
+int CountsOf(double microvolts, float voltsPerDiv, int zero) {
+    if (!(voltsPerDiv > 0.0F)) {
+        return zero;
+    }
+    const double counts = microvolts * 25.0 / static_cast<double>(voltsPerDiv) + zero;
+    constexpr double kLimit = 1.0e9;
+    if (!(counts > -kLimit && counts < kLimit)) {
+        return counts > 0.0 ? static_cast<int>(kLimit) : -static_cast<int>(kLimit);
+    }
+    return static_cast<int>(counts);
+}
+
+void Fill(BYTE* trace, int from, int to, BYTE value) {
+    if (to > from) {
+        std::memset(trace + from, value, static_cast<std::size_t>(to - from));
+    }
+}
+
+// One pass of QualifyEdges: edges where the signal goes from the `from` side of its
+// amplitude to the `to` side, placed at threshold. A rising pass looks back for a
+// sample <= low and forward for one >= high; the falling pass mirrors it.
+struct EdgePass {
+    const signed char* s;
+    int n;
+    const std::vector<int>& c;
+    bool rising;
+    int low;       // L, counts
+    int high;      // H, counts
+    int threshold; // counts
+
+    bool Before(int v) const { return rising ? v <= low : v >= high; }
+    bool After(int v) const { return rising ? v >= high : v <= low; }
+
+    void Run(std::vector<int>& edges) const {
+        const std::size_t k = c.size();
+        int limit = -1;
+        bool beforeSeen = false;
+        bool afterSeen = false;
+        std::size_t i = 0;
+        while (i < k) {
+            for (int j = c[i]; j > limit; --j) {
+                if (Before(s[j])) {
+                    beforeSeen = true;
+                    break;
+                }
+            }
+            limit = i == 0 ? 0 : c[i];
+            if (!beforeSeen) {
+                ++i;
+                continue;
+            }
+            const int next = i + 1 < k ? c[i + 1] : n;
+            for (int j = c[i]; j < next; ++j) {
+                if (After(s[j])) {
+                    afterSeen = true;
+                    break;
+                }
+            }
+            if (!(beforeSeen && afterSeen)) {
+                ++i;
+                continue;
+            }
+            beforeSeen = false;
+            afterSeen = false;
+            const int previous = i > 0 ? c[i - 1] : 0;
+            const int edge = Place(c[i], previous, next);
+            if (edge >= 0) {
+                edges.push_back(edge);
+                i += 2;
+            } else {
+                ++i;
+            }
+        }
+    }
+
+    // The sample where the signal passes the threshold near crossing at, searched back
+    // to previous (inclusive) or forward below next; -1 when it does not.
+    int Place(int at, int previous, int next) const {
+        const int v = s[at];
+        if (v == threshold) {
+            return at;
+        }
+        // Before the threshold in the direction of the edge: search forward.
+        if (rising ? v < threshold : v > threshold) {
+            for (int j = at; j < next; ++j) {
+                if (rising ? s[j] >= threshold : s[j] <= threshold) {
+                    return j;
+                }
+            }
+            return -1;
+        }
+        for (int j = at; j >= previous; --j) {
+            if (rising ? s[j] <= threshold : s[j] >= threshold) {
+                return j;
+            }
+        }
+        return -1;
+    }
+};
+
+} // namespace
+
+int CEdgeAnalyser::MidLevel(const signed char* samples, int count) {
+    if (count <= 0) {
+        return 0;
+    }
+    int largest = samples[0];
+    int smallest = samples[0];
+    for (int i = 1; i < count; ++i) {
+        largest = std::max(largest, static_cast<int>(samples[i]));
+        smallest = std::min(smallest, static_cast<int>(samples[i]));
+    }
+    return (largest + smallest) / 2;
+}
+
+// The backward search of each crossing finds the last sample at or below (at or above)
+// the level so far; keeping those two indices while walking makes it one pass.
+void CEdgeAnalyser::FindCrossings(const signed char* samples, int count,
+                                  std::vector<int>& crossings, int level) {
+    crossings.clear();
+    bool up = false;
+    bool down = false;
+    int lastAtOrBelow = -1;
+    int lastAtOrAbove = -1;
+    for (int i = 0; i < count; ++i) {
+        const int v = samples[i];
+        if (v <= level) {
+            lastAtOrBelow = i;
+        }
+        if (v >= level) {
+            lastAtOrAbove = i;
+        }
+        if (v - level > kHysteresis && !up) {
+            if (lastAtOrBelow >= 0) {
+                crossings.push_back(lastAtOrBelow);
+                up = true;
+                down = false;
+            }
+        } else if (v - level < -kHysteresis && !down) {
+            if (lastAtOrAbove >= 0) {
+                crossings.push_back(lastAtOrAbove);
+                down = true;
+                up = false;
+            }
+        }
+    }
+}
+
+void CEdgeAnalyser::MeasureLevels(int zero, const signed char* samples, float voltsPerDiv,
+                                  int count) {
+    m_levels.LoadSorted(zero, voltsPerDiv, samples, count);
+    m_levels.CalcTop(count);
+    m_levels.CalcBase(count);
+}
+
+void CEdgeAnalyser::QualifyEdges(const signed char* samples, int count, int zero,
+                                 std::vector<int>& rising, std::vector<int>& falling,
+                                 int risingThreshold, int fallingThreshold,
+                                 float voltsPerDiv) const {
+    rising.clear();
+    falling.clear();
+    const int top = CountsOf(m_levels.GetTop(), voltsPerDiv, zero);
+    const int base = CountsOf(m_levels.GetBase(), voltsPerDiv, zero);
+    const int low = base + (top - base) / 10;
+    const int high = base + (top - base) * 9 / 10;
+    if (m_arrCrossings.empty()) {
+        return;
+    }
+    EdgePass{samples, count, m_arrCrossings, true, low, high, risingThreshold}.Run(rising);
+    EdgePass{samples, count, m_arrCrossings, false, low, high, fallingThreshold}.Run(falling);
+}
+
+bool CEdgeAnalyser::BuildLogicTrace(int count, BYTE* trace) const {
+    const std::vector<int>& r = m_vecRising;
+    const std::vector<int>& f = m_vecFalling;
+    if (r.empty() && f.empty()) {
+        return false;
+    }
+    if (r.empty() || f.empty()) {
+        const bool risesOnce = f.empty();
+        const int at = std::min(risesOnce ? r[0] : f[0], count);
+        Fill(trace, 0, at, risesOnce ? kLow : kHigh);
+        Fill(trace, at, count, risesOnce ? kHigh : kLow);
+        return true;
+    }
+    if (r[0] == f[0]) {
+        return false;
+    }
+    // The line starts high when its first edge falls; the walk is the same with the
+    // roles of the lists and levels exchanged.
+    const bool startsHigh = r[0] > f[0];
+    const std::vector<int>& first = startsHigh ? f : r;  // edges that leave the start level
+    const std::vector<int>& second = startsHigh ? r : f; // edges that return to it
+    const BYTE startLevel = startsHigh ? kHigh : kLow;
+    const BYTE otherLevel = startsHigh ? kLow : kHigh;
+    const auto clampTo = [count](int i) { return std::clamp(i, 0, count); };
+    Fill(trace, 0, clampTo(first[0]), startLevel);
+    std::size_t i = 0;
+    while (i < second.size()) {
+        Fill(trace, clampTo(first[i]), clampTo(second[i]), otherLevel);
+        if (i + 1 >= first.size()) {
+            Fill(trace, clampTo(second[i]), count, startLevel);
+            return true;
+        }
+        ++i;
+        Fill(trace, clampTo(second[i - 1]), clampTo(first[i]), startLevel);
+    }
+    Fill(trace, clampTo(first[i]), count, otherLevel);
+    return true;
+}
+
+void CEdgeAnalyser::Reserve(int n) {
+    const auto size = static_cast<std::size_t>(std::max(n, 0));
+    m_vecRising.reserve(size);
+    m_vecFalling.reserve(size);
+}
+
+bool CEdgeAnalyser::DigitizeChannel(const signed char* samples, int count, int zero,
+                                    float voltsPerDiv, const tagThresholdSettings& thresholds,
+                                    BYTE* trace) {
+    if ((thresholds.nMode != 0 && thresholds.nMode != 1) || count <= 0) {
+        return false;
+    }
+    const int mid = MidLevel(samples, count);
+    FindCrossings(samples, count, m_arrCrossings, mid);
+    MeasureLevels(zero, samples, voltsPerDiv, count);
+    int risingThreshold = mid;
+    int fallingThreshold = mid;
+    if (thresholds.nMode == 1) {
+        const double risingSign = thresholds.nSign[1] == 0 ? -1.0 : 1.0;
+        const double fallingSign = thresholds.nSign[0] == 0 ? -1.0 : 1.0;
+        risingThreshold =
+            CountsOf(risingSign * thresholds.dPositiveThreshold, voltsPerDiv, zero);
+        fallingThreshold =
+            CountsOf(fallingSign * thresholds.dNegativeThreshold, voltsPerDiv, zero);
+    }
+    QualifyEdges(samples, count, zero, m_vecRising, m_vecFalling, risingThreshold,
+                 fallingThreshold, voltsPerDiv);
+    if (!BuildLogicTrace(count, trace)) {
+        // No transition to place: the line holds one level. In automatic mode it is high
+        // when it lies above the hysteresis around the zero level; in manual mode when it
+        // lies above halfway between the two thresholds.
+        const bool high = thresholds.nMode == 0
+                              ? mid > zero + kHysteresis
+                              : 2 * mid > risingThreshold + fallingThreshold;
+        Fill(trace, 0, count, high ? kHigh : kLow);
+    }
+    return true;
+}

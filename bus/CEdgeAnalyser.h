@@ -1,0 +1,75 @@
+// CEdgeAnalyser: the digitizer of the bus window. It turns the signed 8-bit samples of
+// one channel inside the analysis window into a logic trace, one byte per sample: 50
+// while the line is high, 150 while it is low. Crossings of the mid level are found
+// with a hysteresis of 4 counts; a crossing becomes an edge only when the signal swings
+// from below 10 % to above 90 % of its amplitude (levels taken at the 5th and 95th
+// percentile of the window); each edge is placed where the signal passes the rising or
+// falling threshold (the mid level in automatic mode, the user's levels in manual mode).
+//
+// Units: samples are counts, 25 per division; zero levels are counts; volts per
+// division and thresholds are microvolts. Indices are 0-based into the window.
+// Threads: one thread at a time (the user-interface thread, under the analyse view's
+// lock); every operation clears the lists it fills, so one instance serves both
+// channels in turn.
+#pragma once
+
+#include "analysis/CWaveMeasure.h"
+
+#include <vector>
+
+using BYTE = unsigned char;
+
+// The digitizer's threshold settings, as the analyse view holds them.
+struct tagThresholdSettings {
+    int nMode = 0;                    // 0 automatic, 1 manual; other values digitize nothing
+    double dPositiveThreshold = 0.0;  // magnitude of the rising threshold, microvolts
+    double dNegativeThreshold = 0.0;  // magnitude of the falling threshold, microvolts
+    int nSign[2] = {1, 1};            // [0] falling, [1] rising threshold: 1 +, 0 -
+};
+
+class CEdgeAnalyser {
+public:
+    static constexpr BYTE kHigh = 50;
+    static constexpr BYTE kLow = 150;
+
+    virtual ~CEdgeAnalyser() = default;
+
+    // Digitizes one channel of count samples into trace (count bytes): mid level,
+    // crossings, levels, thresholds, edges, logic trace. A line without a transition
+    // (or with only one edge) is written as the level it holds. False, with the trace
+    // untouched, when the mode is neither automatic nor manual.
+    bool DigitizeChannel(const signed char* samples, int count, int zero, float voltsPerDiv,
+                         const tagThresholdSettings& thresholds, BYTE* trace);
+
+    // (largest + smallest sample) / 2, truncated toward zero; 0 for no samples.
+    static int MidLevel(const signed char* samples, int count);
+    // Crossings of level with a hysteresis of 4 counts: for each sample more than 4
+    // above (below) level while the line is not yet up (down), the last sample at or
+    // below (at or above) level before it. Ascending, directions alternating.
+    static void FindCrossings(const signed char* samples, int count, std::vector<int>& crossings,
+                              int level);
+    // Top (95th percentile) and base (5th percentile) of the window, microvolts.
+    void MeasureLevels(int zero, const signed char* samples, float voltsPerDiv, int count);
+    // Rising and falling edges from m_arrCrossings, placed at the thresholds (counts).
+    void QualifyEdges(const signed char* samples, int count, int zero, std::vector<int>& rising,
+                      std::vector<int>& falling, int risingThreshold, int fallingThreshold,
+                      float voltsPerDiv) const;
+    // Writes count bytes of trace from m_vecRising and m_vecFalling. A line with edges of
+    // one direction only steps once, at its first edge. False, with the trace untouched,
+    // when there is no edge or the first rising and falling edges coincide.
+    bool BuildLogicTrace(int count, BYTE* trace) const;
+
+    // Raises the capacity of the edge lists to n (the window length).
+    void Reserve(int n);
+
+    const std::vector<int>& Crossings() const { return m_arrCrossings; }
+    const std::vector<int>& Rising() const { return m_vecRising; }
+    const std::vector<int>& Falling() const { return m_vecFalling; }
+    const CWaveMeasure& Levels() const { return m_levels; }
+
+private:
+    std::vector<int> m_arrCrossings; // crossings of the decision level, ascending
+    std::vector<int> m_vecRising;    // accepted rising edges, ascending
+    std::vector<int> m_vecFalling;   // accepted falling edges, ascending
+    CWaveMeasure m_levels;           // sorted voltages, top and base
+};

@@ -1,0 +1,159 @@
+// CI2CDecoder: decodes I2C traffic from the SCL and SDA logic traces of the analysis
+// window. It finds each START, checks the clock bit by bit against the nominal pulse
+// widths, samples SDA at each rising SCL edge and produces "Addr:", "Data:" and "Stop"
+// frames; it checks acknowledges, classifies the first address byte of a transaction and
+// leaves out transactions whose address is not of the selected class.
+//
+// Indices are 0-based samples of the traces given to Decode; times are nanoseconds.
+// Threads: one thread at a time (the user-interface thread in the program); no locks.
+#pragma once
+
+#include "bus/BusRecords.h"
+#include "bus/CBusDecoder.h"
+
+#include <vector>
+
+class CI2CDecoder : public CBusDecoder {
+public:
+    // Address classes (the address type), in the order of the address-type page.
+    enum AddressClass {
+        kGeneralCall = 0,
+        kStartByte = 1,
+        kCbus = 2,
+        kPlain = 3,
+        kHighSpeed = 4,
+        kTenBit = 5,
+    };
+
+    // The settings the analyse view starts with: 8 bits, high pulse "4.7us", low pulse
+    // "4.0us", start and stop time "0.0ns", build time "4.7us", stop-condition time
+    // "4.0us", keep time "4.0us", 7 address bits, plain addresses.
+    CI2CDecoder();
+    CI2CDecoder(int bits, CString highPulseWidth, CString lowPulseWidth, CString startTime,
+                CString stopTime, CString startBuildTime, CString stopConditionTime);
+    ~CI2CDecoder() = default;
+
+    int DecodeFrame(const BYTE* scl, int count, const BYTE* sda) override;
+    int Decode(const BYTE* scl, int count, const BYTE* sda) override;
+
+    void SetKeepTime(CString text) { m_strKeepTime = std::move(text); } // START hold time
+    CString GetKeepTime() const { return m_strKeepTime; }
+    void SetAddressBits(int bits) { m_nAddressBits = bits; } // 7 or 10
+    int GetAddressBits() const { return m_nAddressBits; }
+    void SetAddressType(int type) { m_nAddressType = type; } // expected AddressClass
+    int GetAddressType() const { return m_nAddressType; }
+    void SetSdaLevelBase(int k) { m_nSdaLevelBase = k; }
+    void SetSclLevelBase(int k) { m_nSclLevelBase = k; }
+
+    // A copy of the frames of the last Decode.
+    std::vector<tagBusFrame> GetResults() const { return m_vecFrames; }
+    int GetFrameCount() const { return m_nFrameCount; }
+    // Why the last Decode stopped, or empty.
+    CString GetErrorText() const { return m_strError; }
+
+    // The class of an address frame from its first bits (bit 0 received first).
+    static int ClassifyAddress(const tagBusFrame& frame);
+
+private:
+    // Per-call state of DecodeFrame.
+    struct tagFrameWalk {
+        bool rwKnown = false;
+        int rw = 0;
+        bool writePending = false;
+        bool readPending = false;
+        bool tenBitRepeat = false;
+        int addressFrames = 0;
+        bool acknowledged = false;
+    };
+    enum class Step { Next, Done, Failed };
+
+    void Reset();
+    // Searches START conditions from the position until one passes its build and keep
+    // checks; false, with the error text, when none is left.
+    bool FindStart();
+    // Begins the frame being built; returns its bits before the acknowledge.
+    int StartFrame(tagFrameWalk& walk);
+    // One clock pulse: its sampling window, its phase checks and the sampled SDA bit.
+    bool ReadBit();
+    // Classes, R/W and 10-bit bookkeeping of an address frame; false when the address
+    // filter refuses the transaction.
+    bool CheckAddress(tagFrameWalk& walk);
+    // Acknowledge bookkeeping, then STOP, repeated START or the next frame.
+    Step FinishFrame(tagFrameWalk& walk);
+
+    // Searches; they set the neighbourhood indices below.
+    bool LocateStart(int position);
+    bool LocateSamplePoint(int position);
+    void LocateStopEdge(int position);
+    // Clock and condition checks from the position; see the .cpp.
+    bool CheckLowPulse();
+    bool CheckHighPulse();
+    bool CheckWait();
+    bool CheckClockPulse();
+    bool CheckStartBuild() const;
+    bool CheckStartKeep();
+    bool CheckStopCondition();
+    bool CheckRestart();
+    // Runs from the position to the end of the trace: the position becomes the end and
+    // the frame being built takes the clock count.
+    void ReachEnd();
+    // Samples from the position up to and including the first SCL sample below its mid
+    // level, or to the end of the trace.
+    int HighRunFromPosition() const;
+    void AppendBit();
+    bool IsAck() const;
+    void AppendCurrentFrame();
+    // The address filter refuses the transaction: it is cut back and closed, and
+    // decoding goes on with the next START.
+    void Refuse();
+    // Removes the frames of the transaction being decoded, back to its START.
+    void CutBackTransaction();
+    // No transaction is open any more (after a STOP, a refusal or a failure).
+    void EndTransaction();
+
+    bool SclHigh(int i) const { return Level(m_pScl[i]) > m_nSclMid; }
+    bool SdaHigh(int i) const { return Level(m_pSda[i]) > m_nSdaMid; }
+
+    int m_nAddressBits = 7;
+    int m_nStartHigh = 0; // last SDA-high sample before the START fall
+    int m_nStartLow = 0;  // first SDA-low sample after it
+    int m_nStopLow = 0;   // last SDA-low sample before the STOP rise
+    int m_nStopHigh = 0;  // first SDA-high sample at it
+    int m_nWindowStart = 0; // last SCL-low sample before the sampling rise
+    int m_nWindowEnd = 0;   // first SCL-high sample at it
+    int m_nSdaMid = 0;
+    int m_nSclMid = 0;
+    std::vector<int> m_vecSdaEdges;
+    std::vector<int> m_vecSclEdges;
+    CString m_strKeepTime;
+    int m_nPosition = 0; // current sample
+    std::vector<tagBusFrame> m_vecFrames;
+    int m_nClockCount = 0; // accepted SCL high pulses of the frame being built
+    int m_nFrameCount = 0;
+    std::size_t m_nSdaEdgeIndex = 0; // next SDA edge the START search examines
+    int m_nSclLevelBase = 100;
+    int m_nSdaLevelBase = 100;
+    bool m_bNextIsAddress = true;
+    int m_nAddressType = kPlain;
+    bool m_bClassifyPending = false;
+    bool m_bTransactionOpen = false;
+    bool m_bRestartTenBit = false; // the last frame ended at a repeated START in 10-bit mode
+    tagBusFrame m_savedFrame;
+    bool m_bSavedFrameValid = false;
+    int m_nSavedRW = 0;
+    CString m_strError;
+
+    // The decode under way: traces, their length, the nominal times (ns) and the frame
+    // being built, and where in the frame list the open transaction began (-1: none).
+    const BYTE* m_pScl = nullptr;
+    const BYTE* m_pSda = nullptr;
+    int m_nCount = 0;
+    double m_dHighPulse = 0.0;
+    double m_dLowPulse = 0.0;
+    int m_nBuildSamples = 0;
+    int m_nKeepSamples = 0;
+    int m_nStopSamples = 0;
+    int m_nLowSamples = 0;
+    tagBusFrame m_frame;
+    std::ptrdiff_t m_nTransactionStart = -1;
+};

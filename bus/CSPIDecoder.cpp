@@ -1,0 +1,258 @@
+#include "bus/CSPIDecoder.h"
+
+#include "platform/NumberText.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+const char* const kDataLabel = "Data:";
+// Width of a sampled bit as drawn, samples.
+constexpr int kBitDrawWidth = 10;
+
+} // namespace
+
+CSPIDecoder::CSPIDecoder()
+    : CSPIDecoder(8, "90ns", "90ns", "0.0us", "0.0ns", "250ns", "0.0ns") {}
+
+CSPIDecoder::CSPIDecoder(int bits, CString highPulseWidth, CString lowPulseWidth,
+                         CString startTime, CString stopTime, CString startBuildTime,
+                         CString stopConditionTime)
+    : CBusDecoder(bits, std::move(highPulseWidth), std::move(lowPulseWidth),
+                  std::move(startTime), std::move(stopTime), std::move(startBuildTime),
+                  std::move(stopConditionTime)) {}
+
+void CSPIDecoder::SetHighPulseWidth(CString text) {
+    std::lock_guard lock(m_csHighPulse);
+    m_strHighPulseWidth = std::move(text);
+}
+
+void CSPIDecoder::SetLowPulseWidth(CString text) {
+    std::lock_guard lock(m_csLowPulse);
+    m_strLowPulseWidth = std::move(text);
+}
+
+int CSPIDecoder::Decode(const BYTE* clk, int count, const BYTE* data) {
+    m_nFrameCount = 0;
+    m_nPosition = 0;
+    m_nSamplingPosition = 0;
+    m_nRiseLow = m_nRiseHigh = m_nFallHigh = m_nFallLow = 0;
+    m_vecClockEdges.clear();
+    m_vecFrames.clear();
+    m_pClk = clk;
+    m_pData = data;
+    m_nCount = (clk != nullptr && data != nullptr) ? std::max(count, 0) : 0;
+    m_nClkMid = MidLevel(m_pClk, m_nCount);
+    m_nDataMid = MidLevel(m_pData, m_nCount);
+    FindEdges(m_pClk, m_nCount, m_nClkMid, m_vecClockEdges);
+    m_nCpol = AtoiC(m_strCPOL);
+    m_nCpha = AtoiC(m_strCPHA);
+    TakeWaveDots();
+    {
+        std::lock_guard lock(m_csHighPulse);
+        m_dHighPulse = ParseTime(m_strHighPulseWidth);
+    }
+    {
+        std::lock_guard lock(m_csLowPulse);
+        m_dLowPulse = ParseTime(m_strLowPulseWidth);
+    }
+    m_nBuildSamples = SamplesOf(ParseTime(m_strStartBuildTime));
+    if ((m_nCpol != 0 && m_nCpol != 1) || (m_nCpha != 0 && m_nCpha != 1)) {
+        return 0;
+    }
+
+    while (m_nPosition < m_nCount) {
+        if (!FindRisingEdge(m_nPosition)) {
+            m_nPosition = m_nCount;
+            return 0;
+        }
+        if (!FindFallingEdge(m_nPosition)) {
+            m_nSamplingPosition = m_nCount;
+            return 0;
+        }
+        const int step = m_nCpol == 1 ? DecodeBurstCpolHigh() : DecodeBurstCpolLow();
+        if (step == 0) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int CSPIDecoder::DecodeBurstCpolLow() {
+    if (!CheckIdle((m_nRiseLow + m_nRiseHigh) / 2, false)) {
+        if (m_nPosition != m_nFallLow) {
+            m_nPosition = m_nSamplingPosition = m_nFallLow;
+            return 1;
+        }
+        return 0;
+    }
+    m_nPosition = m_nRiseHigh;
+    BuildDataFrame();
+    return m_nPosition == 0 ? 0 : 1;
+}
+
+int CSPIDecoder::DecodeBurstCpolHigh() {
+    if (!CheckIdle((m_nFallHigh + m_nFallLow) / 2, true)) {
+        if (m_nPosition != m_nRiseHigh) {
+            m_nPosition = m_nSamplingPosition = m_nRiseHigh;
+            return 1;
+        }
+        return 0;
+    }
+    m_nPosition = m_nFallLow;
+    BuildDataFrame();
+    return m_nPosition == 0 ? 0 : 1;
+}
+
+int CSPIDecoder::DecodeFrame(const BYTE* clk, int count, const BYTE* data) {
+    m_pClk = clk;
+    m_pData = data;
+    m_nCount = (clk != nullptr && data != nullptr) ? std::max(count, 0) : 0;
+    m_nBitCounter = 0;
+    if (m_nPosition >= m_nCount) {
+        return 1;
+    }
+    if (m_nCpol != 0 && m_nCpol != 1) {
+        return 0;
+    }
+    const bool idleLow = m_nCpol == 0;
+    const int bits = FrameBits(GetBits());
+    for (int bit = 0; bit < bits; ++bit) {
+        if (!(idleLow ? CheckHighPulse() : CheckLowPulse())) {
+            return 0;
+        }
+        if (bit + 1 < bits && !(idleLow ? CheckLowPulse() : CheckHighPulse())) {
+            return 0;
+        }
+        ++m_nBitCounter;
+    }
+    return 1;
+}
+
+// The burst's timing walk; when it passes, DATA is sampled at the clock edges that CPOL
+// and CPHA select. A failed walk makes no frame, and sampling goes on from where the
+// walk stopped.
+void CSPIDecoder::BuildDataFrame() {
+    if (DecodeFrame(m_pClk, m_nCount, m_pData) == 0) {
+        m_nSamplingPosition = m_nPosition;
+        return;
+    }
+    m_nBitCounter = 0;
+    const bool rising = m_nCpol == m_nCpha;
+    tagBusFrame frame;
+    frame.strLabel = kDataLabel;
+    const int bits = FrameBits(GetBits());
+    bool visitedAll = true;
+    for (int bit = 0; bit < bits; ++bit) {
+        if (m_nSamplingPosition >= m_nCount) {
+            continue;
+        }
+        if (!(rising ? FindRisingEdge(m_nSamplingPosition)
+                     : FindFallingEdge(m_nSamplingPosition))) {
+            m_nSamplingPosition = m_nPosition = m_nCount;
+            visitedAll = false;
+            break;
+        }
+        const int start = rising ? m_nRiseLow : m_nFallHigh;
+        const int end = rising ? m_nRiseHigh : m_nFallLow;
+        frame.vecBits.push_back(
+            tagBusBit{SampleData(start, std::max(end - start, 0)), kBitDrawWidth, start});
+        m_nSamplingPosition = end;
+        ++m_nBitCounter;
+    }
+    if (visitedAll) {
+        m_nPosition = m_nSamplingPosition;
+    }
+    frame.nBitCount = m_nBitCounter;
+    m_vecFrames.push_back(frame);
+    ++m_nFrameCount;
+}
+
+bool CSPIDecoder::FindRisingEdge(int position) {
+    const std::size_t first = FirstEdgeAfter(m_vecClockEdges, position, false);
+    if (first >= m_vecClockEdges.size()) {
+        return false;
+    }
+    m_nRiseLow = m_nRiseHigh = m_vecClockEdges[first];
+    tagEdgeSearch search;
+    search.back = LevelTest::AtOrBelowLow;
+    search.forward = LevelTest::AtOrAboveHigh;
+    search.k = m_nLevelBase;
+    search.firstBound = position - 1;
+    search.rule = BoundRule::AfterFirstExamined;
+    search.laterBound = position;
+    SearchEdges(m_pClk, m_nCount, m_vecClockEdges, first, search, m_nRiseLow, m_nRiseHigh);
+    return true;
+}
+
+bool CSPIDecoder::FindFallingEdge(int position) {
+    const std::size_t first = FirstEdgeAfter(m_vecClockEdges, position, false);
+    if (first >= m_vecClockEdges.size()) {
+        return false;
+    }
+    m_nFallHigh = m_nFallLow = m_vecClockEdges[first];
+    tagEdgeSearch search;
+    search.back = LevelTest::AtOrAboveHigh;
+    search.forward = LevelTest::AtOrBelowLow;
+    search.k = m_nLevelBase;
+    search.firstBound = position - 1;
+    search.rule = BoundRule::AfterEdgeZero;
+    search.laterBound = position;
+    SearchEdges(m_pClk, m_nCount, m_vecClockEdges, first, search, m_nFallHigh, m_nFallLow);
+    return true;
+}
+
+bool CSPIDecoder::CheckHighPulse() {
+    int i = m_nPosition;
+    while (i < m_nCount && ClkAtOrAboveMid(i)) {
+        ++i;
+    }
+    if (i >= m_nCount) {
+        m_nPosition = m_nCount;
+        return false;
+    }
+    const double t = RunTime(i - m_nPosition);
+    m_nPosition = i;
+    return PulseWidthFits(t, m_dHighPulse);
+}
+
+bool CSPIDecoder::CheckLowPulse() {
+    int i = m_nPosition;
+    while (i < m_nCount && ClkAtOrBelowMid(i)) {
+        ++i;
+    }
+    if (i >= m_nCount) {
+        m_nPosition = m_nCount;
+        return false;
+    }
+    const double t = RunTime(i - m_nPosition);
+    m_nPosition = i;
+    return PulseWidthFits(t, m_dLowPulse);
+}
+
+bool CSPIDecoder::CheckIdle(int point, bool high) const {
+    const int n = m_nBuildSamples;
+    if (!(point > n) || point >= m_nCount) {
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!(high ? ClkAtOrAboveMid(point - i) : ClkAtOrBelowMid(point - i))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int CSPIDecoder::SampleData(int start, int width) const {
+    if (m_nCount <= 0) {
+        return 0;
+    }
+    const int first = std::clamp(start, 0, m_nCount - 1);
+    const int end = std::clamp(first + std::max(width, 1), first + 1, m_nCount);
+    int sum = 0;
+    for (int i = first; i < end; ++i) {
+        sum += Level(m_pData[i]);
+    }
+    return sum / (end - first) >= m_nDataMid ? 1 : 0;
+}

@@ -1,0 +1,94 @@
+#include "tests/bus/BusTestSupport.h"
+
+#include "shared/SharedState.h"
+
+#include <ostream>
+
+LineShape IdealLines() {
+    LineShape shape;
+    shape.riseTau = 0.01;
+    shape.fallTau = 0.01;
+    shape.noise = 0;
+    return shape;
+}
+
+std::vector<BYTE> Digitize(const std::vector<signed char>& samples) {
+    CEdgeAnalyser analyser;
+    std::vector<BYTE> trace(samples.size(), 0);
+    analyser.DigitizeChannel(samples.data(), static_cast<int>(samples.size()), 0, 1000000.0F,
+                             tagThresholdSettings{}, trace.data());
+    return trace;
+}
+
+std::vector<tagBusFrame> DecodeI2C(const BusRecord& record, CI2CDecoder& decoder, int* result) {
+    WaveDots = kTestWaveDots;
+    const std::vector<BYTE> sda = Digitize(record.data);
+    const std::vector<BYTE> scl = Digitize(record.clock);
+    decoder.SetTimeBase(kI2CTimeBase);
+    const int decoded = decoder.Decode(scl.data(), static_cast<int>(scl.size()), sda.data());
+    if (result != nullptr) {
+        *result = decoded;
+    }
+    return decoder.GetResults();
+}
+
+std::vector<tagBusFrame> DecodeSpi(const BusRecord& record, CSPIDecoder& decoder) {
+    WaveDots = kTestWaveDots;
+    const std::vector<BYTE> data = Digitize(record.data);
+    const std::vector<BYTE> clock = Digitize(record.clock);
+    decoder.SetTimeBase(kSpiTimeBase);
+    decoder.Decode(clock.data(), static_cast<int>(clock.size()), data.data());
+    return decoder.m_vecFrames;
+}
+
+std::ostream& operator<<(std::ostream& out, const FrameText& frame) {
+    return out << frame.label << " " << std::hex << frame.value << std::dec << "/" << frame.bits
+               << " " << frame.ack;
+}
+
+std::vector<FrameText> I2CText(const std::vector<tagBusFrame>& frames) {
+    std::vector<FrameText> texts;
+    for (const tagBusFrame& frame : frames) {
+        FrameText text{frame.strLabel.str(), 0, 0, ""};
+        if (frame.strLabel == "Stop") {
+            texts.push_back(text);
+            continue;
+        }
+        const std::size_t data = frame.vecBits.empty() ? 0 : frame.vecBits.size() - 1;
+        for (std::size_t i = 0; i < data; ++i) {
+            text.value = (text.value << 1) | static_cast<unsigned>(frame.vecBits[i].nLevel);
+        }
+        text.bits = static_cast<int>(data);
+        if (!frame.vecBits.empty()) {
+            text.ack.assign(1, frame.vecBits.back().nLevel == 0 ? 'A' : 'N');
+        }
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+std::vector<FrameText> ExpectedI2C(const std::vector<I2CTransaction>& transactions) {
+    std::vector<FrameText> texts;
+    for (const I2CTransaction& transaction : transactions) {
+        for (const I2CSegment& segment : transaction.segments) {
+            for (std::size_t i = 0; i < segment.bytes.size(); ++i) {
+                texts.push_back(FrameText{i == 0 ? "Addr:" : "Data:", segment.bytes[i].value, 8,
+                                          segment.bytes[i].ack ? "A" : "N"});
+            }
+        }
+        texts.push_back(FrameText{"Stop", 0, 0, ""});
+    }
+    return texts;
+}
+
+std::vector<unsigned> SpiWords(const std::vector<tagBusFrame>& frames) {
+    std::vector<unsigned> words;
+    for (const tagBusFrame& frame : frames) {
+        unsigned value = 0;
+        for (const tagBusBit& bit : frame.vecBits) {
+            value = (value << 1) | static_cast<unsigned>(bit.nLevel);
+        }
+        words.push_back(value);
+    }
+    return words;
+}

@@ -1,0 +1,50 @@
+// Helpers of the bus tests: digitizing generated traffic and reading decoded frames.
+#pragma once
+
+#include "bus/BusRecords.h"
+#include "bus/CEdgeAnalyser.h"
+#include "bus/CI2CDecoder.h"
+#include "bus/CSPIDecoder.h"
+#include "tools/instrument-sim/BusTrafficGenerator.h"
+
+#include <string>
+#include <vector>
+
+// Samples per division the tests use, and the time bases that make one sample last
+// 400 ns (I2C) or 10 ns (SPI).
+inline constexpr int kTestWaveDots = 100;
+inline constexpr float kI2CTimeBase = 40000.0F;
+inline constexpr float kSpiTimeBase = 1000.0F;
+
+// Lines that switch at once and carry no noise, so that phases last exactly as long as
+// the generator's timing says.
+LineShape IdealLines();
+
+// The logic trace of one line, digitized in automatic mode (zero level 0, 1 V/div).
+std::vector<BYTE> Digitize(const std::vector<signed char>& samples);
+
+// The frames of an I2C decoder run on traffic (clock CH2, data CH1) at 400 ns a
+// sample; WaveDots is set for the run. *result receives Decode's result when given.
+std::vector<tagBusFrame> DecodeI2C(const BusRecord& record, CI2CDecoder& decoder,
+                                   int* result = nullptr);
+// The same for SPI at 10 ns a sample.
+std::vector<tagBusFrame> DecodeSpi(const BusRecord& record, CSPIDecoder& decoder);
+
+// A frame in words: label, value of its bits before the acknowledge (first received
+// most significant), and for I2C its acknowledge ("A" acknowledged, "N" not) and R/W.
+struct FrameText {
+    std::string label;
+    unsigned value = 0;
+    int bits = 0; // bits counted into value
+    std::string ack;
+
+    friend bool operator==(const FrameText&, const FrameText&) = default;
+};
+std::ostream& operator<<(std::ostream& out, const FrameText& frame);
+
+// I2C frames as text: "Addr:" and "Data:" with value and acknowledge, "Stop".
+std::vector<FrameText> I2CText(const std::vector<tagBusFrame>& frames);
+// The frames a decoder should give for transactions.
+std::vector<FrameText> ExpectedI2C(const std::vector<I2CTransaction>& transactions);
+// SPI frames as the value of their bits.
+std::vector<unsigned> SpiWords(const std::vector<tagBusFrame>& frames);

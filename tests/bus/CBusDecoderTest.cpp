@@ -1,0 +1,66 @@
+#include "bus/CBusDecoder.h"
+
+#include "shared/SharedState.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Opens the conversions of the decoder base to the tests.
+class OpenDecoder : public CBusDecoder {
+public:
+    OpenDecoder() : CBusDecoder(8, "", "", "", "", "", "") {}
+    int DecodeFrame(const BYTE*, int, const BYTE*) override { return 0; }
+    int Decode(const BYTE*, int, const BYTE*) override { return 0; }
+    int Samples(const char* text) {
+        TakeWaveDots();
+        return SamplesOf(ParseTime(text));
+    }
+};
+
+TEST(CBusDecoder, ParseTimeReadsNumberAndUnit) {
+    const std::pair<const char*, double> cases[] = {
+        {"4.7us", 4700.0}, {"250ns", 250.0}, {"1.5ms", 1.5e6}, {"2s", 2e9},
+        {"4.7uS", 4700.0}, {"4.7US", 4.7e9}, {"4.7u", 0.0},    {"", 0.0},
+        {"0.0ns", 0.0},    {"90ns", 90.0},
+    };
+    for (const auto& [text, ns] : cases) {
+        EXPECT_DOUBLE_EQ(CBusDecoder::ParseTime(text), ns) << text;
+    }
+}
+
+TEST(CBusDecoder, PulseWidthAndWaitRules) {
+    EXPECT_TRUE(CBusDecoder::PulseWidthFits(60.0, 100.0));
+    EXPECT_TRUE(CBusDecoder::PulseWidthFits(140.0, 100.0));
+    EXPECT_FALSE(CBusDecoder::PulseWidthFits(59.9, 100.0));
+    EXPECT_FALSE(CBusDecoder::PulseWidthFits(140.1, 100.0));
+    EXPECT_TRUE(CBusDecoder::WaitFits(95.0, 100.0));
+    EXPECT_TRUE(CBusDecoder::WaitFits(1000.0, 100.0));
+    EXPECT_FALSE(CBusDecoder::WaitFits(94.9, 100.0));
+}
+
+TEST(CBusDecoder, TimeTextsBecomeTruncatedSampleCounts) {
+    WaveDots = 200;
+    OpenDecoder decoder;
+    decoder.SetTimeBase(1000.0F);
+    EXPECT_EQ(decoder.Samples("4.7us"), 940);
+    EXPECT_EQ(decoder.Samples("4.99ns"), 0);
+    EXPECT_EQ(decoder.Samples("20s"), 1 << 30);
+    decoder.SetTimeBase(0.0F);
+    EXPECT_EQ(decoder.Samples("4.7us"), 0);
+}
+
+TEST(CBusDecoder, LevelsMidLevelAndEdges) {
+    const BYTE trace[] = {150, 150, 50, 50, 100, 150, 50};
+    EXPECT_EQ(CBusDecoder::MidLevel(trace, 7), 0);
+    std::vector<int> edges;
+    CBusDecoder::FindEdges(trace, 7, 0, edges);
+    EXPECT_EQ(edges, (std::vector<int>{2, 6}));
+    // A flat trace reads as the level it holds against a mid level of 0.
+    const BYTE high[] = {50, 50, 50};
+    EXPECT_EQ(CBusDecoder::MidLevel(high, 3), 0);
+    CBusDecoder::FindEdges(high, 3, 0, edges);
+    EXPECT_TRUE(edges.empty());
+}
+
+} // namespace
