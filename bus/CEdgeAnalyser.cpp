@@ -45,18 +45,19 @@ struct EdgePass {
 
     void Run(std::vector<int>& edges) const {
         const std::size_t k = c.size();
-        int limit = -1;
         bool beforeSeen = false;
         bool afterSeen = false;
         std::size_t i = 0;
         while (i < k) {
-            for (int j = c[i]; j > limit; --j) {
+            // Back to the previous crossing, never past it: a level seen before an
+            // accepted edge must not count again for a later swing that never reached it.
+            const int lowest = i > 0 ? c[i - 1] : -1;
+            for (int j = c[i]; j > lowest; --j) {
                 if (Before(s[j])) {
                     beforeSeen = true;
                     break;
                 }
             }
-            limit = i == 0 ? 0 : c[i];
             if (!beforeSeen) {
                 ++i;
                 continue;

@@ -108,7 +108,7 @@ TEST(CEdgeAnalyser, SwingShortOfTenOrNinetyPercentMakesNoEdge) {
     analyser.DigitizeChannel(samples.data(), static_cast<int>(samples.size()), 0, kOneVolt, {},
                              trace.data());
     EXPECT_EQ(analyser.Crossings().size(), 4U);
-    EXPECT_EQ(analyser.Rising().front(), 40);
+    EXPECT_EQ(analyser.Rising(), std::vector<int>{40});
     EXPECT_EQ(analyser.Falling(), std::vector<int>{83});
     EXPECT_EQ(Text(trace), std::string(40, 'L') + std::string(43, 'H') + std::string(40, 'L'));
 }
