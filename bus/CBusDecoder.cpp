@@ -13,9 +13,8 @@ constexpr int kMaxSamples = 1 << 30;
 
 } // namespace
 
-CBusDecoder::CBusDecoder(int bits, CString highPulseWidth, CString lowPulseWidth,
-                         CString startTime, CString stopTime, CString startBuildTime,
-                         CString stopConditionTime)
+CBusDecoder::CBusDecoder(int bits, CString highPulseWidth, CString lowPulseWidth, CString startTime,
+                         CString stopTime, CString startBuildTime, CString stopConditionTime)
     : m_nBits(bits), m_strHighPulseWidth(std::move(highPulseWidth)),
       m_strLowPulseWidth(std::move(lowPulseWidth)), m_strStartTime(std::move(startTime)),
       m_strStopTime(std::move(stopTime)), m_strStartBuildTime(std::move(startBuildTime)),
@@ -137,8 +136,7 @@ bool CBusDecoder::Passes(int level, LevelTest test, int k) {
     return false;
 }
 
-std::size_t CBusDecoder::FirstEdgeAfter(const std::vector<int>& edges, int position,
-                                        bool orEqual) {
+std::size_t CBusDecoder::FirstEdgeAfter(const std::vector<int>& edges, int position, bool orEqual) {
     const auto found = orEqual ? std::lower_bound(edges.begin(), edges.end(), position)
                                : std::upper_bound(edges.begin(), edges.end(), position);
     return static_cast<std::size_t>(found - edges.begin());
@@ -169,8 +167,7 @@ std::size_t CBusDecoder::SearchEdges(const BYTE* trace, int count, const std::ve
                 break;
             }
         }
-        const bool ruleEdge =
-            search.rule == BoundRule::AfterEdgeZero ? index == 0 : index == first;
+        const bool ruleEdge = search.rule == BoundRule::AfterEdgeZero ? index == 0 : index == first;
         bound = ruleEdge ? search.laterBound : edge;
         ++index;
         if ((backFound && forwardFound) || search.onlyFirstEdge) {
@@ -192,8 +189,7 @@ int CBusDecoder::SamplesOf(double ns) const {
     if (!(m_fTimeBase > 0.0F)) {
         return 0;
     }
-    const double samples =
-        static_cast<double>(m_nWaveDots) * ns / static_cast<double>(m_fTimeBase);
+    const double samples = static_cast<double>(m_nWaveDots) * ns / static_cast<double>(m_fTimeBase);
     if (!(samples > 0.0)) {
         return 0;
     }

@@ -28,12 +28,12 @@ public:
     CBusDecoder& operator=(const CBusDecoder&) = delete;
 
     virtual void SetBits(int bits);
-    virtual void SetHighPulseWidth(CString text);     // nominal clock high phase
-    virtual void SetLowPulseWidth(CString text);      // nominal clock low phase
-    virtual void SetStartTime(CString text);          // stored only
-    virtual void SetStopTime(CString text);           // stored only
-    virtual void SetStartBuildTime(CString text);     // idle/setup time before a start
-    virtual void SetStopConditionTime(CString text);  // I2C STOP setup time
+    virtual void SetHighPulseWidth(CString text);    // nominal clock high phase
+    virtual void SetLowPulseWidth(CString text);     // nominal clock low phase
+    virtual void SetStartTime(CString text);         // stored only
+    virtual void SetStopTime(CString text);          // stored only
+    virtual void SetStartBuildTime(CString text);    // idle/setup time before a start
+    virtual void SetStopConditionTime(CString text); // I2C STOP setup time
     virtual int GetBits() const;
     virtual CString GetHighPulseWidth() const;
     virtual CString GetLowPulseWidth() const;
@@ -85,10 +85,10 @@ protected:
     struct tagEdgeSearch {
         LevelTest back = LevelTest::AtOrAboveHigh;
         LevelTest forward = LevelTest::AtOrBelowLow;
-        int k = 100;              // level base of the line
-        int firstBound = -1;      // backward scans stop above this index on the first edge
+        int k = 100;         // level base of the line
+        int firstBound = -1; // backward scans stop above this index on the first edge
         BoundRule rule = BoundRule::AfterFirstExamined;
-        int laterBound = 0;       // the bound the rule gives after its edge
+        int laterBound = 0; // the bound the rule gives after its edge
         bool onlyFirstEdge = false;
     };
     // Edge-neighbourhood search over edges[first ...] of trace (count samples): for each

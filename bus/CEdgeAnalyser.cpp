@@ -242,20 +242,17 @@ bool CEdgeAnalyser::DigitizeChannel(const signed char* samples, int count, int z
     if (thresholds.nMode == 1) {
         const double risingSign = thresholds.nSign[1] == 0 ? -1.0 : 1.0;
         const double fallingSign = thresholds.nSign[0] == 0 ? -1.0 : 1.0;
-        risingThreshold =
-            CountsOf(risingSign * thresholds.dPositiveThreshold, voltsPerDiv, zero);
-        fallingThreshold =
-            CountsOf(fallingSign * thresholds.dNegativeThreshold, voltsPerDiv, zero);
+        risingThreshold = CountsOf(risingSign * thresholds.dPositiveThreshold, voltsPerDiv, zero);
+        fallingThreshold = CountsOf(fallingSign * thresholds.dNegativeThreshold, voltsPerDiv, zero);
     }
-    QualifyEdges(samples, count, zero, m_vecRising, m_vecFalling, risingThreshold,
-                 fallingThreshold, voltsPerDiv);
+    QualifyEdges(samples, count, zero, m_vecRising, m_vecFalling, risingThreshold, fallingThreshold,
+                 voltsPerDiv);
     if (!BuildLogicTrace(count, trace)) {
         // No transition to place: the line holds one level. In automatic mode it is high
         // when it lies above the hysteresis around the zero level; in manual mode when it
         // lies above halfway between the two thresholds.
-        const bool high = thresholds.nMode == 0
-                              ? mid > zero + kHysteresis
-                              : 2 * mid > risingThreshold + fallingThreshold;
+        const bool high = thresholds.nMode == 0 ? mid > zero + kHysteresis
+                                                : 2 * mid > risingThreshold + fallingThreshold;
         Fill(trace, 0, count, high ? kHigh : kLow);
     }
     return true;

@@ -21,10 +21,10 @@ using BYTE = unsigned char;
 
 // The digitizer's threshold settings, as the analyse view holds them.
 struct tagThresholdSettings {
-    int nMode = 0;                    // 0 automatic, 1 manual; other values digitize nothing
-    double dPositiveThreshold = 0.0;  // magnitude of the rising threshold, microvolts
-    double dNegativeThreshold = 0.0;  // magnitude of the falling threshold, microvolts
-    int nSign[2] = {1, 1};            // [0] falling, [1] rising threshold: 1 +, 0 -
+    int nMode = 0;                   // 0 automatic, 1 manual; other values digitize nothing
+    double dPositiveThreshold = 0.0; // magnitude of the rising threshold, microvolts
+    double dNegativeThreshold = 0.0; // magnitude of the falling threshold, microvolts
+    int nSign[2] = {1, 1};           // [0] falling, [1] rising threshold: 1 +, 0 -
 };
 
 class CEdgeAnalyser {

@@ -28,15 +28,12 @@ bool SameTenBitHeader(const tagBusFrame& saved, const tagBusFrame& frame) {
 
 } // namespace
 
-CI2CDecoder::CI2CDecoder()
-    : CI2CDecoder(8, "4.7us", "4.0us", "0.0ns", "0.0ns", "4.7us", "4.0us") {}
+CI2CDecoder::CI2CDecoder() : CI2CDecoder(8, "4.7us", "4.0us", "0.0ns", "0.0ns", "4.7us", "4.0us") {}
 
-CI2CDecoder::CI2CDecoder(int bits, CString highPulseWidth, CString lowPulseWidth,
-                         CString startTime, CString stopTime, CString startBuildTime,
-                         CString stopConditionTime)
-    : CBusDecoder(bits, std::move(highPulseWidth), std::move(lowPulseWidth),
-                  std::move(startTime), std::move(stopTime), std::move(startBuildTime),
-                  std::move(stopConditionTime)),
+CI2CDecoder::CI2CDecoder(int bits, CString highPulseWidth, CString lowPulseWidth, CString startTime,
+                         CString stopTime, CString startBuildTime, CString stopConditionTime)
+    : CBusDecoder(bits, std::move(highPulseWidth), std::move(lowPulseWidth), std::move(startTime),
+                  std::move(stopTime), std::move(startBuildTime), std::move(stopConditionTime)),
       m_strKeepTime("4.0us") {}
 
 int CI2CDecoder::ClassifyAddress(const tagBusFrame& frame) {
@@ -528,8 +525,7 @@ void CI2CDecoder::AppendBit() {
         high += SdaHigh(i) ? 1 : 0;
     }
     const int low = (end - start) - high;
-    m_frame.vecBits.push_back(
-        tagBusBit{high >= low ? 1 : 0, (end - start) + kBitDrawExtra, start});
+    m_frame.vecBits.push_back(tagBusBit{high >= low ? 1 : 0, (end - start) + kBitDrawExtra, start});
 }
 
 bool CI2CDecoder::IsAck() const {

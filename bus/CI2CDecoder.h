@@ -115,10 +115,10 @@ private:
     bool SdaHigh(int i) const { return Level(m_pSda[i]) > m_nSdaMid; }
 
     int m_nAddressBits = 7;
-    int m_nStartHigh = 0; // last SDA-high sample before the START fall
-    int m_nStartLow = 0;  // first SDA-low sample after it
-    int m_nStopLow = 0;   // last SDA-low sample before the STOP rise
-    int m_nStopHigh = 0;  // first SDA-high sample at it
+    int m_nStartHigh = 0;   // last SDA-high sample before the START fall
+    int m_nStartLow = 0;    // first SDA-low sample after it
+    int m_nStopLow = 0;     // last SDA-low sample before the STOP rise
+    int m_nStopHigh = 0;    // first SDA-high sample at it
     int m_nWindowStart = 0; // last SCL-low sample before the sampling rise
     int m_nWindowEnd = 0;   // first SCL-high sample at it
     int m_nSdaMid = 0;

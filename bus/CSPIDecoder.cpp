@@ -13,15 +13,12 @@ constexpr int kBitDrawWidth = 10;
 
 } // namespace
 
-CSPIDecoder::CSPIDecoder()
-    : CSPIDecoder(8, "90ns", "90ns", "0.0us", "0.0ns", "250ns", "0.0ns") {}
+CSPIDecoder::CSPIDecoder() : CSPIDecoder(8, "90ns", "90ns", "0.0us", "0.0ns", "250ns", "0.0ns") {}
 
-CSPIDecoder::CSPIDecoder(int bits, CString highPulseWidth, CString lowPulseWidth,
-                         CString startTime, CString stopTime, CString startBuildTime,
-                         CString stopConditionTime)
-    : CBusDecoder(bits, std::move(highPulseWidth), std::move(lowPulseWidth),
-                  std::move(startTime), std::move(stopTime), std::move(startBuildTime),
-                  std::move(stopConditionTime)) {}
+CSPIDecoder::CSPIDecoder(int bits, CString highPulseWidth, CString lowPulseWidth, CString startTime,
+                         CString stopTime, CString startBuildTime, CString stopConditionTime)
+    : CBusDecoder(bits, std::move(highPulseWidth), std::move(lowPulseWidth), std::move(startTime),
+                  std::move(stopTime), std::move(startBuildTime), std::move(stopConditionTime)) {}
 
 void CSPIDecoder::SetHighPulseWidth(CString text) {
     std::lock_guard lock(m_csHighPulse);

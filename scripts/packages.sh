@@ -3,7 +3,7 @@
 KALVENN_PACKAGES=(
     cmake ninja-build g++ binutils pkg-config
     qt6-base-dev libusb-1.0-0-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev sigrok-cli
     fonts-wqy-microhei locales
 )
 

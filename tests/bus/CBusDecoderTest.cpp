@@ -20,9 +20,8 @@ public:
 
 TEST(CBusDecoder, ParseTimeReadsNumberAndUnit) {
     const std::pair<const char*, double> cases[] = {
-        {"4.7us", 4700.0}, {"250ns", 250.0}, {"1.5ms", 1.5e6}, {"2s", 2e9},
-        {"4.7uS", 4700.0}, {"4.7US", 4.7e9}, {"4.7u", 0.0},    {"", 0.0},
-        {"0.0ns", 0.0},    {"90ns", 90.0},
+        {"4.7us", 4700.0}, {"250ns", 250.0}, {"1.5ms", 1.5e6}, {"2s", 2e9},    {"4.7uS", 4700.0},
+        {"4.7US", 4.7e9},  {"4.7u", 0.0},    {"", 0.0},        {"0.0ns", 0.0}, {"90ns", 90.0},
     };
     for (const auto& [text, ns] : cases) {
         EXPECT_DOUBLE_EQ(CBusDecoder::ParseTime(text), ns) << text;

@@ -76,8 +76,8 @@ TEST(CEdgeAnalyser, SquareWaveStartingLowEndingHigh) {
 // Automatic mode places a rising edge at the first sample at or above the mid level after
 // its crossing and a falling edge at the first at or below it.
 TEST(CEdgeAnalyser, AutomaticEdgesAtTheMidLevel) {
-    const std::vector<signed char> ramp = {0, 0, 0, 20, 40, 60, 80, 100, 100, 100,
-                                           80, 60, 40, 20, 0, 0, 0};
+    const std::vector<signed char> ramp = {0,   0,  0,  20, 40, 60, 80, 100, 100,
+                                           100, 80, 60, 40, 20, 0,  0,  0};
     EXPECT_EQ(DigitizeText(ramp), "LLLLLHHHHHHHLLLLL");
 }
 
@@ -86,8 +86,8 @@ TEST(CEdgeAnalyser, AutomaticEdgesAtTheMidLevel) {
 // crossing, a falling edge at the last sample at or above the falling threshold before
 // its crossing's sample, when that sample is below it.
 TEST(CEdgeAnalyser, ManualThresholdsPlaceEdges) {
-    const std::vector<signed char> ramp = {-30, -30, -20, -10, 0, 10, 20, 30, 30,
-                                           20, 10, 0, -10, -20, -30, -30};
+    const std::vector<signed char> ramp = {-30, -30, -20, -10, 0,   10,  20,  30,
+                                           30,  20,  10,  0,   -10, -20, -30, -30};
     tagThresholdSettings manual;
     manual.nMode = 1;
     manual.dPositiveThreshold = 500000.0;

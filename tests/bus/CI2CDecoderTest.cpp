@@ -26,9 +26,9 @@ TEST(CI2CDecoder, WriteOfOneByteGivesAddressDataAndStop) {
     EXPECT_EQ(frames[2].nBitCount, 1);
     ASSERT_EQ(frames[2].vecBits.size(), 1U);
     EXPECT_EQ(frames[2].vecBits[0].nLevel, 1);
-    EXPECT_EQ(I2CText(frames), (std::vector<FrameText>{{"Addr:", 0xA0, 8, "A"},
-                                                       {"Data:", 0xA5, 8, "A"},
-                                                       {"Stop", 0, 0, ""}}));
+    EXPECT_EQ(I2CText(frames),
+              (std::vector<FrameText>{
+                  {"Addr:", 0xA0, 8, "A"}, {"Data:", 0xA5, 8, "A"}, {"Stop", 0, 0, ""}}));
 }
 
 struct TrafficCase {
@@ -124,7 +124,8 @@ TEST(CI2CDecoder, AddressClassesFilterTransactions) {
         second.segments[0].bytes[0].value = c.firstByte;
         CI2CDecoder decoder;
         decoder.SetAddressType(c.type);
-        const std::vector<I2CTransaction> sent = {first, I2CTransaction::Write(0x50, {0x77}), second};
+        const std::vector<I2CTransaction> sent = {first, I2CTransaction::Write(0x50, {0x77}),
+                                                  second};
         const std::vector<FrameText> texts = I2CText(DecodeI2C(Traffic(sent), decoder));
         std::vector<I2CTransaction> kept;
         if (c.kept) {
@@ -211,10 +212,10 @@ TEST(CI2CDecoder, EachDecodeStartsAfresh) {
 
 TEST(CI2CDecoder, ClassifiesAddressBytes) {
     const std::pair<std::uint8_t, int> cases[] = {
-        {0xF6, CI2CDecoder::kTenBit},    {0xA0, CI2CDecoder::kPlain},
-        {0x10, CI2CDecoder::kPlain},     {0x0B, CI2CDecoder::kHighSpeed},
-        {0x02, CI2CDecoder::kCbus},      {0x06, CI2CDecoder::kCbus},
-        {0x01, CI2CDecoder::kStartByte}, {0x05, CI2CDecoder::kStartByte},
+        {0xF6, CI2CDecoder::kTenBit},      {0xA0, CI2CDecoder::kPlain},
+        {0x10, CI2CDecoder::kPlain},       {0x0B, CI2CDecoder::kHighSpeed},
+        {0x02, CI2CDecoder::kCbus},        {0x06, CI2CDecoder::kCbus},
+        {0x01, CI2CDecoder::kStartByte},   {0x05, CI2CDecoder::kStartByte},
         {0x00, CI2CDecoder::kGeneralCall}, {0x04, CI2CDecoder::kGeneralCall},
     };
     for (const auto& [byte, type] : cases) {

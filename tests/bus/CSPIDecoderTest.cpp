@@ -14,8 +14,8 @@ void Configure(CSPIDecoder& decoder, const SpiTiming& timing) {
 // Every mode and word size, bursts apart by idle time, on lines with rise times and
 // noise: one frame per burst, each bit sampled where the mode says.
 TEST(CSPIDecoder, ModesAndWordSizes) {
-    const std::vector<std::uint32_t> words = {0xA5C3F00FU, 0x00000001U, 0x80000000U, 0x5A5A5A5AU,
-                                              0xFFFFFFFFU, 0x12345678U};
+    const std::vector<std::uint32_t> words = {0xA5C3F00FU, 0x00000001U, 0x80000000U,
+                                              0x5A5A5A5AU, 0xFFFFFFFFU, 0x12345678U};
     for (int mode = 0; mode < 4; ++mode) {
         for (const int bits : {8, 16, 32}) {
             SCOPED_TRACE(testing::Message() << "mode " << mode << " bits " << bits);

@@ -48,7 +48,8 @@ void PutI2CTransaction(LogicLines& lines, const I2CTransaction& transaction, con
     lines.Put(t.stopSetup, 1, 0);
 }
 
-I2CSegment Segment(int address, bool read, const std::vector<std::uint8_t>& data, bool masterReads) {
+I2CSegment Segment(int address, bool read, const std::vector<std::uint8_t>& data,
+                   bool masterReads) {
     I2CSegment segment;
     segment.bytes.push_back(
         I2CByte{static_cast<std::uint8_t>(((address & 0x7F) << 1) | (read ? 1 : 0)), true});
@@ -78,7 +79,8 @@ I2CTransaction I2CTransaction::Read(int address, std::vector<std::uint8_t> data)
 
 I2CTransaction I2CTransaction::RegisterRead(int address, std::uint8_t reg,
                                             std::vector<std::uint8_t> data) {
-    return I2CTransaction{{Segment(address, false, {reg}, false), Segment(address, true, data, true)}};
+    return I2CTransaction{
+        {Segment(address, false, {reg}, false), Segment(address, true, data, true)}};
 }
 
 I2CTransaction I2CTransaction::Unanswered(int address, bool read) {
@@ -116,8 +118,8 @@ BusRecord BusTrafficGenerator::I2C(const std::vector<I2CTransaction>& transactio
                      lines.data, lines.clock};
 }
 
-BusRecord BusTrafficGenerator::Spi(const std::vector<std::uint32_t>& words,
-                                   const SpiTiming& t, int length) const {
+BusRecord BusTrafficGenerator::Spi(const std::vector<std::uint32_t>& words, const SpiTiming& t,
+                                   int length) const {
     LogicLines lines;
     const int idle = t.cpol;
     const int active = 1 - t.cpol;
@@ -209,8 +211,7 @@ std::vector<I2CTransaction> BusTrafficGenerator::SimulatorI2C(std::uint32_t reco
     }
 }
 
-std::vector<std::uint32_t> BusTrafficGenerator::SimulatorSpiWords(std::uint32_t record,
-                                                                  int length,
+std::vector<std::uint32_t> BusTrafficGenerator::SimulatorSpiWords(std::uint32_t record, int length,
                                                                   const SpiTiming& timing) {
     std::vector<std::uint32_t> words;
     const int each = SpiLength(timing);

@@ -72,8 +72,8 @@ struct LineShape {
 
 // Two channels of traffic, sample i of each line at index i.
 struct BusRecord {
-    std::vector<signed char> data;  // CH1: SDA, or SPI data
-    std::vector<signed char> clock; // CH2: SCL, or SPI clock
+    std::vector<signed char> data;        // CH1: SDA, or SPI data
+    std::vector<signed char> clock;       // CH2: SCL, or SPI clock
     std::vector<std::uint8_t> dataLogic;  // ideal level of the data line, 0 or 1
     std::vector<std::uint8_t> clockLogic; // ideal level of the clock line, 0 or 1
 };
