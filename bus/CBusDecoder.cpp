@@ -4,6 +4,9 @@
 #include "shared/SharedState.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -104,24 +107,61 @@ int CBusDecoder::MidLevel(const BYTE* trace, int count) {
     return (largest + smallest) / 2;
 }
 
+namespace {
+
+static_assert(std::endian::native == std::endian::little,
+              "the word scans take byte k of a word as the k-th sample");
+
+// Eight samples from trace + i as one word, sample i in the lowest byte.
+std::uint64_t Word(const BYTE* trace, int i) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, trace + i, sizeof word);
+    return word;
+}
+
+} // namespace
+
+// Only samples that differ from the one before can start an edge; the differences are
+// found eight samples at a time.
 void CBusDecoder::FindEdges(const BYTE* trace, int count, int mid, std::vector<int>& edges) {
     edges.clear();
-    for (int i = 1; i < count; ++i) {
-        const int before = Level(trace[i - 1]) - mid;
-        const int after = Level(trace[i]) - mid;
+    const auto check = [&](int j) {
+        const int before = Level(trace[j - 1]) - mid;
+        const int after = Level(trace[j]) - mid;
         if ((before < 0 && after > 0) || (before > 0 && after < 0)) {
-            edges.push_back(i);
+            edges.push_back(j);
+        }
+    };
+    int i = 1;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t changes = Word(trace, i) ^ Word(trace, i - 1);
+        while (changes != 0) {
+            const int byte = std::countr_zero(changes) / 8;
+            check(i + byte);
+            changes &= ~(std::uint64_t{0xFF} << (8 * byte));
+        }
+    }
+    for (; i < count; ++i) {
+        if (trace[i] != trace[i - 1]) {
+            check(i);
         }
     }
 }
 
-bool CBusDecoder::PulseWidthFits(double t, double p) {
-    const double margin = p * 40.0 / 100.0;
-    return p - margin <= t && t <= p + margin;
-}
-
-bool CBusDecoder::WaitFits(double t, double p) {
-    return t >= p - p * 5.0 / 100.0;
+int CBusDecoder::RunEnd(const BYTE* trace, int i, int count) {
+    const BYTE value = trace[i];
+    const std::uint64_t same = 0x0101010101010101ULL * value;
+    ++i;
+    for (; i + 8 <= count; i += 8) {
+        const std::uint64_t changes = Word(trace, i) ^ same;
+        if (changes != 0) {
+            return i + std::countr_zero(changes) / 8;
+        }
+    }
+    while (i < count && trace[i] == value) {
+        ++i;
+    }
+    return i;
 }
 
 bool CBusDecoder::Passes(int level, LevelTest test, int k) {
@@ -136,10 +176,23 @@ bool CBusDecoder::Passes(int level, LevelTest test, int k) {
     return false;
 }
 
-std::size_t CBusDecoder::FirstEdgeAfter(const std::vector<int>& edges, int position, bool orEqual) {
-    const auto found = orEqual ? std::lower_bound(edges.begin(), edges.end(), position)
-                               : std::upper_bound(edges.begin(), edges.end(), position);
-    return static_cast<std::size_t>(found - edges.begin());
+std::size_t CBusDecoder::FirstEdgeAfter(const std::vector<int>& edges, int position, bool orEqual,
+                                        std::size_t& hint) {
+    const auto before = [position, orEqual](int edge) {
+        return orEqual ? edge < position : edge <= position;
+    };
+    std::size_t i = std::min(hint, edges.size());
+    if (i > 0 && !before(edges[i - 1])) {
+        const auto found = orEqual ? std::lower_bound(edges.begin(), edges.end(), position)
+                                   : std::upper_bound(edges.begin(), edges.end(), position);
+        i = static_cast<std::size_t>(found - edges.begin());
+    } else {
+        while (i < edges.size() && before(edges[i])) {
+            ++i;
+        }
+    }
+    hint = i;
+    return i;
 }
 
 std::size_t CBusDecoder::SearchEdges(const BYTE* trace, int count, const std::vector<int>& edges,
@@ -194,12 +247,4 @@ int CBusDecoder::SamplesOf(double ns) const {
         return 0;
     }
     return static_cast<int>(std::min(samples, static_cast<double>(kMaxSamples)));
-}
-
-double CBusDecoder::RunTime(int samples) const {
-    if (m_nWaveDots <= 0) {
-        return 0.0;
-    }
-    return static_cast<double>(samples) * static_cast<double>(m_fTimeBase) /
-           static_cast<double>(m_nWaveDots);
 }

@@ -67,10 +67,15 @@ public:
     // Indices i >= 1 where the level crosses mid between samples i - 1 and i (i is the
     // first sample of the new level); a sample exactly at mid makes no edge.
     static void FindEdges(const BYTE* trace, int count, int mid, std::vector<int>& edges);
+    // The first index after i (i < count) whose byte differs from trace[i], or count.
+    static int RunEnd(const BYTE* trace, int i, int count);
     // Nominal p ns accepts a measured t ns within p +- 40 %, bounds included.
-    static bool PulseWidthFits(double t, double p);
+    static bool PulseWidthFits(double t, double p) {
+        const double margin = p * 40.0 / 100.0;
+        return p - margin <= t && t <= p + margin;
+    }
     // The clock-stretching rule: t >= 95 % of p.
-    static bool WaitFits(double t, double p);
+    static bool WaitFits(double t, double p) { return t >= p - p * 5.0 / 100.0; }
 
 protected:
     ~CBusDecoder() = default;
@@ -101,8 +106,11 @@ protected:
     static std::size_t SearchEdges(const BYTE* trace, int count, const std::vector<int>& edges,
                                    std::size_t first, const tagEdgeSearch& search, int& back,
                                    int& forward);
-    // Index of the first edge greater than (or, with orEqual, at least) position.
-    static std::size_t FirstEdgeAfter(const std::vector<int>& edges, int position, bool orEqual);
+    // Index of the first edge greater than (or, with orEqual, at least) position. hint is
+    // where the last search of the same list ended: searches that move forward walk on
+    // from it, others search the whole list; it is left at the result.
+    static std::size_t FirstEdgeAfter(const std::vector<int>& edges, int position, bool orEqual,
+                                      std::size_t& hint);
 
     // Bits a frame is walked for: the setting within 0 .. kMaxFrameBits.
     static int FrameBits(int bits);
@@ -113,7 +121,11 @@ protected:
     // Samples that a time of ns lasts, truncated toward zero; 0 without a time base.
     int SamplesOf(double ns) const;
     // ns that a run of samples lasts; 0 without samples per division.
-    double RunTime(int samples) const;
+    double RunTime(int samples) const {
+        return m_nWaveDots <= 0 ? 0.0
+                                : static_cast<double>(samples) * static_cast<double>(m_fTimeBase) /
+                                      static_cast<double>(m_nWaveDots);
+    }
 
     int m_nBits;
     CString m_strHighPulseWidth;

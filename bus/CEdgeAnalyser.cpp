@@ -31,11 +31,10 @@ void Fill(BYTE* trace, int from, int to, BYTE value) {
 // One pass of QualifyEdges: edges where the signal goes from the `from` side of its
 // amplitude to the `to` side, placed at threshold. A rising pass looks back for a
 // sample <= low and forward for one >= high; the falling pass mirrors it.
-struct EdgePass {
+template <bool rising> struct EdgePass {
     const signed char* s;
     int n;
     const std::vector<int>& c;
-    bool rising;
     int low;       // L, counts
     int high;      // H, counts
     int threshold; // counts
@@ -126,16 +125,19 @@ int CEdgeAnalyser::MidLevel(const signed char* samples, int count) {
     return (largest + smallest) / 2;
 }
 
-// The backward search of each crossing finds the last sample at or below (at or above)
-// the level so far; keeping those two indices while walking makes it one pass.
+// Until the first crossing, the backward search of each qualifying sample finds the last
+// sample at or below (at or above) the level so far, kept while walking. After it the
+// line is up or down: nothing happens until a sample beyond the hysteresis on the other
+// side, and the backward search from there stops before the sample that set the state,
+// which lies on the level's own side. So every sample is looked at about once.
 void CEdgeAnalyser::FindCrossings(const signed char* samples, int count,
                                   std::vector<int>& crossings, int level) {
     crossings.clear();
-    bool up = false;
-    bool down = false;
     int lastAtOrBelow = -1;
     int lastAtOrAbove = -1;
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+    bool up = false;
+    for (; i < count; ++i) {
         const int v = samples[i];
         if (v <= level) {
             lastAtOrBelow = i;
@@ -143,19 +145,46 @@ void CEdgeAnalyser::FindCrossings(const signed char* samples, int count,
         if (v >= level) {
             lastAtOrAbove = i;
         }
-        if (v - level > kHysteresis && !up) {
-            if (lastAtOrBelow >= 0) {
-                crossings.push_back(lastAtOrBelow);
-                up = true;
-                down = false;
-            }
-        } else if (v - level < -kHysteresis && !down) {
-            if (lastAtOrAbove >= 0) {
-                crossings.push_back(lastAtOrAbove);
-                down = true;
-                up = false;
-            }
+        if (v - level > kHysteresis && lastAtOrBelow >= 0) {
+            crossings.push_back(lastAtOrBelow);
+            up = true;
+            break;
         }
+        if (v - level < -kHysteresis && lastAtOrAbove >= 0) {
+            crossings.push_back(lastAtOrAbove);
+            up = false;
+            break;
+        }
+    }
+    const int above = level + kHysteresis; // a sample beyond it turns the line up
+    const int below = level - kHysteresis; // a sample beneath it turns the line down
+    for (++i; i < count; ++i) {
+        if (up) {
+            while (i < count && samples[i] >= below) {
+                ++i;
+            }
+            if (i == count) {
+                break;
+            }
+            int j = i;
+            while (samples[j] < level) {
+                --j;
+            }
+            crossings.push_back(j);
+        } else {
+            while (i < count && samples[i] <= above) {
+                ++i;
+            }
+            if (i == count) {
+                break;
+            }
+            int j = i;
+            while (samples[j] > level) {
+                --j;
+            }
+            crossings.push_back(j);
+        }
+        up = !up;
     }
 }
 
@@ -179,8 +208,8 @@ void CEdgeAnalyser::QualifyEdges(const signed char* samples, int count, int zero
     if (m_arrCrossings.empty()) {
         return;
     }
-    EdgePass{samples, count, m_arrCrossings, true, low, high, risingThreshold}.Run(rising);
-    EdgePass{samples, count, m_arrCrossings, false, low, high, fallingThreshold}.Run(falling);
+    EdgePass<true>{samples, count, m_arrCrossings, low, high, risingThreshold}.Run(rising);
+    EdgePass<false>{samples, count, m_arrCrossings, low, high, fallingThreshold}.Run(falling);
 }
 
 bool CEdgeAnalyser::BuildLogicTrace(int count, BYTE* trace) const {

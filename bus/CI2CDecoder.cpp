@@ -72,6 +72,8 @@ void CI2CDecoder::Reset() {
     m_nStartHigh = m_nStartLow = m_nStopLow = m_nStopHigh = 0;
     m_nWindowStart = m_nWindowEnd = 0;
     m_nTransactionStart = -1;
+    m_nSclHint = 0;
+    m_nStopHint = 0;
 }
 
 int CI2CDecoder::Decode(const BYTE* scl, int count, const BYTE* sda) {
@@ -173,16 +175,20 @@ int CI2CDecoder::DecodeFrame(const BYTE* scl, int count, const BYTE* sda) {
 int CI2CDecoder::StartFrame(tagFrameWalk& walk) {
     m_frame = tagBusFrame();
     m_nClockCount = 0;
+    int bits = 0;
     if (!m_bNextIsAddress) {
         m_frame.strLabel = kDataLabel;
-        return FrameBits(GetBits());
+        bits = FrameBits(GetBits());
+    } else {
+        m_frame.strLabel = kAddrLabel;
+        m_bNextIsAddress = false;
+        if (m_nAddressType == kTenBit) {
+            ++walk.addressFrames;
+        }
+        bits = m_bClassifyPending ? 8 : FrameBits(m_nAddressBits + 1);
     }
-    m_frame.strLabel = kAddrLabel;
-    m_bNextIsAddress = false;
-    if (m_nAddressType == kTenBit) {
-        ++walk.addressFrames;
-    }
-    return m_bClassifyPending ? 8 : FrameBits(m_nAddressBits + 1);
+    m_frame.vecBits.reserve(static_cast<std::size_t>(bits) + 1);
+    return bits;
 }
 
 bool CI2CDecoder::ReadBit() {
@@ -329,7 +335,7 @@ bool CI2CDecoder::LocateSamplePoint(int position) {
     if (m_vecSclEdges.empty()) {
         return false;
     }
-    const std::size_t first = FirstEdgeAfter(m_vecSclEdges, position, false);
+    const std::size_t first = FirstEdgeAfter(m_vecSclEdges, position, false, m_nSclHint);
     tagEdgeSearch search;
     search.back = LevelTest::AtOrBelowLow;
     search.forward = LevelTest::AtOrAboveHigh;
@@ -342,7 +348,7 @@ bool CI2CDecoder::LocateSamplePoint(int position) {
 }
 
 void CI2CDecoder::LocateStopEdge(int position) {
-    const std::size_t first = FirstEdgeAfter(m_vecSdaEdges, position, true);
+    const std::size_t first = FirstEdgeAfter(m_vecSdaEdges, position, true, m_nStopHint);
     tagEdgeSearch search;
     search.back = LevelTest::AtOrBelowLow;
     search.forward = LevelTest::AtOrAboveHigh;
@@ -362,7 +368,7 @@ void CI2CDecoder::ReachEnd() {
 bool CI2CDecoder::CheckLowPulse() {
     int i = m_nPosition;
     while (i < m_nCount && !SclHigh(i)) {
-        ++i;
+        i = RunEnd(m_pScl, i, m_nCount);
     }
     if (i >= m_nCount) {
         ReachEnd();
@@ -380,7 +386,7 @@ bool CI2CDecoder::CheckLowPulse() {
 bool CI2CDecoder::CheckHighPulse() {
     int i = m_nPosition;
     while (i < m_nCount && SclHigh(i)) {
-        ++i;
+        i = RunEnd(m_pScl, i, m_nCount);
     }
     if (i >= m_nCount) {
         ReachEnd();
@@ -400,7 +406,7 @@ bool CI2CDecoder::CheckHighPulse() {
 bool CI2CDecoder::CheckWait() {
     int i = m_nPosition;
     while (i < m_nCount && !SclHigh(i)) {
-        ++i;
+        i = RunEnd(m_pScl, i, m_nCount);
     }
     if (i >= m_nCount) {
         ReachEnd();
@@ -456,7 +462,7 @@ bool CI2CDecoder::CheckStartKeep() {
     }
     int i = m_nStartLow + n;
     while (i < m_nCount && SclHigh(i)) {
-        ++i;
+        i = RunEnd(m_pScl, i, m_nCount);
     }
     m_nPosition = std::min(i, m_nCount - 1);
     return true;
@@ -465,7 +471,7 @@ bool CI2CDecoder::CheckStartKeep() {
 int CI2CDecoder::HighRunFromPosition() const {
     int i = m_nPosition;
     while (i < m_nCount && Level(m_pScl[i]) >= m_nSclMid) {
-        ++i;
+        i = RunEnd(m_pScl, i, m_nCount);
     }
     return i < m_nCount ? i - m_nPosition + 1 : m_nCount - m_nPosition;
 }
@@ -542,7 +548,8 @@ bool CI2CDecoder::IsAck() const {
 }
 
 void CI2CDecoder::AppendCurrentFrame() {
-    m_vecFrames.push_back(m_frame);
+    m_vecFrames.push_back(std::move(m_frame));
+    m_frame = tagBusFrame();
 }
 
 void CI2CDecoder::Refuse() {

@@ -156,4 +156,7 @@ private:
     int m_nLowSamples = 0;
     tagBusFrame m_frame;
     std::ptrdiff_t m_nTransactionStart = -1;
+    // Where the last sample-point and stop-edge searches ended in their edge lists.
+    std::size_t m_nSclHint = 0;
+    std::size_t m_nStopHint = 0;
 };

@@ -35,6 +35,7 @@ int CSPIDecoder::Decode(const BYTE* clk, int count, const BYTE* data) {
     m_nPosition = 0;
     m_nSamplingPosition = 0;
     m_nRiseLow = m_nRiseHigh = m_nFallHigh = m_nFallLow = 0;
+    m_nWalkHint = m_nSamplingHint = 0;
     m_vecClockEdges.clear();
     m_vecFrames.clear();
     m_pClk = clk;
@@ -167,7 +168,8 @@ void CSPIDecoder::BuildDataFrame() {
 }
 
 bool CSPIDecoder::FindRisingEdge(int position) {
-    const std::size_t first = FirstEdgeAfter(m_vecClockEdges, position, false);
+    std::size_t& hint = position == m_nSamplingPosition ? m_nSamplingHint : m_nWalkHint;
+    const std::size_t first = FirstEdgeAfter(m_vecClockEdges, position, false, hint);
     if (first >= m_vecClockEdges.size()) {
         return false;
     }
@@ -184,7 +186,8 @@ bool CSPIDecoder::FindRisingEdge(int position) {
 }
 
 bool CSPIDecoder::FindFallingEdge(int position) {
-    const std::size_t first = FirstEdgeAfter(m_vecClockEdges, position, false);
+    std::size_t& hint = position == m_nSamplingPosition ? m_nSamplingHint : m_nWalkHint;
+    const std::size_t first = FirstEdgeAfter(m_vecClockEdges, position, false, hint);
     if (first >= m_vecClockEdges.size()) {
         return false;
     }
@@ -203,7 +206,7 @@ bool CSPIDecoder::FindFallingEdge(int position) {
 bool CSPIDecoder::CheckHighPulse() {
     int i = m_nPosition;
     while (i < m_nCount && ClkAtOrAboveMid(i)) {
-        ++i;
+        i = RunEnd(m_pClk, i, m_nCount);
     }
     if (i >= m_nCount) {
         m_nPosition = m_nCount;
@@ -217,7 +220,7 @@ bool CSPIDecoder::CheckHighPulse() {
 bool CSPIDecoder::CheckLowPulse() {
     int i = m_nPosition;
     while (i < m_nCount && ClkAtOrBelowMid(i)) {
-        ++i;
+        i = RunEnd(m_pClk, i, m_nCount);
     }
     if (i >= m_nCount) {
         m_nPosition = m_nCount;

@@ -89,4 +89,7 @@ private:
     double m_dHighPulse = 0.0; // ns
     double m_dLowPulse = 0.0;  // ns
     int m_nBuildSamples = 0;
+    // Where the last edge searches from the two walks ended in the edge list.
+    std::size_t m_nWalkHint = 0;
+    std::size_t m_nSamplingHint = 0;
 };

@@ -1,0 +1,163 @@
+// Digitizing and decoding a two-channel record of 1,048,576 samples: I2C traffic (about
+// 1,800 transactions of writes, register reads with repeated START, reads and unanswered
+// addresses) and SPI traffic (mode 1, 8-bit words), as the bus window does on every
+// redraw. After the benchmarks, the straightforward way to decode the same I2C and SPI
+// logic, sigrok-cli over a VCD file, is timed once in the same run and the ratios are
+// printed (skipped when sigrok-cli is not installed).
+#include "bus/CEdgeAnalyser.h"
+#include "bus/CI2CDecoder.h"
+#include "bus/CSPIDecoder.h"
+#include "shared/SharedState.h"
+#include "tools/instrument-sim/BusTrafficGenerator.h"
+#include "tools/instrument-sim/LogicVcd.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kSamples = 1 << 20;
+constexpr int kWaveDots = 100;
+constexpr float kI2CTimeBase = 40000.0F; // 400 ns a sample
+constexpr float kSpiTimeBase = 1000.0F;  // 10 ns a sample
+
+const BusRecord& I2CRecord() {
+    static const BusRecord record =
+        BusTrafficGenerator::SimulatorRecord(SimBusTraffic::I2C, 0, kSamples);
+    return record;
+}
+
+const BusRecord& SpiRecord() {
+    static const BusRecord record =
+        BusTrafficGenerator::SimulatorRecord(SimBusTraffic::Spi1, 0, kSamples);
+    return record;
+}
+
+// The work of one redraw: both channels digitized, then decoded.
+struct BusPass {
+    CEdgeAnalyser analyser;
+    std::vector<BYTE> data = std::vector<BYTE>(kSamples);
+    std::vector<BYTE> clock = std::vector<BYTE>(kSamples);
+
+    void Digitize(const BusRecord& record) {
+        analyser.Reserve(kSamples);
+        analyser.DigitizeChannel(record.data.data(), kSamples, 0, 1000000.0F, {}, data.data());
+        analyser.DigitizeChannel(record.clock.data(), kSamples, 0, 1000000.0F, {}, clock.data());
+    }
+    std::size_t I2C(CI2CDecoder& decoder) {
+        Digitize(I2CRecord());
+        WaveDots = kWaveDots;
+        decoder.SetTimeBase(kI2CTimeBase);
+        decoder.Decode(clock.data(), kSamples, data.data());
+        return static_cast<std::size_t>(decoder.GetFrameCount());
+    }
+    std::size_t Spi(CSPIDecoder& decoder) {
+        Digitize(SpiRecord());
+        WaveDots = kWaveDots;
+        decoder.SetTimeBase(kSpiTimeBase);
+        decoder.Decode(clock.data(), kSamples, data.data());
+        return decoder.m_vecFrames.size();
+    }
+};
+
+void BM_I2CDigitizeAndDecode(benchmark::State& state) {
+    BusPass pass;
+    CI2CDecoder decoder;
+    std::size_t frames = 0;
+    for (auto _ : state) {
+        frames = pass.I2C(decoder);
+        benchmark::DoNotOptimize(frames);
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kSamples);
+}
+BENCHMARK(BM_I2CDigitizeAndDecode)->Unit(benchmark::kMillisecond);
+
+void BM_SpiDigitizeAndDecode(benchmark::State& state) {
+    BusPass pass;
+    CSPIDecoder decoder;
+    std::size_t frames = 0;
+    for (auto _ : state) {
+        frames = pass.Spi(decoder);
+        benchmark::DoNotOptimize(frames);
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kSamples);
+}
+BENCHMARK(BM_SpiDigitizeAndDecode)->Unit(benchmark::kMillisecond);
+
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// The best of several passes of ours, seconds.
+template <typename Pass> double BestOf(Pass pass) {
+    double best = 1e9;
+    for (int i = 0; i < 10; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        pass();
+        best = std::min(best, Seconds(std::chrono::steady_clock::now() - start));
+    }
+    return best;
+}
+
+// sigrok-cli over the VCD of the same logic, seconds; negative when it fails.
+double SigrokSeconds(const std::string& vcd, const std::string& decoder) {
+    const std::string command =
+        "sigrok-cli -I vcd -i '" + vcd + "' -P " + decoder + " > /dev/null 2>&1";
+    const auto start = std::chrono::steady_clock::now();
+    const int status = std::system(command.c_str());
+    return status == 0 ? Seconds(std::chrono::steady_clock::now() - start) : -1.0;
+}
+
+void CompareWithSigrok() {
+    if (std::system("sigrok-cli --version > /dev/null 2>&1") != 0) {
+        std::printf("sigrok-cli not installed: no comparison\n");
+        return;
+    }
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kalvenn-bus-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    BusPass pass;
+    CI2CDecoder i2c;
+    CSPIDecoder spi;
+    const double oursI2C = BestOf([&] { pass.I2C(i2c); });
+    const std::string i2cVcd = (folder / "i2c.vcd").string();
+    WriteLogicVcd(i2cVcd, {{"scl", &pass.clock}, {"sda", &pass.data}});
+    const double theirsI2C = SigrokSeconds(i2cVcd, "i2c:scl=scl:sda=sda");
+    const double oursSpi = BestOf([&] { pass.Spi(spi); });
+    const std::string spiVcd = (folder / "spi.vcd").string();
+    WriteLogicVcd(spiVcd, {{"clk", &pass.clock}, {"data", &pass.data}});
+    const double theirsSpi = SigrokSeconds(spiVcd, "spi:clk=clk:mosi=data:cpol=0:cpha=1");
+    std::size_t transactions = 0;
+    for (const tagBusFrame& frame : i2c.GetResults()) {
+        transactions += frame.strLabel == "Stop" ? 1 : 0;
+    }
+    std::printf("I2C, %d samples, %zu transactions: ours %.2f ms, sigrok-cli %.3f s, ratio %.0fx\n",
+                kSamples, transactions, oursI2C * 1e3, theirsI2C, theirsI2C / oursI2C);
+    std::printf("SPI, %d samples, %zu frames: ours %.2f ms, sigrok-cli %.3f s, ratio %.0fx\n",
+                kSamples, spi.m_vecFrames.size(), oursSpi * 1e3, theirsSpi, theirsSpi / oursSpi);
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    CompareWithSigrok();
+    return 0;
+}
