@@ -490,9 +490,19 @@ SimAnswer CSimulatedInstrument::AnswerWave(int channel) {
                                             static_cast<unsigned char>((n >> 16) & 0xFF)}));
     }
     const auto chunk = static_cast<std::int64_t>(m_options.chunkSamples);
+    BusRecord bus;
+    if (m_options.bus != SimBusTraffic::None) {
+        bus =
+            BusTrafficGenerator::SimulatorRecord(m_options.bus, record, static_cast<int>(samples));
+    }
+    const std::vector<signed char>& line = channel == 0 ? bus.data : bus.clock;
     for (std::int64_t first = 0; first < samples; first += chunk) {
         std::vector<signed char> values(static_cast<std::size_t>(std::min(chunk, samples - first)));
-        generator.Fill(record, first, values);
+        if (line.empty()) {
+            generator.Fill(record, first, values);
+        } else {
+            std::copy_n(line.begin() + first, values.size(), values.begin());
+        }
         Bytes payload{WAVE_CHUNK, static_cast<unsigned char>(channel)};
         for (const signed char value : values) {
             payload.push_back(static_cast<unsigned char>(value));

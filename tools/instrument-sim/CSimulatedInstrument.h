@@ -39,6 +39,7 @@
 // - A send that the socket refuses (buffer full) loses that frame.
 #pragma once
 
+#include "tools/instrument-sim/BusTrafficGenerator.h"
 #include "tools/instrument-sim/SimParameterLayout.h"
 #include "tools/instrument-sim/SimSettings.h"
 #include "tools/instrument-sim/WaveformGenerator.h"
@@ -91,6 +92,9 @@ struct SimOptions : SimSettings {
     // Signals in counts at the configured volts/div of CH1 and CH2.
     WaveShape ch1{WaveKind::Sine, 100, 0, 400, 25};
     WaveShape ch2{WaveKind::Square, 60, 0, 200, 25};
+    // I2C or SPI traffic on CH1 (data) and CH2 (clock) instead of the two signals:
+    // BusTrafficGenerator::SimulatorRecord of each record, at every volts/div.
+    SimBusTraffic bus = SimBusTraffic::None;
     RecordReady recordReady = RecordReady::WhileRunning;
     // Samples per RSP_WAVE chunk, 1 .. kMaxChunkBytes - 1.
     std::size_t chunkSamples = 32000;

@@ -30,6 +30,8 @@ constexpr const char* kUsage =
     "  --ch2-volts NAME            CH2 volts/div (default 1V)\n"
     "  --timebase NAME             time/div, e.g. 200us (default 200us)\n"
     "  --run-state NAME            run state, e.g. Auto or STOP (default Auto)\n"
+    "  --bus none|i2c|spi0..spi3   I2C or SPI traffic on CH1 (data) and CH2 (clock)\n"
+    "                              instead of the two signals (default none)\n"
     "  --block-bytes N             a system-parameter block of N zero bytes instead of\n"
     "                              the model's\n"
     "  --help                      this text\n";
@@ -103,6 +105,12 @@ std::string ApplyOption(std::string_view name, std::string_view value, SimOption
             return "bad signal in '" + shown + "': give sine, square or ramp";
         }
         (name == "--ch1" ? options.ch1 : options.ch2).kind = *kind;
+    } else if (name == "--bus") {
+        const auto bus = BusTrafficGenerator::KindFromName(value);
+        if (!bus) {
+            return "bad traffic in '" + shown + "': give none, i2c, spi0, spi1, spi2 or spi3";
+        }
+        options.bus = *bus;
     } else if (name == "--block-bytes") {
         const auto bytes = ParseCount(value);
         if (!bytes || *bytes < 1 ||
