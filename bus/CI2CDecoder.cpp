@@ -363,56 +363,49 @@ void CI2CDecoder::ReachEnd() {
     m_frame.nBitCount = m_nClockCount;
 }
 
-// Low phase from the position: passes within +-40 % of the low pulse width and moves
-// the position to the first high sample.
-bool CI2CDecoder::CheckLowPulse() {
+int CI2CDecoder::PhaseEnd(bool high) const {
     int i = m_nPosition;
-    while (i < m_nCount && !SclHigh(i)) {
+    while (i < m_nCount && SclHigh(i) == high) {
         i = RunEnd(m_pScl, i, m_nCount);
     }
-    if (i >= m_nCount) {
+    return i;
+}
+
+// A low (high) phase from the position: passes within +-40 % of the low (high) pulse
+// width and moves the position to the first sample of the next phase; a high phase
+// counts a clock pulse.
+bool CI2CDecoder::CheckPhase(bool high) {
+    const int end = PhaseEnd(high);
+    if (end >= m_nCount) {
         ReachEnd();
         return true;
     }
-    if (!PulseWidthFits(RunTime(i - m_nPosition), m_dLowPulse)) {
+    if (!PulseWidthFits(RunTime(end - m_nPosition), high ? m_dHighPulse : m_dLowPulse)) {
         return false;
     }
-    m_nPosition = i;
+    m_nPosition = end;
+    m_nClockCount += high ? 1 : 0;
     return true;
 }
 
-// High phase from the position: passes within +-40 % of the high pulse width, moves
-// the position to the first low sample and counts the clock pulse.
+bool CI2CDecoder::CheckLowPulse() {
+    return CheckPhase(false);
+}
+
 bool CI2CDecoder::CheckHighPulse() {
-    int i = m_nPosition;
-    while (i < m_nCount && SclHigh(i)) {
-        i = RunEnd(m_pScl, i, m_nCount);
-    }
-    if (i >= m_nCount) {
-        ReachEnd();
-        return true;
-    }
-    if (!PulseWidthFits(RunTime(i - m_nPosition), m_dHighPulse)) {
-        return false;
-    }
-    m_nPosition = i;
-    ++m_nClockCount;
-    return true;
+    return CheckPhase(true);
 }
 
 // Clock low after an acknowledge (the slave may stretch it): at least 95 % of the low
 // pulse width. The position then moves on so that the next low-phase check sees a low
 // phase of the nominal width, but never back before where this check began.
 bool CI2CDecoder::CheckWait() {
-    int i = m_nPosition;
-    while (i < m_nCount && !SclHigh(i)) {
-        i = RunEnd(m_pScl, i, m_nCount);
-    }
-    if (i >= m_nCount) {
+    const int end = PhaseEnd(false);
+    if (end >= m_nCount) {
         ReachEnd();
         return true;
     }
-    const int run = i - m_nPosition + 1;
+    const int run = end - m_nPosition + 1;
     if (!WaitFits(RunTime(run), m_dLowPulse)) {
         return false;
     }

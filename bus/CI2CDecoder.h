@@ -88,6 +88,9 @@ private:
     // Clock and condition checks from the position; see the .cpp.
     bool CheckLowPulse();
     bool CheckHighPulse();
+    bool CheckPhase(bool high);
+    // The first sample from the position on where SCL is no longer high (low).
+    int PhaseEnd(bool high) const;
     bool CheckWait();
     bool CheckClockPulse();
     bool CheckStartBuild() const;

@@ -168,58 +168,42 @@ void CSPIDecoder::BuildDataFrame() {
 }
 
 bool CSPIDecoder::FindRisingEdge(int position) {
-    std::size_t& hint = position == m_nSamplingPosition ? m_nSamplingHint : m_nWalkHint;
-    const std::size_t first = FirstEdgeAfter(m_vecClockEdges, position, false, hint);
-    if (first >= m_vecClockEdges.size()) {
-        return false;
-    }
-    m_nRiseLow = m_nRiseHigh = m_vecClockEdges[first];
-    tagEdgeSearch search;
-    search.back = LevelTest::AtOrBelowLow;
-    search.forward = LevelTest::AtOrAboveHigh;
-    search.k = m_nLevelBase;
-    search.firstBound = position - 1;
-    search.rule = BoundRule::AfterFirstExamined;
-    search.laterBound = position;
-    SearchEdges(m_pClk, m_nCount, m_vecClockEdges, first, search, m_nRiseLow, m_nRiseHigh);
-    return true;
+    return FindClockEdge(position, true, m_nRiseLow, m_nRiseHigh);
 }
 
 bool CSPIDecoder::FindFallingEdge(int position) {
+    return FindClockEdge(position, false, m_nFallHigh, m_nFallLow);
+}
+
+bool CSPIDecoder::FindClockEdge(int position, bool rising, int& before, int& after) {
     std::size_t& hint = position == m_nSamplingPosition ? m_nSamplingHint : m_nWalkHint;
     const std::size_t first = FirstEdgeAfter(m_vecClockEdges, position, false, hint);
     if (first >= m_vecClockEdges.size()) {
         return false;
     }
-    m_nFallHigh = m_nFallLow = m_vecClockEdges[first];
+    before = after = m_vecClockEdges[first];
     tagEdgeSearch search;
-    search.back = LevelTest::AtOrAboveHigh;
-    search.forward = LevelTest::AtOrBelowLow;
+    search.back = rising ? LevelTest::AtOrBelowLow : LevelTest::AtOrAboveHigh;
+    search.forward = rising ? LevelTest::AtOrAboveHigh : LevelTest::AtOrBelowLow;
     search.k = m_nLevelBase;
     search.firstBound = position - 1;
-    search.rule = BoundRule::AfterEdgeZero;
+    search.rule = rising ? BoundRule::AfterFirstExamined : BoundRule::AfterEdgeZero;
     search.laterBound = position;
-    SearchEdges(m_pClk, m_nCount, m_vecClockEdges, first, search, m_nFallHigh, m_nFallLow);
+    SearchEdges(m_pClk, m_nCount, m_vecClockEdges, first, search, before, after);
     return true;
 }
 
 bool CSPIDecoder::CheckHighPulse() {
-    int i = m_nPosition;
-    while (i < m_nCount && ClkAtOrAboveMid(i)) {
-        i = RunEnd(m_pClk, i, m_nCount);
-    }
-    if (i >= m_nCount) {
-        m_nPosition = m_nCount;
-        return false;
-    }
-    const double t = RunTime(i - m_nPosition);
-    m_nPosition = i;
-    return PulseWidthFits(t, m_dHighPulse);
+    return CheckPhase(true);
 }
 
 bool CSPIDecoder::CheckLowPulse() {
+    return CheckPhase(false);
+}
+
+bool CSPIDecoder::CheckPhase(bool high) {
     int i = m_nPosition;
-    while (i < m_nCount && ClkAtOrBelowMid(i)) {
+    while (i < m_nCount && (high ? ClkAtOrAboveMid(i) : ClkAtOrBelowMid(i))) {
         i = RunEnd(m_pClk, i, m_nCount);
     }
     if (i >= m_nCount) {
@@ -228,7 +212,7 @@ bool CSPIDecoder::CheckLowPulse() {
     }
     const double t = RunTime(i - m_nPosition);
     m_nPosition = i;
-    return PulseWidthFits(t, m_dLowPulse);
+    return PulseWidthFits(t, high ? m_dHighPulse : m_dLowPulse);
 }
 
 bool CSPIDecoder::CheckIdle(int point, bool high) const {

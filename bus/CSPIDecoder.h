@@ -47,10 +47,14 @@ private:
     // when there is none.
     bool FindRisingEdge(int position);
     bool FindFallingEdge(int position);
+    // The search both use: before and after receive the last sample of the old level
+    // and the first of the new.
+    bool FindClockEdge(int position, bool rising, int& before, int& after);
     // Phase checks from the position; the position moves to the end of the phase, also
     // on failure, and to the end of the trace when the phase runs off it (a failure).
     bool CheckHighPulse();
     bool CheckLowPulse();
+    bool CheckPhase(bool high);
     // The clock held its idle level (high or low) for the build time up to point.
     bool CheckIdle(int point, bool high) const;
     // The timing walk of one burst, then its data frame.
