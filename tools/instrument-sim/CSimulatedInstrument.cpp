@@ -2,6 +2,7 @@
 
 #include "link/FrameCodec.h"
 #include "link/ProtocolCodes.h"
+#include "tools/instrument-sim/SimTrigger.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -472,7 +473,17 @@ SimAnswer CSimulatedInstrument::AnswerWave(int channel) {
     const std::uint32_t record = m_record;
     std::int64_t samples = RecordLength(m_settings);
     const int depth = m_settings.depth;
-    const WaveformGenerator generator = m_generators[static_cast<std::size_t>(channel)];
+    WaveformGenerator generator = m_generators[static_cast<std::size_t>(channel)];
+    std::uint32_t phaseRecord = record;
+    std::int64_t phaseShift = 0;
+    if (m_options.followTrigger && m_laidOut) {
+        const bool falling = m_layout.Read(m_sysParam, "TRIG-EDGE-SLOPE").value_or(0) == 1;
+        if (const auto shift = TriggerShift(m_settings, m_generators, falling, samples)) {
+            generator = SteadyGenerator(generator);
+            phaseRecord = 0;
+            phaseShift = *shift;
+        }
+    }
     lock.unlock();
     bool announce = true;
     if (TakeFault(SimFault::UnannouncedRecord)) {
@@ -499,7 +510,7 @@ SimAnswer CSimulatedInstrument::AnswerWave(int channel) {
     for (std::int64_t first = 0; first < samples; first += chunk) {
         std::vector<signed char> values(static_cast<std::size_t>(std::min(chunk, samples - first)));
         if (line.empty()) {
-            generator.Fill(record, first, values);
+            generator.Fill(phaseRecord, first + phaseShift, values);
         } else {
             std::copy_n(line.begin() + first, values.size(), values.begin());
         }

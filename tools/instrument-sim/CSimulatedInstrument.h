@@ -96,6 +96,9 @@ struct SimOptions : SimSettings {
     // BusTrafficGenerator::SimulatorRecord of each record, at every volts/div.
     SimBusTraffic bus = SimBusTraffic::None;
     RecordReady recordReady = RecordReady::WhileRunning;
+    // The edge trigger holds the records in phase (SimTrigger); off: every record is one
+    // phase step (WaveShape::recordShift) on from the one before, whatever the trigger.
+    bool followTrigger = false;
     // Samples per RSP_WAVE chunk, 1 .. kMaxChunkBytes - 1.
     std::size_t chunkSamples = 32000;
     // Text bytes per RSP_FILE_DATA chunk and pixels per RSP_SCREEN chunk, 1 .. kMaxChunkBytes.

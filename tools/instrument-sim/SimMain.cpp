@@ -32,6 +32,8 @@ constexpr const char* kUsage =
     "  --run-state NAME            run state, e.g. Auto or STOP (default Auto)\n"
     "  --bus none|i2c|spi0..spi3   I2C or SPI traffic on CH1 (data) and CH2 (clock)\n"
     "                              instead of the two signals (default none)\n"
+    "  --trigger follow|free       follow: the edge trigger holds the records in phase\n"
+    "                              (default); free: records run free\n"
     "  --block-bytes N             a system-parameter block of N zero bytes instead of\n"
     "                              the model's\n"
     "  --help                      this text\n";
@@ -111,6 +113,11 @@ std::string ApplyOption(std::string_view name, std::string_view value, SimOption
             return "bad traffic in '" + shown + "': give none, i2c, spi0, spi1, spi2 or spi3";
         }
         options.bus = *bus;
+    } else if (name == "--trigger") {
+        if (value != "follow" && value != "free") {
+            return "bad trigger in '" + shown + "': give follow or free";
+        }
+        options.followTrigger = value == "follow";
     } else if (name == "--block-bytes") {
         const auto bytes = ParseCount(value);
         if (!bytes || *bytes < 1 ||
@@ -158,6 +165,7 @@ std::string ParseArguments(int argc, char** argv, SimOptions& options, bool& hel
 int main(int argc, char** argv) {
     SimOptions options;
     options.port = kDefaultPort;
+    options.followTrigger = true;
     bool help = false;
     if (const std::string error = ParseArguments(argc, argv, options, help); !error.empty()) {
         std::fprintf(stderr, "kalvenn-instrument-sim: %s (see --help)\n", error.c_str());
