@@ -38,6 +38,11 @@ std::string SwapKey(int ch, const char* item) {
     return std::string(ch == 0 ? "TRIG-SWAP-CH1-" : "TRIG-SWAP-CH2-") + item;
 }
 
+// Model types whose fine volts/div steps lie above the coarse value.
+bool IsFineAboveModel(int model) {
+    return model == 6 || model == 8 || model == 9 || model == 11;
+}
+
 bool IsScan() {
     return g_wfmParam.strRunState == "Scan";
 }
@@ -438,7 +443,12 @@ void CParamEditor::ChannelRow(CCall& c) {
         if (channel.ParseVoltText(c.f.m_strEdit, position, fine) == 0) {
             return;
         }
-        c.Write(ChannelKey(ch, "VB"), position == 0 ? 0 : position - 1);
+        // The models that step fine values up from a coarse one give the coarse value
+        // below the typed one; coarse stepping takes the one at or above it, as the other
+        // models do.
+        const bool above = IsFineAboveModel(g_wfmParam.nControlType);
+        const bool roundUp = above && c.f.m_nFine == 0 && fine != 0;
+        c.Write(ChannelKey(ch, "VB"), position == 0 || roundUp ? position : position - 1);
         c.Write(ChannelKey(ch, "CNT-FINE"), c.f.m_nFine == 0 ? 0 : fine);
         c.Write(ChannelKey(ch, "FINE"), c.f.m_nFine);
         return;

@@ -26,6 +26,8 @@
 //   the program cannot change) is refused with "Control is inactive in current state!";
 //   the alternate trigger's first slope level writes its channel's level key.
 // - The channel buffers are cleared only where they are allocated.
+// - A volts/div typed in coarse stepping on a model whose fine steps lie above the coarse
+//   value is written as the coarse value at or above it (not the one below it).
 #pragma once
 
 #include "link/CDSOSetup.h"

@@ -447,6 +447,45 @@ TEST_F(CParamEditorTest, TriggerLevelOfAnInvertedSourceIsNegatedThenShifted) {
     ExpectBlockSent();
 }
 
+TEST_F(CParamEditorTest, VoltsPerDivTypedCoarseOrFineOnAModelWithFineStepsAbove) {
+    const SegmentData& volts = *g_UISysTable.GetUISysData("VBASE");
+    int oneVolt = -1;
+    for (int i = 0; i < volts.count; ++i) {
+        if (volts.names[static_cast<std::size_t>(i)] == "1V") {
+            oneVolt = i;
+        }
+    }
+    ASSERT_GT(oneVolt, 0);
+    struct Case {
+        const char* name;
+        int fine;
+        Writes writes;
+    };
+    const Case cases[] = {
+        {"coarse", 0, {{"VERT-CH1-VB", oneVolt}, {"VERT-CH1-CNT-FINE", 0}, {"VERT-CH1-FINE", 0}}},
+        {"fine",
+         1,
+         {{"VERT-CH1-VB", oneVolt - 1}, {"VERT-CH1-CNT-FINE", 50}, {"VERT-CH1-FINE", 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        g_wfmParam.nControlType = kModel402;
+        g_wfmParam.nProbeFactor[0] = 1;
+        m_control->m_Channel[0].SetDisp(1);
+        m_control->m_Channel[0].SetFine(c.fine);
+        m_host.answer = Type("1V");
+        m_editor->EditParameter(19, "Scale", 1);
+        EXPECT_TRUE(m_host.messages.empty());
+        Writes expected = c.writes;
+        std::sort(expected.begin(), expected.end());
+        Writes changed = Changed();
+        std::sort(changed.begin(), changed.end());
+        EXPECT_EQ(changed, expected);
+        ExpectBlockSent();
+    }
+}
+
 TEST_F(CParamEditorTest, StoreDepthKeepsThePresentTimeBaseOrRaisesItToTheMinimum) {
     const int present = Ui("TB", 12);
     m_control->m_Timebase.SetTb(12);
