@@ -155,6 +155,13 @@ protected:
         }
         return changed;
     }
+    // The keys the edit changed are exactly writes, in any order.
+    void ExpectChanged(Writes writes) const {
+        Writes changed = Changed();
+        std::sort(changed.begin(), changed.end());
+        std::sort(writes.begin(), writes.end());
+        EXPECT_EQ(changed, writes);
+    }
     void ExpectBlockSent() const {
         ASSERT_EQ(m_sender.sent.size(), 1u);
         EXPECT_EQ(m_sender.sent[0].code, CMD_WRITE_SYSPARAM);
@@ -409,11 +416,7 @@ TEST_F(CParamEditorTest, AcceptedEditsWriteTheirKeysAndSendTheBlock) {
         m_host.answer = c.answer;
         m_editor->EditParameter(c.index, "caption", c.sub);
         EXPECT_TRUE(m_host.messages.empty());
-        Writes expected = c.writes;
-        std::sort(expected.begin(), expected.end());
-        Writes changed = Changed();
-        std::sort(changed.begin(), changed.end());
-        EXPECT_EQ(changed, expected);
+        ExpectChanged(c.writes);
         ExpectBlockSent();
     }
 }
@@ -477,11 +480,7 @@ TEST_F(CParamEditorTest, VoltsPerDivTypedCoarseOrFineOnAModelWithFineStepsAbove)
         m_host.answer = Type("1V");
         m_editor->EditParameter(19, "Scale", 1);
         EXPECT_TRUE(m_host.messages.empty());
-        Writes expected = c.writes;
-        std::sort(expected.begin(), expected.end());
-        Writes changed = Changed();
-        std::sort(changed.begin(), changed.end());
-        EXPECT_EQ(changed, expected);
+        ExpectChanged(c.writes);
         ExpectBlockSent();
     }
 }
