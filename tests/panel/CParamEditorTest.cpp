@@ -241,6 +241,16 @@ TEST_F(CParamEditorTest, RefusalsShowTheirMessageAndSendNothing) {
         {"unlock while a view is live", 70, 0, [](CParamControl&) { g_updateNum = 2; },
          KeepPreset(), kLockErr, false},
         {"acquisition state change", 12, 0, [](CParamControl&) {}, Choose(0), kState, true},
+        {"CH1's overtime polarity under another alternate type", 56, 1, AlternateTrigger,
+         KeepPreset(), kTGType, false},
+        {"slope time of the main trigger under alternate", 54, 3, AlternateTrigger, KeepPreset(),
+         kTGType, false},
+        {"pulse width in XY", 47, 3,
+         [](CParamControl& c) {
+             c.m_Trigger.SetType(Glob("TGTYPE", 2));
+             c.m_Display.SetFormat(1);
+         },
+         KeepPreset(), kXYMode, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -408,6 +418,32 @@ TEST_F(CParamEditorTest, AcceptedEditsWriteTheirKeysAndSendTheBlock) {
          [](CParamControl& c) { c.m_Trigger.SetType(Glob("TGTYPE", 3)); },
          Choose(1),
          {{"TRIG-SLOPE-WIN", 1}, {"TRIG-SWAP-CH1-SLOPE-WIN", 1}, {"TRIG-SWAP-CH2-SLOPE-WIN", 1}}},
+        {"edge slope", 37, 3, [](CParamControl&) {}, Choose(1), {{"TRIG-EDGE-SLOPE", 1}}},
+        {"hold-off", 32, 3, [](CParamControl&) {}, Type("1us"), {{"TRIG-HOLDTIME", 1000000}}},
+        {"video line",
+         43,
+         3,
+         [](CParamControl& c) {
+             c.m_Trigger.SetType(Glob("TGTYPE", 1));
+             c.m_Trigger.SetVideoSyn(Glob("TGSYN", 1));
+         },
+         Type("10"),
+         {{"TRIG-VIDEO-LINE", 10}}},
+        {"CH1's slope set outside the alternate trigger",
+         49,
+         1,
+         [](CParamControl&) {},
+         Choose(1),
+         {{"TRIG-SWAP-CH1-SLOPE-SET", 1}}},
+        {"CH2's alternate overtime polarity",
+         56,
+         2,
+         [](CParamControl& c) {
+             AlternateTrigger(c);
+             c.m_Trigger.SetSwapType(3, 1);
+         },
+         Choose(1),
+         {{"TRIG-SWAP-CH2-OVERTIME-NEG", 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
