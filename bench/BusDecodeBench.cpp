@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -94,28 +96,64 @@ void BM_SpiDigitizeAndDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_SpiDigitizeAndDecode)->Unit(benchmark::kMillisecond);
 
-double Seconds(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
+// Wall-clock and processor time of some work, seconds. The processor time is the
+// figure to compare on a busy machine, where the wall clock also counts waiting.
+struct Times {
+    double wall = 0.0;
+    double cpu = 0.0;
+};
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// The best of several passes of ours, seconds.
-template <typename Pass> double BestOf(Pass pass) {
-    double best = 1e9;
-    for (int i = 0; i < 10; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+double ChildrenCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The best of several passes of ours.
+template <typename Pass> Times BestOf(Pass pass) {
+    Times best{1e9, 1e9};
+    for (int i = 0; i < 20; ++i) {
+        const double wall = WallSeconds();
+        const double cpu = ThreadCpuSeconds();
         pass();
-        best = std::min(best, Seconds(std::chrono::steady_clock::now() - start));
+        best.cpu = std::min(best.cpu, ThreadCpuSeconds() - cpu);
+        best.wall = std::min(best.wall, WallSeconds() - wall);
     }
     return best;
 }
 
-// sigrok-cli over the VCD of the same logic, seconds; negative when it fails.
-double SigrokSeconds(const std::string& vcd, const std::string& decoder) {
+// sigrok-cli over the VCD of the same logic, all its threads counted; negative when it
+// fails.
+Times SigrokTimes(const std::string& vcd, const std::string& decoder) {
     const std::string command =
         "sigrok-cli -I vcd -i '" + vcd + "' -P " + decoder + " > /dev/null 2>&1";
-    const auto start = std::chrono::steady_clock::now();
-    const int status = std::system(command.c_str());
-    return status == 0 ? Seconds(std::chrono::steady_clock::now() - start) : -1.0;
+    const double wall = WallSeconds();
+    const double cpu = ChildrenCpuSeconds();
+    if (std::system(command.c_str()) != 0) {
+        return Times{-1.0, -1.0};
+    }
+    return Times{WallSeconds() - wall, ChildrenCpuSeconds() - cpu};
+}
+
+void Report(const char* what, const Times& ours, const Times& theirs) {
+    std::printf("%s: ours %.2f ms (processor %.2f ms), sigrok-cli %.3f s (processor %.3f s): "
+                "%.0fx by the clock, %.0fx by processor time\n",
+                what, ours.wall * 1e3, ours.cpu * 1e3, theirs.wall, theirs.cpu,
+                theirs.wall / ours.wall, theirs.cpu / ours.cpu);
 }
 
 void CompareWithSigrok() {
@@ -129,22 +167,24 @@ void CompareWithSigrok() {
     BusPass pass;
     CI2CDecoder i2c;
     CSPIDecoder spi;
-    const double oursI2C = BestOf([&] { pass.I2C(i2c); });
+    const Times oursI2C = BestOf([&] { pass.I2C(i2c); });
     const std::string i2cVcd = (folder / "i2c.vcd").string();
     WriteLogicVcd(i2cVcd, {{"scl", &pass.clock}, {"sda", &pass.data}});
-    const double theirsI2C = SigrokSeconds(i2cVcd, "i2c:scl=scl:sda=sda");
-    const double oursSpi = BestOf([&] { pass.Spi(spi); });
-    const std::string spiVcd = (folder / "spi.vcd").string();
-    WriteLogicVcd(spiVcd, {{"clk", &pass.clock}, {"data", &pass.data}});
-    const double theirsSpi = SigrokSeconds(spiVcd, "spi:clk=clk:mosi=data:cpol=0:cpha=1");
+    const Times theirsI2C = SigrokTimes(i2cVcd, "i2c:scl=scl:sda=sda");
     std::size_t transactions = 0;
     for (const tagBusFrame& frame : i2c.GetResults()) {
         transactions += frame.strLabel == "Stop" ? 1 : 0;
     }
-    std::printf("I2C, %d samples, %zu transactions: ours %.2f ms, sigrok-cli %.3f s, ratio %.0fx\n",
-                kSamples, transactions, oursI2C * 1e3, theirsI2C, theirsI2C / oursI2C);
-    std::printf("SPI, %d samples, %zu frames: ours %.2f ms, sigrok-cli %.3f s, ratio %.0fx\n",
-                kSamples, spi.m_vecFrames.size(), oursSpi * 1e3, theirsSpi, theirsSpi / oursSpi);
+    const Times oursSpi = BestOf([&] { pass.Spi(spi); });
+    const std::string spiVcd = (folder / "spi.vcd").string();
+    WriteLogicVcd(spiVcd, {{"clk", &pass.clock}, {"data", &pass.data}});
+    const Times theirsSpi = SigrokTimes(spiVcd, "spi:clk=clk:mosi=data:cpol=0:cpha=1");
+    const std::string i2cWhat = "I2C, " + std::to_string(kSamples) + " samples, " +
+                                std::to_string(transactions) + " transactions";
+    const std::string spiWhat = "SPI, " + std::to_string(kSamples) + " samples, " +
+                                std::to_string(spi.m_vecFrames.size()) + " words";
+    Report(i2cWhat.c_str(), oursI2C, theirsI2C);
+    Report(spiWhat.c_str(), oursSpi, theirsSpi);
     std::error_code error;
     std::filesystem::remove_all(folder, error);
 }

@@ -121,31 +121,40 @@ std::uint64_t Word(const BYTE* trace, int i) {
 
 } // namespace
 
-// Only samples that differ from the one before can start an edge; the differences are
-// found eight samples at a time.
-void CBusDecoder::FindEdges(const BYTE* trace, int count, int mid, std::vector<int>& edges) {
+int CBusDecoder::ReadLine(const BYTE* trace, int count, std::vector<int>& edges) {
     edges.clear();
-    const auto check = [&](int j) {
-        const int before = Level(trace[j - 1]) - mid;
-        const int after = Level(trace[j]) - mid;
-        if ((before < 0 && after > 0) || (before > 0 && after < 0)) {
-            edges.push_back(j);
-        }
-    };
-    int i = 1;
-    for (; i + 8 <= count; i += 8) {
+    if (count <= 0) {
+        return 0;
+    }
+    // Every value of the trace starts a run, so the largest and smallest levels are found
+    // among the first sample and the samples that differ from the one before.
+    for (int i = 1; i + 8 <= count; i += 8) {
         std::uint64_t changes = Word(trace, i) ^ Word(trace, i - 1);
         while (changes != 0) {
             const int byte = std::countr_zero(changes) / 8;
-            check(i + byte);
+            edges.push_back(i + byte);
             changes &= ~(std::uint64_t{0xFF} << (8 * byte));
         }
     }
-    for (; i < count; ++i) {
+    for (int i = std::max(1, count - (count - 1) % 8); i < count; ++i) {
         if (trace[i] != trace[i - 1]) {
-            check(i);
+            edges.push_back(i);
         }
     }
+    int largest = Level(trace[0]);
+    int smallest = largest;
+    for (const int i : edges) {
+        largest = std::max(largest, Level(trace[i]));
+        smallest = std::min(smallest, Level(trace[i]));
+    }
+    const int mid = largest == smallest ? 0 : (largest + smallest) / 2;
+    const auto noEdge = [trace, mid](int i) {
+        const int before = Level(trace[i - 1]) - mid;
+        const int after = Level(trace[i]) - mid;
+        return !((before < 0 && after > 0) || (before > 0 && after < 0));
+    };
+    edges.erase(std::remove_if(edges.begin(), edges.end(), noEdge), edges.end());
+    return mid;
 }
 
 int CBusDecoder::RunEnd(const BYTE* trace, int i, int count) {

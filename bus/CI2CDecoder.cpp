@@ -88,10 +88,8 @@ int CI2CDecoder::Decode(const BYTE* scl, int count, const BYTE* sda) {
     m_nBuildSamples = SamplesOf(ParseTime(m_strStartBuildTime));
     m_nKeepSamples = SamplesOf(ParseTime(m_strKeepTime));
     m_nStopSamples = SamplesOf(ParseTime(m_strStopConditionTime));
-    m_nSdaMid = MidLevel(m_pSda, m_nCount);
-    m_nSclMid = MidLevel(m_pScl, m_nCount);
-    FindEdges(m_pSda, m_nCount, m_nSdaMid, m_vecSdaEdges);
-    FindEdges(m_pScl, m_nCount, m_nSclMid, m_vecSclEdges);
+    m_nSdaMid = ReadLine(m_pSda, m_nCount, m_vecSdaEdges);
+    m_nSclMid = ReadLine(m_pScl, m_nCount, m_vecSclEdges);
 
     while (m_nPosition < m_nCount) {
         m_bNextIsAddress = true;

@@ -41,9 +41,8 @@ int CSPIDecoder::Decode(const BYTE* clk, int count, const BYTE* data) {
     m_pClk = clk;
     m_pData = data;
     m_nCount = (clk != nullptr && data != nullptr) ? std::max(count, 0) : 0;
-    m_nClkMid = MidLevel(m_pClk, m_nCount);
+    m_nClkMid = ReadLine(m_pClk, m_nCount, m_vecClockEdges);
     m_nDataMid = MidLevel(m_pData, m_nCount);
-    FindEdges(m_pClk, m_nCount, m_nClkMid, m_vecClockEdges);
     m_nCpol = AtoiC(m_strCPOL);
     m_nCpha = AtoiC(m_strCPHA);
     TakeWaveDots();

@@ -4,7 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
+
+// The edges of a trace as the plain scan finds them.
+std::vector<int> PlainEdges(const BYTE* trace, int count, int mid) {
+    std::vector<int> edges;
+    for (int i = 1; i < count; ++i) {
+        const int before = CBusDecoder::Level(trace[i - 1]) - mid;
+        const int after = CBusDecoder::Level(trace[i]) - mid;
+        if ((before < 0 && after > 0) || (before > 0 && after < 0)) {
+            edges.push_back(i);
+        }
+    }
+    return edges;
+}
 
 // Opens the conversions of the decoder base to the tests.
 class OpenDecoder : public CBusDecoder {
@@ -53,13 +68,34 @@ TEST(CBusDecoder, LevelsMidLevelAndEdges) {
     const BYTE trace[] = {150, 150, 50, 50, 100, 150, 50};
     EXPECT_EQ(CBusDecoder::MidLevel(trace, 7), 0);
     std::vector<int> edges;
-    CBusDecoder::FindEdges(trace, 7, 0, edges);
+    EXPECT_EQ(CBusDecoder::ReadLine(trace, 7, edges), 0);
     EXPECT_EQ(edges, (std::vector<int>{2, 6}));
     // A flat trace reads as the level it holds against a mid level of 0.
     const BYTE high[] = {50, 50, 50};
     EXPECT_EQ(CBusDecoder::MidLevel(high, 3), 0);
-    CBusDecoder::FindEdges(high, 3, 0, edges);
+    EXPECT_EQ(CBusDecoder::ReadLine(high, 3, edges), 0);
     EXPECT_TRUE(edges.empty());
+}
+
+// The one-pass reading of a line agrees with MidLevel and the plain edge scan on traces of runs of
+// random bytes, two-level and not, of every length around the word size.
+TEST(CBusDecoder, ReadLineMatchesMidLevelAndEdges) {
+    std::mt19937 random(11);
+    for (int round = 0; round < 200; ++round) {
+        const int count = round % 40 == 0 ? 0 : static_cast<int>(random() % 300);
+        const bool twoLevel = round % 2 == 0;
+        std::vector<BYTE> trace;
+        while (static_cast<int>(trace.size()) < count) {
+            const BYTE value =
+                twoLevel ? (random() % 2 == 0 ? 50 : 150) : static_cast<BYTE>(random() % 256);
+            trace.insert(trace.end(), 1 + random() % 12, value);
+        }
+        trace.resize(static_cast<std::size_t>(count));
+        std::vector<int> edges;
+        const int mid = CBusDecoder::ReadLine(trace.data(), count, edges);
+        EXPECT_EQ(mid, CBusDecoder::MidLevel(trace.data(), count)) << round;
+        EXPECT_EQ(edges, PlainEdges(trace.data(), count, mid)) << round;
+    }
 }
 
 } // namespace
