@@ -86,6 +86,9 @@ int CSPIDecoder::DecodeBurstCpolLow() {
     }
     m_nPosition = m_nRiseHigh;
     BuildDataFrame();
+    // The sampling walk may end behind the burst's first edge (a frame of no bits): the
+    // walk goes on after that edge, so that it always moves forward.
+    m_nPosition = std::max(m_nPosition, m_nRiseHigh);
     return m_nPosition == 0 ? 0 : 1;
 }
 
@@ -99,6 +102,7 @@ int CSPIDecoder::DecodeBurstCpolHigh() {
     }
     m_nPosition = m_nFallLow;
     BuildDataFrame();
+    m_nPosition = std::max(m_nPosition, m_nFallLow);
     return m_nPosition == 0 ? 0 : 1;
 }
 

@@ -10,10 +10,15 @@ BusRecord Traffic(const std::vector<I2CTransaction>& transactions, const I2CTimi
     return BusTrafficGenerator(shape).I2C(transactions, timing);
 }
 
+// The trace ends idle after the STOP: the search for a further START (or the clock check
+// after it) fails, Decode gives 0, and the frames and the frame count stay.
 TEST(CI2CDecoder, WriteOfOneByteGivesAddressDataAndStop) {
     CI2CDecoder decoder;
+    int result = -1;
     const std::vector<tagBusFrame> frames =
-        DecodeI2C(Traffic({I2CTransaction::Write(0x50, {0xA5})}), decoder);
+        DecodeI2C(Traffic({I2CTransaction::Write(0x50, {0xA5})}), decoder, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(decoder.GetFrameCount(), 2);
     ASSERT_EQ(frames.size(), 3U);
     EXPECT_EQ(frames[0].strLabel, "Addr:");
     EXPECT_EQ(frames[0].vecBits.size(), 9U);
@@ -208,6 +213,32 @@ TEST(CI2CDecoder, EachDecodeStartsAfresh) {
     EXPECT_EQ(I2CText(DecodeI2C(Traffic(first), decoder)), ExpectedI2C(first));
     EXPECT_EQ(I2CText(DecodeI2C(Traffic(second), decoder)), ExpectedI2C(second));
     EXPECT_EQ(I2CText(DecodeI2C(Traffic(first), decoder)), ExpectedI2C(first));
+}
+
+// A trace cut inside a data byte: the frame passes its remaining clock checks at the end
+// of the trace and is filled up with the last sampled bit (a 0, which also reads as an
+// acknowledge, so the frame is kept).
+TEST(CI2CDecoder, FrameCutByTheEndOfTheTrace) {
+    const I2CTiming timing;
+    BusRecord record =
+        BusTrafficGenerator(IdealLines()).I2C({I2CTransaction::Write(0x50, {0x0F})}, timing);
+    // Cut after the third data bit's clock pulse.
+    const std::size_t cut =
+        static_cast<std::size_t>(std::max(timing.idle, timing.startSetup) + timing.startHold +
+                                 12 * (timing.low + timing.high) + timing.low / 2);
+    record.data.resize(cut);
+    record.clock.resize(cut);
+    CI2CDecoder decoder;
+    int result = -1;
+    const std::vector<tagBusFrame> frames = DecodeI2C(record, decoder, &result);
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(frames.size(), 2U);
+    EXPECT_EQ(frames[1].strLabel, "Data:");
+    ASSERT_EQ(frames[1].vecBits.size(), 9U);
+    EXPECT_EQ(frames[1].nBitCount, 3);
+    for (const tagBusBit& bit : frames[1].vecBits) {
+        EXPECT_EQ(bit.nLevel, 0);
+    }
 }
 
 TEST(CI2CDecoder, ClassifiesAddressBytes) {
