@@ -1,13 +1,17 @@
-// One paint of the waveform sheet at zoom 5 (100 %, a 625 x 500 scene) with CH1 and CH2
-// traces of 768,000 points each, built from shared buffers as a live record is, as
-// vectors and as dots; against a plain paint of the same scene that draws every point of
-// both traces. The sheet's benchmark also reports the plain paint's time and the ratio
-// of the two.
+// The waveform sheet from record to pixels, each against the plain way measured in the
+// same run (the plain way builds a trace by adding one point at a time and paints every
+// point of it):
+// - one paint at zoom 5 (100 %, a 625 x 500 scene) with CH1 and CH2 traces of 768,000
+//   points each, as vectors and as dots;
+// - one record of two channels of 640,000 samples in a shown sheet: the notice
+//   (OnWaveDataReady) and the paint that follows it;
+// - one record of 3,840 samples (the smallest store depth) in nine shown sheets.
 #include "app/control/CLinkControl.h"
 #include "app/control/ITimerHost.h"
 #include "app/frame/CChildFrame.h"
 #include "app/resources/CResourceLibrary.h"
 #include "display/CYTSheetView.h"
+#include "display/TraceBuilding.h"
 #include "display/YTSheetWindow.h"
 #include "platform/qt/CDC.h"
 #include "shared/SharedState.h"
@@ -23,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -30,8 +35,11 @@
 
 namespace {
 
-constexpr int kPoints = 768'000;
-constexpr int kReferencePaints = 3;
+constexpr int kPaintPoints = 768'000;
+constexpr int kDeepPoints = 640'000;
+constexpr int kSmallPoints = 3'840;
+constexpr int kSheets = 9;
+constexpr int kReferenceRuns = 3;
 
 class CNoTimers : public ITimerHost {
 public:
@@ -40,128 +48,183 @@ public:
     void ShowLinkState(bool) override {}
 };
 
-// A sheet whose last record holds a noisy sine on CH1 and a square on CH2.
-class CSheetScene {
+double Milliseconds(std::chrono::steady_clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// Mean time of one call of work, milliseconds.
+double TimeOf(const std::function<void()>& work, int runs) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < runs; ++i) {
+        work();
+    }
+    return Milliseconds(std::chrono::steady_clock::now() - start) / runs;
+}
+
+// The shared buffers hold one record of `points` samples: a noisy sine on CH1 and a
+// square on CH2, shown in the time display while the instrument runs.
+class CSharedRecord {
 public:
-    CSheetScene() : m_ch1(kPoints), m_ch2(kPoints), m_math(kPoints) {
+    explicit CSharedRecord(int points) : m_ch1(points), m_ch2(points), m_math(points) {
         std::mt19937 generator(5);
         std::uniform_int_distribution<int> noise(-4, 4);
-        for (int i = 0; i < kPoints; ++i) {
-            const double phase = 2.0 * M_PI * i / 40000.0;
+        for (int i = 0; i < points; ++i) {
+            const double phase = 2.0 * M_PI * i / (points / 19.2);
             m_ch1[i] =
                 static_cast<unsigned char>(std::lround(80 * std::sin(phase)) + noise(generator));
-            m_ch2[i] = static_cast<unsigned char>((i / 20000) % 2 == 0 ? 50 : -50);
+            m_ch2[i] = static_cast<unsigned char>((i / (points / 32)) % 2 == 0 ? 50 : -50);
         }
-        {
-            std::lock_guard lock(g_csLock);
-            ADBufferCH1 = m_ch1.data();
-            ADBufferCH2 = m_ch2.data();
-            ADBufferMath = m_math.data();
-            g_DepthSize = kPoints;
-            g_wfmParam.nShow[0] = 1;
-            g_wfmParam.nShow[1] = 1;
-            g_wfmParam.nShow[2] = 0;
-            g_wfmParam.nDisplayFormat = 0;
-            g_wfmParam.strRunState = "Auto";
-        }
-        m_window = CreateYTSheetWindow(m_resources, m_views, nullptr, CString());
-        m_sheet = static_cast<CYTSheetView*>(static_cast<CChildFrame&>(*m_window).GetActiveView());
-        m_sheet->SetWaveLength(kPoints);
-        m_sheet->OnWaveDataReady();
+        std::lock_guard lock(g_csLock);
+        ADBufferCH1 = m_ch1.data();
+        ADBufferCH2 = m_ch2.data();
+        ADBufferMath = m_math.data();
+        g_DepthSize = points;
+        waveDataLen = points;
+        g_wfmParam.nShow[0] = 1;
+        g_wfmParam.nShow[1] = 1;
+        g_wfmParam.nShow[2] = 0;
+        g_wfmParam.nDisplayFormat = 0;
+        g_wfmParam.nProbeIndex[0] = g_wfmParam.nProbeIndex[1] = 0;
+        g_wfmParam.nVoltIndex[0] = g_wfmParam.nVoltIndex[1] = 5;
+        g_wfmParam.nWinTimeBaseIndex = 12;
+        g_wfmParam.strRunState = "Auto";
     }
-    ~CSheetScene() {
-        m_window.reset();
+    ~CSharedRecord() {
         std::lock_guard lock(g_csLock);
         ADBufferCH1 = ADBufferCH2 = ADBufferMath = nullptr;
         g_DepthSize = 0;
-    }
-
-    CYTSheetView& Sheet() { return *m_sheet; }
-
-    void SetStyle(WFM_DISPLAY_STYLE style) {
-        m_sheet->m_WfmCH1.SetDisplayStyle(style);
-        m_sheet->m_WfmCH2.SetDisplayStyle(style);
-    }
-
-    // The scene with the sheet's own paint.
-    void Render(QImage& image) { m_sheet->RenderScene(image, QPoint()); }
-
-    // The scene with every point of both traces drawn.
-    void RenderEveryPoint(QImage& image, WFM_DISPLAY_STYLE style) {
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        CDC dc = CDC::ForImage(painter, image);
-        CYTSheetView::PrepareMapping(dc, 5.0f);
-        m_sheet->m_Graticule.DrawGraticule(&dc);
-        m_sheet->m_Graticule.DrawCoverArea(&dc, image.width(), image.height());
-        const QTransform device = dc.LPtoDPTransform();
-        painter.setClipRect(QRect(30, 30, 500, 400));
-        for (CDSOWaveform* trace : {&m_sheet->m_WfmCH1, &m_sheet->m_WfmCH2}) {
-            std::lock_guard lock(trace->m_csWave);
-            QPolygonF polygon;
-            polygon.reserve(static_cast<qsizetype>(trace->m_vecPoint.size()));
-            for (const CPoint& p : trace->m_vecPoint) {
-                polygon.append(device.map(QPointF(p.x, p.y - 800)));
-            }
-            painter.setPen(QColor(255, 255, 0));
-            if (style == WFM_DISPLAY_VECTORS) {
-                painter.drawPolyline(polygon);
-            } else {
-                painter.drawPoints(polygon);
-            }
-        }
+        waveDataLen = 0;
     }
 
 private:
     std::vector<unsigned char> m_ch1;
     std::vector<unsigned char> m_ch2;
     std::vector<unsigned char> m_math;
+};
+
+// Shown sheet windows, live, with their client at the scene size of zoom 5.
+class CSheets {
+public:
+    explicit CSheets(int count) {
+        for (int i = 0; i < count; ++i) {
+            std::unique_ptr<QWidget> window =
+                CreateYTSheetWindow(m_resources, m_views, nullptr, CString());
+            auto* sheet =
+                static_cast<CYTSheetView*>(static_cast<CChildFrame&>(*window).GetActiveView());
+            sheet->SetWaveLength(waveDataLen);
+            window->resize(720, 640);
+            window->show();
+            sheet->StartLiveUpdate();
+            m_sheets.push_back(sheet);
+            m_windows.push_back(std::move(window));
+        }
+        QApplication::processEvents();
+    }
+    ~CSheets() {
+        m_windows.clear();
+        QApplication::processEvents();
+    }
+
+    CYTSheetView& Sheet(int index) { return *m_sheets[static_cast<std::size_t>(index)]; }
+    int Count() const { return static_cast<int>(m_sheets.size()); }
+
+    // The record reaches every sheet and each paints it.
+    void Notify() {
+        for (CYTSheetView* sheet : m_sheets) {
+            sheet->OnWaveDataReady();
+        }
+        QApplication::processEvents();
+    }
+
+private:
     CResourceLibrary m_resources;
     CNoTimers m_timers;
     CLinkControl m_views{m_timers};
-    std::unique_ptr<QWidget> m_window;
-    CYTSheetView* m_sheet = nullptr;
+    std::vector<std::unique_ptr<QWidget>> m_windows;
+    std::vector<CYTSheetView*> m_sheets;
 };
 
-// The scene of the run, made in main while the application object lives.
-CSheetScene* g_pScene = nullptr;
-
-CSheetScene& Scene() {
-    return *g_pScene;
+// The plain trace building: one point at a time from the shared buffers.
+void BuildEveryPoint(CYTSheetView& sheet) {
+    std::lock_guard lock(g_csLock);
+    const int count = std::min(sheet.m_nPointCount.load(), g_DepthSize.load());
+    const float step = static_cast<float>(wndWidth) / static_cast<float>(std::max(count, 1));
+    for (int channel = 0; channel < 2; ++channel) {
+        CDSOWaveform& trace = channel == 0 ? sheet.m_WfmCH1 : sheet.m_WfmCH2;
+        const unsigned char* samples = channel == 0 ? ADBufferCH1 : ADBufferCH2;
+        const int offset = channel == 0 ? g_CH1DexY : g_CH2DexY;
+        std::lock_guard traceLock(trace.m_csWave);
+        trace.RemoveAllPoint();
+        for (int i = 0; i < count; ++i) {
+            trace.AddPoint(CPoint(static_cast<long>(static_cast<float>(i) * step),
+                                  ChannelSampleY(samples[i], offset, false)));
+        }
+    }
 }
 
-double Milliseconds(std::chrono::steady_clock::duration duration) {
-    return std::chrono::duration<double, std::milli>(duration).count();
+// The sheet's scene with every point of both traces drawn.
+void RenderEveryPoint(CYTSheetView& sheet, QImage& image, WFM_DISPLAY_STYLE style) {
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    CDC dc = CDC::ForImage(painter, image);
+    CYTSheetView::PrepareMapping(dc, 5.0f);
+    sheet.m_Graticule.DrawGraticule(&dc);
+    sheet.m_Graticule.DrawCoverArea(&dc, image.width(), image.height());
+    const QTransform device = dc.LPtoDPTransform();
+    painter.setClipRect(QRect(30, 30, 500, 400));
+    for (CDSOWaveform* trace : {&sheet.m_WfmCH1, &sheet.m_WfmCH2}) {
+        std::lock_guard lock(trace->m_csWave);
+        QPolygonF polygon;
+        polygon.reserve(static_cast<qsizetype>(trace->m_vecPoint.size()));
+        for (const CPoint& p : trace->m_vecPoint) {
+            polygon.append(device.map(QPointF(p.x, p.y - 800)));
+        }
+        painter.setPen(QColor(255, 255, 0));
+        if (style == WFM_DISPLAY_VECTORS) {
+            painter.drawPolyline(polygon);
+        } else {
+            painter.drawPoints(polygon);
+        }
+    }
 }
 
 QImage SceneImage() {
     return QImage(625, 500, QImage::Format_RGB32);
 }
 
+void SetStyle(CYTSheetView& sheet, WFM_DISPLAY_STYLE style) {
+    sheet.m_WfmCH1.SetDisplayStyle(style);
+    sheet.m_WfmCH2.SetDisplayStyle(style);
+}
+
+// Reports the mean time per iteration, the plain way's time and their ratio.
+void Report(benchmark::State& state, std::chrono::steady_clock::time_point start,
+            double referenceMs) {
+    const double ms =
+        Milliseconds(std::chrono::steady_clock::now() - start) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["plain_ms"] = referenceMs;
+    state.counters["ratio"] = ms > 0 ? referenceMs / ms : 0.0;
+}
+
 void BM_SheetPaint(benchmark::State& state) {
     const auto style = static_cast<WFM_DISPLAY_STYLE>(state.range(0));
-    CSheetScene& scene = Scene();
-    scene.SetStyle(style);
+    CSharedRecord record(kPaintPoints);
+    CSheets sheets(1);
+    CYTSheetView& sheet = sheets.Sheet(0);
+    sheets.Notify();
+    SetStyle(sheet, style);
     QImage image = SceneImage();
-
-    const auto referenceStart = std::chrono::steady_clock::now();
-    for (int i = 0; i < kReferencePaints; ++i) {
-        scene.RenderEveryPoint(image, style);
-    }
     const double referenceMs =
-        Milliseconds(std::chrono::steady_clock::now() - referenceStart) / kReferencePaints;
+        TimeOf([&] { RenderEveryPoint(sheet, image, style); }, kReferenceRuns);
 
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        scene.Render(image);
+        sheet.RenderScene(image, QPoint());
         benchmark::DoNotOptimize(image.constBits());
     }
-    const double sheetMs =
-        Milliseconds(std::chrono::steady_clock::now() - start) /
-        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["every_point_ms"] = referenceMs;
-    state.counters["ratio"] = sheetMs > 0 ? referenceMs / sheetMs : 0.0;
-    state.SetItemsProcessed(state.iterations() * 2 * kPoints);
+    Report(state, start, referenceMs);
+    state.SetItemsProcessed(state.iterations() * 2 * kPaintPoints);
 }
 BENCHMARK(BM_SheetPaint)
     ->ArgName("style")
@@ -169,21 +232,38 @@ BENCHMARK(BM_SheetPaint)
     ->Arg(WFM_DISPLAY_DOTS)
     ->Unit(benchmark::kMillisecond);
 
-void BM_EveryPointPaint(benchmark::State& state) {
-    const auto style = static_cast<WFM_DISPLAY_STYLE>(state.range(0));
-    CSheetScene& scene = Scene();
+// One record reaches `sheets` shown sheets of `points` samples and each paints it.
+void RecordToPixels(benchmark::State& state, int points, int count) {
+    CSharedRecord record(points);
+    CSheets sheets(count);
+    sheets.Notify();
     QImage image = SceneImage();
+    const double referenceMs = TimeOf(
+        [&] {
+            for (int i = 0; i < sheets.Count(); ++i) {
+                BuildEveryPoint(sheets.Sheet(i));
+                RenderEveryPoint(sheets.Sheet(i), image, WFM_DISPLAY_VECTORS);
+            }
+        },
+        kReferenceRuns);
+
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        scene.RenderEveryPoint(image, style);
-        benchmark::DoNotOptimize(image.constBits());
+        sheets.Notify();
     }
-    state.SetItemsProcessed(state.iterations() * 2 * kPoints);
+    Report(state, start, referenceMs);
+    state.SetItemsProcessed(state.iterations() * 2 * points * count);
 }
-BENCHMARK(BM_EveryPointPaint)
-    ->ArgName("style")
-    ->Arg(WFM_DISPLAY_VECTORS)
-    ->Arg(WFM_DISPLAY_DOTS)
-    ->Unit(benchmark::kMillisecond);
+
+void BM_RecordToPixelsDeep(benchmark::State& state) {
+    RecordToPixels(state, kDeepPoints, 1);
+}
+BENCHMARK(BM_RecordToPixelsDeep)->Unit(benchmark::kMillisecond);
+
+void BM_RecordToPixelsNineSheets(benchmark::State& state) {
+    RecordToPixels(state, kSmallPoints, kSheets);
+}
+BENCHMARK(BM_RecordToPixelsNineSheets)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -193,12 +273,7 @@ int main(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    {
-        CSheetScene scene;
-        g_pScene = &scene;
-        benchmark::RunSpecifiedBenchmarks();
-        g_pScene = nullptr;
-    }
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }

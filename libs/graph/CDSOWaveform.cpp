@@ -43,6 +43,9 @@ int ChannelOfType(int type) {
     }
 }
 
+// The largest horizontal shift a summary's columns are kept apart from, device pixels.
+constexpr double kMaxShift = 10'000'000.0;
+
 // Bytes of one recorded point.
 constexpr std::size_t kPointBytes = 8;
 
@@ -76,6 +79,7 @@ CDSOWaveform& CDSOWaveform::operator=(CDSOWaveform&& other) noexcept {
     m_nColorMode = other.m_nColorMode;
     m_bScanning = other.m_bScanning;
     m_bAscending = other.m_bAscending;
+    PointsChanged();
     return *this;
 }
 
@@ -83,6 +87,7 @@ void CDSOWaveform::RemoveAllPoint() {
     std::lock_guard lock(m_csWave);
     m_vecPoint.clear();
     m_bAscending = true;
+    PointsChanged();
 }
 
 void CDSOWaveform::AddPoint(CPoint point) {
@@ -91,6 +96,11 @@ void CDSOWaveform::AddPoint(CPoint point) {
         m_bAscending = false;
     }
     m_vecPoint.push_back(point);
+    PointsChanged();
+}
+
+void CDSOWaveform::PointsChanged() {
+    m_bRunsStale = true;
 }
 
 void CDSOWaveform::MallocMem(int n) {
@@ -107,7 +117,12 @@ CPoint CDSOWaveform::GetPoint(int index) const {
 }
 
 void CDSOWaveform::SetState(const CString& runState) {
-    m_bScanning = runState == "Scan";
+    const bool scanning = runState == "Scan";
+    if (scanning != m_bScanning) {
+        std::lock_guard lock(m_csWave);
+        m_bScanning = scanning;
+        PointsChanged();
+    }
 }
 
 void CDSOWaveform::SetVtRatio(float ratio) {
@@ -218,36 +233,91 @@ void CDSOWaveform::DrawPoints(CDC& dc) {
         logical.scaleX * device.m11(), logical.offsetX * device.m11() + device.dx(),
         logical.scaleY * device.m22(), logical.offsetY * device.m22() + device.dy()};
 
-    auto first = m_vecPoint.cbegin();
-    auto last = m_vecPoint.cend();
-    if (m_bAscending && mapping.scaleX > 0.0) {
-        // One point on either side of the screen's width, so lines reach its edges.
-        const QRect screen = graph::ToDevice(dc, graph::ScreenRect());
-        const auto left = std::partition_point(
-            first, last, [&](const CPoint& p) { return mapping.X(p.x) < screen.left(); });
-        const auto right = std::partition_point(
-            left, last, [&](const CPoint& p) { return mapping.X(p.x) <= screen.right(); });
-        first = left == first ? first : left - 1;
-        last = right == last ? last : right + 1;
-    }
+    // Scrolling moves the picture by whole pixels: the summary leaves them out.
+    const double shift = std::isfinite(mapping.offsetX)
+                             ? std::floor(std::clamp(mapping.offsetX, -kMaxShift, kMaxShift))
+                             : 0.0;
+    UpdateRuns({mapping.scaleX, mapping.offsetX - shift});
+    const auto whole = static_cast<long>(shift);
+    const QRect screen = graph::ToDevice(dc, graph::ScreenRect());
+    const auto [first, last] = VisibleRuns(screen.left(), screen.right(), whole);
 
-    // Many points share one x: the column is worked out once for each x.
     CTracePainter tracePainter(dc.Painter(), m_arrPoint, m_nDisplayStyle, mapping.scaleY,
                                mapping.offsetY);
-    long lastX = 0;
-    long column = CTracePainter::ToPixel(mapping.X(lastX));
-    for (auto it = first; it != last; ++it) {
-        if (IsScanGap(*it)) {
+    for (std::size_t i = first; i < last; ++i) {
+        const ColumnRun& run = m_vecRuns[i];
+        if (run.afterGap) {
             tracePainter.Break();
-            continue;
         }
-        if (it->x != lastX) {
-            lastX = it->x;
-            column = CTracePainter::ToPixel(mapping.X(lastX));
+        const long column = run.column + whole;
+        for (const long height : {run.first, run.low, run.high, run.last}) {
+            tracePainter.Add(column, height);
         }
-        tracePainter.Add(column, it->y);
     }
     tracePainter.Finish();
+}
+
+void CDSOWaveform::UpdateRuns(const ColumnMapping& mapping) {
+    if (!m_bRunsStale && mapping == m_runMapping) {
+        return;
+    }
+    m_vecRuns.clear();
+    const auto columnOf = [&mapping](long x) {
+        return CTracePainter::ToPixel(
+            std::floor(mapping.scale * static_cast<double>(x) + mapping.fraction + 0.5));
+    };
+    // Many points share one x: the column is worked out once for each x.
+    long lastX = m_vecPoint.front().x;
+    long column = columnOf(lastX);
+    ColumnRun run{};
+    bool open = false;
+    bool gap = false;
+    for (const CPoint& point : m_vecPoint) {
+        if (IsScanGap(point)) {
+            if (open) {
+                m_vecRuns.push_back(run);
+                open = false;
+            }
+            gap = true;
+            continue;
+        }
+        if (point.x != lastX) {
+            lastX = point.x;
+            column = columnOf(lastX);
+        }
+        if (open && column == run.column) {
+            run.low = std::min(run.low, point.y);
+            run.high = std::max(run.high, point.y);
+            run.last = point.y;
+            continue;
+        }
+        if (open) {
+            m_vecRuns.push_back(run);
+        }
+        run = {column, point.y, point.y, point.y, point.y, gap};
+        open = true;
+        gap = false;
+    }
+    if (open) {
+        m_vecRuns.push_back(run);
+    }
+    m_runMapping = mapping;
+    m_bRunsStale = false;
+}
+
+std::pair<std::size_t, std::size_t> CDSOWaveform::VisibleRuns(long left, long right,
+                                                              long shift) const {
+    if (!m_bAscending || m_runMapping.scale <= 0.0) {
+        return {0, m_vecRuns.size()};
+    }
+    const auto begin = m_vecRuns.cbegin();
+    const auto end = m_vecRuns.cend();
+    const auto from = std::partition_point(
+        begin, end, [&](const ColumnRun& run) { return run.column + shift < left; });
+    const auto to = std::partition_point(
+        from, end, [&](const ColumnRun& run) { return run.column + shift <= right; });
+    return {static_cast<std::size_t>((from == begin ? from : from - 1) - begin),
+            static_cast<std::size_t>((to == end ? to : to + 1) - begin)};
 }
 
 void CDSOWaveform::DrawTriggerMark(CDC& dc) const {
@@ -350,4 +420,5 @@ void CDSOWaveform::LoadPoints(CArchive& ar) {
     m_bAscending = std::is_sorted(points.begin(), points.end(),
                                   [](const CPoint& a, const CPoint& b) { return a.x < b.x; });
     m_vecPoint = std::move(points);
+    PointsChanged();
 }

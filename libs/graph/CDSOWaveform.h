@@ -7,9 +7,16 @@
 // its offset and its displacement. Start, end and trigger points come back in logical
 // units, where the rail's ends and trigger marker belong.
 //
-// Threads: the point stores (m_vecPoint, m_arrPoint) may be changed from the receive
-// thread; every operation on them takes m_csWave, which callers may also hold around a
-// series of changes (it is re-entrant). Everything else is user-interface thread only.
+// A paint draws from a per-column summary of the points: for each device column the
+// points fall into in a row, their first, lowest and highest and last height. The
+// summary is made by the first paint after the points, the zoom, the time ratio or the
+// horizontal shift changed, and serves every paint after it (scrolling included); it
+// gives the same picture as drawing every point.
+//
+// Threads: the point stores (m_vecPoint, m_arrPoint) and the summary may be changed from
+// the receive thread; every operation on them takes m_csWave, which callers may also hold
+// around a series of changes (it is re-entrant). Everything else is user-interface
+// thread only.
 #pragma once
 
 #include "libs/graph/GraphTypes.h"
@@ -18,8 +25,10 @@
 #include "platform/CString.h"
 #include "platform/ColorRef.h"
 
+#include <cstddef>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class CDC;
@@ -35,6 +44,9 @@ public:
     // The point list.
     void RemoveAllPoint();
     void AddPoint(CPoint point);
+    // Replaces the point list by `count` points, point i being pointAt(i) (0-based): one
+    // lock for the whole list, and the store of the last list is reused.
+    template <typename PointAt> void SetPoints(std::size_t count, PointAt pointAt);
     // Sizes the drawing store (m_arrPoint) for n points (n below 0 counts as 0). A paint
     // uses the store as it is when it holds at least 1024 points and enlarges it otherwise.
     void MallocMem(int n);
@@ -119,10 +131,26 @@ public:
     int m_bShow = 1;
     // 1 CH1, 2 CH2, 5 Math.
     int m_nWfmType = 1;
-    // Guards m_vecPoint and m_arrPoint.
+    // Guards m_vecPoint, m_arrPoint and the summary.
     mutable std::recursive_mutex m_csWave;
 
 private:
+    // The points that fall into one device column in a row, heights in trace units.
+    struct ColumnRun {
+        long column; // device column, less the whole pixels of the horizontal shift
+        long first;
+        long low;
+        long high;
+        long last;
+        bool afterGap; // a scan gap lies between this run and the one before
+    };
+    // Where the summary's columns came from: x maps to scale * x + fraction, rounded.
+    struct ColumnMapping {
+        double scale = 0.0;
+        double fraction = 0.0;
+        bool operator==(const ColumnMapping&) const = default;
+    };
+
     struct Mapping {
         double scaleX, offsetX, scaleY, offsetY;
         double X(long x) const { return scaleX * static_cast<double>(x) + offsetX; }
@@ -134,6 +162,13 @@ private:
     CPoint MapToLogical(CPoint trace) const;
     bool IsScanGap(const CPoint& point) const;
     void DrawPoints(CDC& dc);
+    // The summary for the mapping, made again when the points or the mapping changed.
+    void UpdateRuns(const ColumnMapping& mapping);
+    // The runs a screen from device column left to right shows, one more on either side
+    // (so that lines reach its edges); all of them when the points do not run left to
+    // right. `shift`: the whole pixels the summary's columns leave out.
+    std::pair<std::size_t, std::size_t> VisibleRuns(long left, long right, long shift) const;
+    void PointsChanged();
     void DrawTriggerMark(CDC& dc) const;
     void StorePoints(CArchive& ar) const;
     void LoadPoints(CArchive& ar);
@@ -158,4 +193,25 @@ private:
     bool m_bScanning = false;
     // The points run left to right (each x at least the one before).
     bool m_bAscending = true;
+    // The summary of the points and the mapping it was made for; stale after any change
+    // of the points or of the run state.
+    std::vector<ColumnRun> m_vecRuns;
+    ColumnMapping m_runMapping;
+    bool m_bRunsStale = true;
 };
+
+template <typename PointAt> void CDSOWaveform::SetPoints(std::size_t count, PointAt pointAt) {
+    std::lock_guard lock(m_csWave);
+    m_vecPoint.resize(count);
+    CPoint* const points = m_vecPoint.data();
+    bool ascending = true;
+    long lastX = count > 0 ? pointAt(std::size_t{0}).x : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const CPoint point = pointAt(i);
+        ascending = ascending && point.x >= lastX;
+        lastX = point.x;
+        points[i] = point;
+    }
+    m_bAscending = ascending;
+    PointsChanged();
+}

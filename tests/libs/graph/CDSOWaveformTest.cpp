@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -303,6 +304,125 @@ TEST(CDSOWaveformTest, DenseTraceLooksAsEveryPointDrawn) {
         const auto [lowPlain, highPlain] = ColumnExtent(plain.Image(), x);
         ASSERT_LE(std::abs(lowDrawn - lowPlain), 1) << "column " << x;
         ASSERT_LE(std::abs(highDrawn - highPlain), 1) << "column " << x;
+    }
+}
+
+// One trace drawn again and again as the sheet is zoomed, scrolled and stretched: each
+// picture is the picture of every point drawn (the column extents agree to a pixel).
+TEST(CDSOWaveformTest, SummaryFollowsZoomScrollAndStretch) {
+    struct Case {
+        float zoom;
+        QPoint scroll; // device pixels
+        float stretch; // time ratio
+        WFM_DISPLAY_STYLE style;
+    };
+    const Case cases[] = {
+        {5.0f, {0, 0}, 1.0f, WFM_DISPLAY_VECTORS},
+        {5.0f, {120, 40}, 1.0f, WFM_DISPLAY_VECTORS},
+        {13.0f, {0, 0}, 1.0f, WFM_DISPLAY_VECTORS},
+        {13.0f, {640, 300}, 1.0f, WFM_DISPLAY_VECTORS},
+        {13.0f, {641, 300}, 1.0f, WFM_DISPLAY_DOTS},
+        {1.0f, {0, 0}, 1.0f, WFM_DISPLAY_VECTORS},
+        {36.0f, {1777, 900}, 1.0f, WFM_DISPLAY_DOTS},
+        {5.0f, {60, 0}, 7.0f, WFM_DISPLAY_VECTORS},
+        {5.0f, {0, 0}, 1.0f, WFM_DISPLAY_DOTS},
+    };
+    std::mt19937 generator(17);
+    std::normal_distribution<double> noise(0.0, 60.0);
+    MagentaTrace trace;
+    const int count = 150000;
+    trace.SetPoints(count, [&](std::size_t i) {
+        const double x = static_cast<double>(i) * 3200.0 / count;
+        return CPoint(static_cast<long>(x),
+                      std::lround(400.0 * std::sin(x / 150.0) + noise(generator)));
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " scroll " << c.scroll.x() << ","
+                                        << c.scroll.y() << " stretch " << c.stretch);
+        trace.SetHzRatio(c.stretch);
+        trace.SetDisplayStyle(c.style);
+        const auto draw = [&](QImage& image, const std::function<void(CDC&)>& paint) {
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            CDC dc = CDC::ForImage(painter, image);
+            dc.SetMapMode(MM_ANISOTROPIC);
+            dc.SetWindowExt(3200, 1600);
+            dc.SetViewportExt(static_cast<int>(100 * c.zoom), -static_cast<int>(80 * c.zoom));
+            dc.SetViewportOrg(30 - c.scroll.x(), 30 - c.scroll.y());
+            paint(dc);
+        };
+        QImage drawn(400, 300, QImage::Format_RGB32);
+        draw(drawn, [&](CDC& dc) { trace.DrawWaveform(&dc); });
+        QImage plain(400, 300, QImage::Format_RGB32);
+        draw(plain, [&](CDC& dc) {
+            QPainter& painter = dc.Painter();
+            painter.setPen(kTrace);
+            const QPoint origin = dc.LPtoDP(QPoint(0, 0));
+            const QPoint end = dc.LPtoDP(QPoint(3200, -1600));
+            painter.setClipRect(QRect(origin, end));
+            const auto device = [&](int i) {
+                const CPoint p = trace.GetPoint(i);
+                const double x = 1600.0 + (p.x - 1600.0) * c.stretch;
+                return dc.LPtoDPTransform().map(QPointF(x, p.y - 800));
+            };
+            for (int i = 0; i < count; ++i) {
+                if (c.style == WFM_DISPLAY_DOTS) {
+                    painter.drawPoint(device(i).toPoint());
+                } else if (i > 0) {
+                    painter.drawLine(QLineF(device(i - 1), device(i)).toLine());
+                }
+            }
+        });
+        // The screen's edge columns aside.
+        const int left = std::max(30 - c.scroll.x() + 1, 0);
+        const int right =
+            std::min(30 - c.scroll.x() + static_cast<int>(100 * c.zoom) - 1, drawn.width());
+        for (int x = left; x < right; ++x) {
+            const auto [lowDrawn, highDrawn] = ColumnExtent(drawn, x);
+            const auto [lowPlain, highPlain] = ColumnExtent(plain, x);
+            ASSERT_EQ(lowDrawn < 0, lowPlain < 0) << "column " << x;
+            // An end cut off by the picture's top or bottom row compares nothing.
+            if (lowDrawn > 0 && lowPlain > 0) {
+                ASSERT_LE(std::abs(lowDrawn - lowPlain), 1) << "column " << x;
+            }
+            if (highDrawn < drawn.height() - 1 && highPlain < drawn.height() - 1) {
+                ASSERT_LE(std::abs(highDrawn - highPlain), 1) << "column " << x;
+            }
+        }
+    }
+}
+
+// A paint after the points or the run state changed shows the change, not the summary of
+// the picture before.
+TEST(CDSOWaveformTest, PictureFollowsNewPointsAndRunState) {
+    MagentaTrace trace;
+    const auto flatAt = [&](long y) {
+        trace.SetPoints(3200, [y](std::size_t i) { return CPoint(static_cast<long>(i), y); });
+    };
+    const auto shows = [&](long y) {
+        SheetPicture picture;
+        picture.Draw([&](CDC& dc) { trace.DrawWaveform(&dc); });
+        return picture.At(CPoint(1600, y - 800)) == kTrace;
+    };
+    flatAt(0);
+    EXPECT_TRUE(shows(0));
+    flatAt(400);
+    EXPECT_TRUE(shows(400));
+    EXPECT_FALSE(shows(0));
+    EXPECT_EQ(trace.GetPoint(3199), CPoint(3199, 400));
+
+    // From x = 2000 on the scan-gap height: the line goes down to it only when the run
+    // state is not "Scan".
+    trace.SetPoints(
+        3200, [](std::size_t i) { return CPoint(static_cast<long>(i), i < 2000 ? 0 : -1550); });
+    for (const char* state : {"STOP", "Scan", "STOP"}) {
+        SCOPED_TRACE(state);
+        trace.SetState(state);
+        SheetPicture picture;
+        picture.Draw([&](CDC& dc) { trace.DrawWaveform(&dc); });
+        const QPoint down = picture.Device(CPoint(2000, -1200));
+        EXPECT_EQ(picture.Count(QRect(down - QPoint(3, 3), QSize(7, 7)), kTrace) > 0,
+                  std::string(state) != "Scan");
     }
 }
 
