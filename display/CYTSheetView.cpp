@@ -32,9 +32,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProgressBar>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -44,6 +44,7 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -80,18 +81,33 @@ CString FromQt(const QString& text) {
     return CString(text.toUtf8().constData());
 }
 
-// The samples a shared channel buffer holds: none without a buffer.
-std::span<const unsigned char> SharedSamples(const unsigned char* buffer) {
-    if (buffer == nullptr) {
-        return {};
+QStringList ToQt(std::span<const CString> texts) {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(texts.size()));
+    for (const CString& text : texts) {
+        list.append(ToQt(text));
     }
-    return {buffer, static_cast<std::size_t>(std::max(g_DepthSize.load(), 0))};
+    return list;
 }
 
-void FillCombo(QComboBox* combo, std::span<const CString> texts) {
-    combo->clear();
-    for (const CString& text : texts) {
-        combo->addItem(ToQt(text));
+// The box's first entries are texts, and `extra` more follow them.
+bool HoldsChoices(const QComboBox* combo, const QStringList& texts, int extra) {
+    if (combo->count() != texts.size() + extra) {
+        return false;
+    }
+    for (int i = 0; i < texts.size(); ++i) {
+        if (combo->itemText(i) != texts[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The box holds texts, emptied and filled only when it holds anything else.
+void FillCombo(QComboBox* combo, const QStringList& texts) {
+    if (!HoldsChoices(combo, texts, 0)) {
+        combo->clear();
+        combo->addItems(texts);
     }
 }
 
@@ -216,6 +232,7 @@ void CYTSheetView::OnInitialUpdate() {
 
 void CYTSheetView::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
+        BringTracesUpToDate();
         CWfmFile::Store(*this, ar);
         return;
     }
@@ -303,53 +320,67 @@ void CYTSheetView::ResizeWaveBuffers(int n) {
     m_nPointCount = std::max(n, 0);
 }
 
-void CYTSheetView::PrepareStore(CDSOWaveform& trace, int points) {
-    std::lock_guard lock(trace.m_csWave);
-    trace.m_vecPoint.reserve(static_cast<std::size_t>(points));
-    if (trace.m_arrPoint.size() < static_cast<std::size_t>(points)) {
-        trace.MallocMem(points);
-    }
-}
-
 // Rebuild --------------------------------------------------------------------------------
 
 void CYTSheetView::OnWaveDataReady() {
-    bool stored = true;
-    {
-        std::lock_guard lock(g_csLock);
-        TakeSettings();
-        SetEnableFlags();
-        m_WfmCH1.RemoveAllPoint();
-        m_WfmCH2.RemoveAllPoint();
-        stored = AddChannelPoints();
-        if (stored) {
-            UpdateChannelHandles();
-            if (IsOn(0) || IsOn(1)) {
-                UpdateChannelScales();
-            }
-            if (IsOn(2)) {
-                BuildMathTrace();
-            }
-        }
-    }
-    if (!stored) {
-        CDialogService::Current().MessageBox(g_strMemoryErr[Language()], CString(), MB_OK);
+    try {
+        m_record.Take(m_nPointCount);
+    } catch (const std::bad_alloc&) {
+        ShowMemoryError();
         return;
+    }
+    if (!IsShown()) {
+        m_bTracesStale = true;
+        return;
+    }
+    if (RebuildTraces()) {
+        StepProgress();
+        Invalidate();
+    }
+}
+
+bool CYTSheetView::IsShown() const {
+    return isVisible() && !viewport()->visibleRegion().isEmpty();
+}
+
+void CYTSheetView::BringTracesUpToDate() {
+    if (m_bTracesStale) {
+        RebuildTraces();
+    }
+}
+
+void CYTSheetView::ShowMemoryError() {
+    CDialogService::Current().MessageBox(g_strMemoryErr[Language()], CString(), MB_OK);
+}
+
+bool CYTSheetView::RebuildTraces() {
+    m_bTracesStale = false;
+    TakeSettings();
+    SetEnableFlags();
+    if (!AddChannelPoints()) {
+        ShowMemoryError();
+        return false;
+    }
+    UpdateChannelHandles();
+    if (IsOn(0) || IsOn(1)) {
+        UpdateChannelScales();
+    }
+    if (IsOn(2)) {
+        BuildMathTrace();
     }
     UpdateReadout();
     if (m_bLive != 0) {
         UpdatePivots();
     }
-    StepProgress();
-    Invalidate();
+    return true;
 }
 
 void CYTSheetView::TakeSettings() {
-    const int count = m_nPointCount;
+    const int count = m_record.m_nPointCount;
     if (count > 0) {
         m_fXStep = static_cast<float>(wndWidth) / static_cast<float>(count);
     }
-    m_wfmParam = g_wfmParam;
+    m_wfmParam = m_record.m_param;
     for (int i = 0; i < 3; ++i) {
         Trace(i).SetState(m_wfmParam.strRunState);
     }
@@ -374,6 +405,8 @@ bool CYTSheetView::AddChannelPoints() {
         for (int channel = 0; channel < 2; ++channel) {
             if (IsOn(channel)) {
                 AddChannelPoints(channel);
+            } else {
+                Trace(channel).RemoveAllPoint();
             }
         }
     } catch (const std::exception&) {
@@ -382,20 +415,23 @@ bool CYTSheetView::AddChannelPoints() {
     return true;
 }
 
+long CYTSheetView::SampleX(std::size_t index) const {
+    // The product never leaves the screen's width, so it truncates as an int.
+    return static_cast<int>(static_cast<float>(index) * m_fXStep);
+}
+
 void CYTSheetView::AddChannelPoints(int channel) {
-    const std::span<const unsigned char> samples =
-        SharedSamples(channel == 0 ? ADBufferCH1 : ADBufferCH2);
-    const int offset = channel == 0 ? g_CH1DexY : g_CH2DexY;
+    const std::span<const std::uint8_t> samples = channel == 0 ? m_record.CH1() : m_record.CH2();
+    const int offset = channel == 0 ? m_record.m_nCH1DexY : m_record.m_nCH2DexY;
     const bool scan = m_wfmParam.strRunState == "Scan";
-    const int count = static_cast<int>(Bounded(m_nPointCount, samples.size()));
-    CDSOWaveform& trace = Trace(channel);
-    std::lock_guard lock(trace.m_csWave);
-    PrepareStore(trace, count);
-    for (int i = 0; i < count; ++i) {
-        const auto x = static_cast<long>(static_cast<float>(i) * m_fXStep);
-        trace.AddPoint(
-            CPoint(x, ChannelSampleY(samples[static_cast<std::size_t>(i)], offset, scan)));
+    // The height of each byte value.
+    std::array<long, 256> heights{};
+    for (std::size_t value = 0; value < heights.size(); ++value) {
+        heights[value] = ChannelSampleY(static_cast<std::uint8_t>(value), offset, scan);
     }
+    const std::size_t count = Bounded(m_record.m_nPointCount, samples.size());
+    Trace(channel).SetPoints(
+        count, [&](std::size_t i) { return CPoint(SampleX(i), heights[samples[i]]); });
 }
 
 void CYTSheetView::EnableBlockAlone(int index) {
@@ -464,16 +500,18 @@ void CYTSheetView::FillVoltCombo(int channel) {
     if (combo == nullptr) {
         return;
     }
-    combo->clear();
+    QStringList texts;
     const int probe = m_wfmParam.nProbeIndex[channel];
     if (probe >= 0 && probe < kVoltRows) {
         const int row = kFirstVoltRow + probe;
-        const auto& texts = strVtParam[static_cast<std::size_t>(row)];
-        for (std::size_t j = 0; j < Bounded(nVtParam[row], texts.size()); ++j) {
-            combo->addItem(ToQt(texts[j]));
-        }
+        const auto& row_texts = strVtParam[static_cast<std::size_t>(row)];
+        texts = ToQt(std::span(row_texts).first(Bounded(nVtParam[row], row_texts.size())));
     }
-    if (m_wfmParam.nVoltFine[channel] != 0) {
+    const bool fine = m_wfmParam.nVoltFine[channel] != 0;
+    if (!(fine && m_frame.HasCustomVoltScale() && HoldsChoices(combo, texts, 1))) {
+        FillCombo(combo, texts);
+    }
+    if (fine) {
         m_frame.SetCustomVoltScale(channel, static_cast<float>(m_wfmParam.llVoltDiv[channel]),
                                    m_wfmParam.nVoltFine[channel]);
     }
@@ -484,44 +522,44 @@ void CYTSheetView::FillTimeCombo() {
     if (combo == nullptr) {
         return;
     }
-    combo->clear();
+    QStringList texts;
     for (const std::string& name : g_UISysTable.GetUISysData("WINTB")->names) {
-        combo->addItem(QString::fromStdString(name));
+        texts.append(QString::fromStdString(name));
     }
+    FillCombo(combo, texts);
     SelectCombo(combo, m_wfmParam.nWinTimeBaseIndex);
 }
 
 void CYTSheetView::FillFftCombos() {
     const tagWaveformParam& p = m_wfmParam;
     if (QComboBox* volts = m_frame.m_pVoltCombo; volts != nullptr) {
-        FillCombo(volts, std::span(strDbParam).first(Bounded(nDbParam[0], std::size(strDbParam))));
+        FillCombo(volts,
+                  ToQt(std::span(strDbParam).first(Bounded(nDbParam[0], std::size(strDbParam)))));
         SelectCombo(volts, p.nFFTdBIndex);
     }
     if (QComboBox* time = m_frame.m_pTimeCombo; time != nullptr) {
         const auto& texts = strFqParam[1];
-        FillCombo(time, std::span(texts).first(Bounded(nFqParam[1], texts.size())));
+        FillCombo(time, ToQt(std::span(texts).first(Bounded(nFqParam[1], texts.size()))));
         SelectCombo(time, kFftFrequencyBase - p.nWinTimeBaseIndex);
     }
 }
 
 void CYTSheetView::BuildMathTrace() {
-    m_WfmMath.RemoveAllPoint();
     const int mode = m_wfmParam.nMathMode;
     if (mode == kFftMode) {
         AddSpectrumPoints();
     } else if (mode >= 0 && mode < kFftMode) {
-        const std::span<const unsigned char> ch1 = SharedSamples(ADBufferCH1);
-        const std::span<const unsigned char> ch2 = SharedSamples(ADBufferCH2);
-        const int count =
-            static_cast<int>(Bounded(m_nPointCount, std::min(ch1.size(), ch2.size())));
-        std::lock_guard lock(m_WfmMath.m_csWave);
-        PrepareStore(m_WfmMath, count);
-        for (int i = 0; i < count; ++i) {
-            const auto index = static_cast<std::size_t>(i);
+        const std::span<const std::uint8_t> ch1 = m_record.CH1();
+        const std::span<const std::uint8_t> ch2 = m_record.CH2();
+        const std::size_t count = Bounded(m_record.m_nPointCount, std::min(ch1.size(), ch2.size()));
+        const int offset = m_record.m_nMthDexY;
+        m_WfmMath.SetPoints(count, [&](std::size_t i) {
             int y = 0;
-            MathSampleY(mode, ch1[index], ch2[index], g_MthDexY, y);
-            m_WfmMath.AddPoint(CPoint(static_cast<long>(static_cast<float>(i) * m_fXStep), y));
-        }
+            MathSampleY(mode, ch1[i], ch2[i], offset, y);
+            return CPoint(SampleX(i), y);
+        });
+    } else {
+        m_WfmMath.RemoveAllPoint();
     }
     m_WfmMath.ResetDisplacement();
     m_Cursor1.ResetDisplacement();
@@ -535,24 +573,23 @@ void CYTSheetView::BuildMathTrace() {
 
 void CYTSheetView::AddSpectrumPoints() {
     const tagWaveformParam& p = m_wfmParam;
-    const unsigned char* source = p.nFFTSource == 0   ? ADBufferCH1
-                                  : p.nFFTSource == 1 ? ADBufferCH2
-                                                      : nullptr;
     std::array<std::uint8_t, kSpectrumPoints> values{};
-    if (!BuildSpectrum(SharedSamples(source), p.nFFTWindow, p.nFFTdBCenter, p.nFFTdBDiv, values)) {
+    if (!BuildSpectrum(m_record.Source(p.nFFTSource), p.nFFTWindow, p.nFFTdBCenter, p.nFFTdBDiv,
+                       values)) {
+        m_WfmMath.RemoveAllPoint();
         return;
     }
-    if (ADBufferMath != nullptr) {
-        std::memcpy(ADBufferMath, values.data(),
-                    Bounded(g_DepthSize, static_cast<std::size_t>(kSpectrumPoints)));
+    {
+        std::lock_guard lock(g_csLock);
+        if (ADBufferMath != nullptr) {
+            std::memcpy(ADBufferMath, values.data(),
+                        Bounded(g_DepthSize, static_cast<std::size_t>(kSpectrumPoints)));
+        }
     }
     const double step = wndWidth / static_cast<double>(kSpectrumPoints);
-    std::lock_guard lock(m_WfmMath.m_csWave);
-    PrepareStore(m_WfmMath, kSpectrumPoints);
-    for (int i = 0; i < kSpectrumPoints; ++i) {
-        m_WfmMath.AddPoint(CPoint(static_cast<long>(i * step),
-                                  SpectrumValueY(values[static_cast<std::size_t>(i)])));
-    }
+    m_WfmMath.SetPoints(kSpectrumPoints, [&](std::size_t i) {
+        return CPoint(static_cast<long>(static_cast<double>(i) * step), SpectrumValueY(values[i]));
+    });
 }
 
 void CYTSheetView::UpdateMathScales() {
@@ -615,27 +652,20 @@ void CYTSheetView::UpdatePivots() {
 }
 
 void CYTSheetView::StepProgress() {
-    QProgressBar* progress = m_frame.GetProgressCtrl();
-    CPaneStatusBar* status = m_frame.GetStatusBar();
-    if (progress == nullptr || status == nullptr) {
-        return;
+    if (CPaneStatusBar* status = m_frame.GetStatusBar(); status != nullptr) {
+        status->RunProgress();
     }
-    const int lower = progress->minimum();
-    const int upper = progress->maximum();
-    CString text;
-    for (int i = 0; i < upper; ++i) {
-        const int next = progress->value() + 1;
-        progress->setValue(next > upper ? lower : next);
-        text.Format("%3.0f%s", static_cast<double>(progress->value()) / upper * 100, "%");
-        status->SetPaneText(1, text);
-    }
-    progress->setValue(0);
-    status->SetPaneText(1, "0%");
 }
 
 // Paint ----------------------------------------------------------------------------------
 
+void CYTSheetView::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    BringTracesUpToDate();
+}
+
 void CYTSheetView::paintEvent(QPaintEvent*) {
+    BringTracesUpToDate();
     QPainter painter(viewport());
     CDC dc = CDC::ForWidget(painter, *viewport());
     OnDraw(&dc);
@@ -943,7 +973,9 @@ void CYTSheetView::ShowStatus() {
         return;
     }
     const unsigned language = Language();
-    status->SetPaneText(1, "0%");
+    if (!status->IsProgressRunning()) {
+        status->SetPaneText(1, "0%");
+    }
     status->SetPaneText(2, szStatus[m_bLive != 0 ? 1 : 0][language]);
     status->SetPaneText(3, szColor[m_nColorMode == 1 ? 1 : 0][language]);
     status->SetPaneText(

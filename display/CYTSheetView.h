@@ -34,6 +34,12 @@
 // - Each paint draws the visible part of the scene into one off-screen picture of the
 //   client's size (the same pixels as the whole scene drawn and scrolled) and copies it
 //   in one go.
+// - Each notice copies the record (CSheetRecord) and the traces are built from the copy
+//   outside g_csLock. A sheet that is not shown (hidden, or covered whole by other
+//   windows) builds nothing: it keeps the copy of the newest record and builds from it
+//   when it is shown or painted, or when its record is written to a file.
+// - The scale boxes are emptied and filled only when their choices change, and the
+//   progress control runs with the screen's refresh (CPaneStatusBar::RunProgress).
 #pragma once
 
 #include "app/control/IAnalysisView.h"
@@ -43,6 +49,7 @@
 #include "display/CSheetExport.h"
 #include "display/CSheetMouse.h"
 #include "display/CSheetPrinter.h"
+#include "display/CSheetRecord.h"
 #include "display/CSheetTraceScale.h"
 #include "display/CYTSheetDoc.h"
 #include "libs/graph/CDSOCursor.h"
@@ -63,6 +70,7 @@
 #include <QImage>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 class CCmdUI;
@@ -79,6 +87,7 @@ class QMenu;
 class QMouseEvent;
 class QPaintEvent;
 class QResizeEvent;
+class QShowEvent;
 class QWheelEvent;
 
 class CYTSheetView : public QAbstractScrollArea,
@@ -114,7 +123,8 @@ public:
     void StartLiveUpdate();
     // Stops following it: live flag off, the live-view protocol, the scale boxes shown.
     void StopLiveUpdate();
-    // Rebuilds the traces from the shared buffers and the settings and repaints.
+    // Rebuilds the traces from the shared buffers and the settings and repaints; a sheet
+    // that is not shown only copies the record (see the header comment).
     void OnWaveDataReady() override;
     // Every trace's store reserved for n points; n becomes the point count and the
     // capacity. User-interface thread (the registry calls it under g_csLock).
@@ -214,6 +224,7 @@ protected:
     bool event(QEvent* event) override;
     void OnWindowMessage(unsigned int message, std::uintptr_t wParam,
                          std::intptr_t lParam) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -246,13 +257,22 @@ private:
     void CenterOnZoomPoint();
     void ResetZoomRatios();
 
-    // Steps of the rebuild.
+    // The sheet can be seen: shown and not covered whole.
+    bool IsShown() const;
+    // Builds the traces from the record copied last when it has not been built yet.
+    void BringTracesUpToDate();
+    void ShowMemoryError();
+
+    // Steps of the rebuild. RebuildTraces is false, after the memory message, when the
+    // points could not be stored.
+    bool RebuildTraces();
     void TakeSettings();
     void SetEnableFlags();
-    void PrepareStore(CDSOWaveform& trace, int points);
     // False when the points could not be stored (out of memory).
     bool AddChannelPoints();
     void AddChannelPoints(int channel);
+    // The logical x of sample index (0-based) of the record.
+    long SampleX(std::size_t index) const;
     void UpdateChannelHandles();
     // Enables the handle of index alone and gives the rail its colour.
     void EnableBlockAlone(int index);
@@ -293,6 +313,8 @@ private:
     IMainFrameHost* m_pHost;
     const CResourceLibrary& m_resources;
     CYTSheetDoc m_document{*this};
+    CSheetRecord m_record;       // the newest record's copy
+    bool m_bTracesStale = false; // the traces are older than m_record
     CSheetTraceScale m_scaleCH1{m_WfmCH1};
     CSheetTraceScale m_scaleCH2{m_WfmCH2};
     CSheetTraceScale m_scaleMath{m_WfmMath};

@@ -932,8 +932,16 @@ void CChildFrame::SetCustomVoltScale(int channel, float value, int fine) {
     CString text;
     DataAnalyse(kilovolts, 3, text, 0, -1);
     const int last = m_pVoltCombo->count() - 1;
-    if (last >= 0 && m_pVoltCombo->itemData(last, kCustomEntryRole).toBool()) {
+    if (HasCustomVoltScale()) {
+        if (m_pVoltCombo->itemText(last) == ToQt(text)) {
+            return;
+        }
         m_pVoltCombo->removeItem(last);
     }
     m_pVoltCombo->addItem(ToQt(text), QVariant(true));
+}
+
+bool CChildFrame::HasCustomVoltScale() const {
+    const int last = m_pVoltCombo != nullptr ? m_pVoltCombo->count() - 1 : -1;
+    return last >= 0 && m_pVoltCombo->itemData(last, kCustomEntryRole).toBool();
 }

@@ -111,8 +111,11 @@ public:
     void SetVoltBaseParam(int probeFactor) { m_nVoltBaseParam = probeFactor; }
     // channel 0 CH1, 1 CH2; value: its volts/div, microvolts; fine: its fine-adjust word.
     // Nothing for channel 2 or fine 0; otherwise the value becomes the custom entry of the
-    // volts/div box, replacing the custom entry added before.
+    // volts/div box, replacing the custom entry added before (an entry of the same text
+    // stays as it is).
     void SetCustomVoltScale(int channel, float value, int fine);
+    // The volts/div box ends with the custom entry of SetCustomVoltScale.
+    bool HasCustomVoltScale() const;
     // 0 CH1, 1 CH2, 2 FFT.
     void SetTableSource(int source) { m_nTableSource = source; }
     // rc: a window rectangle in screen coordinates as the views store it; moved into the

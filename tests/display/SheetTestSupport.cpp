@@ -102,6 +102,8 @@ std::unique_ptr<QWidget> CSheetTest::OpenSheet(const CString& path) {
 CChildFrame& CSheetTest::Frame() {
     if (m_window == nullptr) {
         m_window = OpenSheet();
+        // A sheet builds its traces only while it is shown.
+        m_window->show();
     }
     return static_cast<CChildFrame&>(*m_window);
 }

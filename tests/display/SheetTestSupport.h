@@ -68,7 +68,7 @@ protected:
     // A new sheet's window as File > New makes it (path empty) or one of a file; null when
     // the document refuses it.
     std::unique_ptr<QWidget> OpenSheet(const CString& path = CString());
-    // m_window, opened by the first call.
+    // m_window, opened and shown by the first call.
     CChildFrame& Frame();
     CYTSheetView& Sheet();
     // Shows m_window and makes its view's client size (pixels) as near to size as the
