@@ -111,10 +111,15 @@ void FillCombo(QComboBox* combo, const QStringList& texts) {
     }
 }
 
-// Selects index, or nothing when the box has no such entry.
+// Selects index, or nothing when the box has no such entry; a box that shows it already
+// is left alone.
 void SelectCombo(QComboBox* combo, int index) {
-    if (combo != nullptr) {
-        combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+    if (combo == nullptr) {
+        return;
+    }
+    const int selection = index >= 0 && index < combo->count() ? index : -1;
+    if (combo->currentIndex() != selection) {
+        combo->setCurrentIndex(selection);
     }
 }
 
@@ -415,11 +420,6 @@ bool CYTSheetView::AddChannelPoints() {
     return true;
 }
 
-long CYTSheetView::SampleX(std::size_t index) const {
-    // The product never leaves the screen's width, so it truncates as an int.
-    return static_cast<int>(static_cast<float>(index) * m_fXStep);
-}
-
 void CYTSheetView::AddChannelPoints(int channel) {
     const std::span<const std::uint8_t> samples = channel == 0 ? m_record.CH1() : m_record.CH2();
     const int offset = channel == 0 ? m_record.m_nCH1DexY : m_record.m_nCH2DexY;
@@ -430,8 +430,21 @@ void CYTSheetView::AddChannelPoints(int channel) {
         heights[value] = ChannelSampleY(static_cast<std::uint8_t>(value), offset, scan);
     }
     const std::size_t count = Bounded(m_record.m_nPointCount, samples.size());
-    Trace(channel).SetPoints(
-        count, [&](std::size_t i) { return CPoint(SampleX(i), heights[samples[i]]); });
+    const std::span<const std::int32_t> xs = SampleXs(count);
+    Trace(channel).SetPoints(count,
+                             [&](std::size_t i) { return CPoint(xs[i], heights[samples[i]]); });
+}
+
+std::span<const std::int32_t> CYTSheetView::SampleXs(std::size_t count) {
+    if (m_vecSampleX.size() < count || m_fSampleXStep != m_fXStep) {
+        m_vecSampleX.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            // The product stays within the screen's width, so it truncates as an int.
+            m_vecSampleX[i] = static_cast<std::int32_t>(static_cast<float>(i) * m_fXStep);
+        }
+        m_fSampleXStep = m_fXStep;
+    }
+    return std::span<const std::int32_t>(m_vecSampleX).first(count);
 }
 
 void CYTSheetView::EnableBlockAlone(int index) {
@@ -553,10 +566,11 @@ void CYTSheetView::BuildMathTrace() {
         const std::span<const std::uint8_t> ch2 = m_record.CH2();
         const std::size_t count = Bounded(m_record.m_nPointCount, std::min(ch1.size(), ch2.size()));
         const int offset = m_record.m_nMthDexY;
+        const std::span<const std::int32_t> xs = SampleXs(count);
         m_WfmMath.SetPoints(count, [&](std::size_t i) {
             int y = 0;
             MathSampleY(mode, ch1[i], ch2[i], offset, y);
-            return CPoint(SampleX(i), y);
+            return CPoint(xs[i], y);
         });
     } else {
         m_WfmMath.RemoveAllPoint();

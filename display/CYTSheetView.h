@@ -70,8 +70,9 @@
 #include <QImage>
 
 #include <atomic>
-#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 class CCmdUI;
 class CChildFrame;
@@ -271,8 +272,8 @@ private:
     // False when the points could not be stored (out of memory).
     bool AddChannelPoints();
     void AddChannelPoints(int channel);
-    // The logical x of sample index (0-based) of the record.
-    long SampleX(std::size_t index) const;
+    // The logical x of the first `count` sample indexes at the present m_fXStep.
+    std::span<const std::int32_t> SampleXs(std::size_t count);
     void UpdateChannelHandles();
     // Enables the handle of index alone and gives the rail its colour.
     void EnableBlockAlone(int index);
@@ -315,6 +316,9 @@ private:
     CYTSheetDoc m_document{*this};
     CSheetRecord m_record;       // the newest record's copy
     bool m_bTracesStale = false; // the traces are older than m_record
+    // Logical x of each sample index (0-based) at the step m_fSampleXStep.
+    std::vector<std::int32_t> m_vecSampleX;
+    float m_fSampleXStep = 0.0f;
     CSheetTraceScale m_scaleCH1{m_WfmCH1};
     CSheetTraceScale m_scaleCH2{m_WfmCH2};
     CSheetTraceScale m_scaleMath{m_WfmMath};

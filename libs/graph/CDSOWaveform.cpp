@@ -19,8 +19,6 @@
 
 namespace {
 
-// Height of a scan-mode sample not acquired yet, trace units.
-constexpr long kScanGapY = -1550;
 // Trace types of the sheet's CH1, CH2 and Math traces.
 constexpr int kTypeCh1 = 1;
 constexpr int kTypeCh2 = 2;
@@ -100,7 +98,7 @@ void CDSOWaveform::AddPoint(CPoint point) {
 }
 
 void CDSOWaveform::PointsChanged() {
-    m_bRunsStale = true;
+    m_summary.MarkStale();
 }
 
 void CDSOWaveform::MallocMem(int n) {
@@ -117,12 +115,8 @@ CPoint CDSOWaveform::GetPoint(int index) const {
 }
 
 void CDSOWaveform::SetState(const CString& runState) {
-    const bool scanning = runState == "Scan";
-    if (scanning != m_bScanning) {
-        std::lock_guard lock(m_csWave);
-        m_bScanning = scanning;
-        PointsChanged();
-    }
+    std::lock_guard lock(m_csWave);
+    m_bScanning = runState == "Scan";
 }
 
 void CDSOWaveform::SetVtRatio(float ratio) {
@@ -199,10 +193,6 @@ CPoint CDSOWaveform::GetWfmTrig() const {
     return MapToLogical(m_ptTrigger);
 }
 
-bool CDSOWaveform::IsScanGap(const CPoint& point) const {
-    return m_bScanning && point.y == kScanGapY;
-}
-
 void CDSOWaveform::DrawWaveform(CDC* pDC) {
     if (pDC == nullptr || GetVisible() == 0) {
         return;
@@ -237,15 +227,16 @@ void CDSOWaveform::DrawPoints(CDC& dc) {
     const double shift = std::isfinite(mapping.offsetX)
                              ? std::floor(std::clamp(mapping.offsetX, -kMaxShift, kMaxShift))
                              : 0.0;
-    UpdateRuns({mapping.scaleX, mapping.offsetX - shift});
+    UpdateSummary({mapping.scaleX, mapping.offsetX - shift});
     const auto whole = static_cast<long>(shift);
     const QRect screen = graph::ToDevice(dc, graph::ScreenRect());
-    const auto [first, last] = VisibleRuns(screen.left(), screen.right(), whole);
+    const auto [first, last] =
+        m_summary.Visible(screen.left(), screen.right(), whole, m_bAscending);
 
     CTracePainter tracePainter(dc.Painter(), m_arrPoint, m_nDisplayStyle, mapping.scaleY,
                                mapping.offsetY);
     for (std::size_t i = first; i < last; ++i) {
-        const ColumnRun& run = m_vecRuns[i];
+        const CColumnSummary::Run& run = m_summary.Runs()[i];
         if (run.afterGap) {
             tracePainter.Break();
         }
@@ -257,67 +248,13 @@ void CDSOWaveform::DrawPoints(CDC& dc) {
     tracePainter.Finish();
 }
 
-void CDSOWaveform::UpdateRuns(const ColumnMapping& mapping) {
-    if (!m_bRunsStale && mapping == m_runMapping) {
+void CDSOWaveform::UpdateSummary(const CColumnSummary::Mapping& columns) {
+    if (m_summary.IsCurrent(columns, m_bScanning)) {
         return;
     }
-    m_vecRuns.clear();
-    const auto columnOf = [&mapping](long x) {
-        return CTracePainter::ToPixel(
-            std::floor(mapping.scale * static_cast<double>(x) + mapping.fraction + 0.5));
-    };
-    // Many points share one x: the column is worked out once for each x.
-    long lastX = m_vecPoint.front().x;
-    long column = columnOf(lastX);
-    ColumnRun run{};
-    bool open = false;
-    bool gap = false;
-    for (const CPoint& point : m_vecPoint) {
-        if (IsScanGap(point)) {
-            if (open) {
-                m_vecRuns.push_back(run);
-                open = false;
-            }
-            gap = true;
-            continue;
-        }
-        if (point.x != lastX) {
-            lastX = point.x;
-            column = columnOf(lastX);
-        }
-        if (open && column == run.column) {
-            run.low = std::min(run.low, point.y);
-            run.high = std::max(run.high, point.y);
-            run.last = point.y;
-            continue;
-        }
-        if (open) {
-            m_vecRuns.push_back(run);
-        }
-        run = {column, point.y, point.y, point.y, point.y, gap};
-        open = true;
-        gap = false;
-    }
-    if (open) {
-        m_vecRuns.push_back(run);
-    }
-    m_runMapping = mapping;
-    m_bRunsStale = false;
-}
-
-std::pair<std::size_t, std::size_t> CDSOWaveform::VisibleRuns(long left, long right,
-                                                              long shift) const {
-    if (!m_bAscending || m_runMapping.scale <= 0.0) {
-        return {0, m_vecRuns.size()};
-    }
-    const auto begin = m_vecRuns.cbegin();
-    const auto end = m_vecRuns.cend();
-    const auto from = std::partition_point(
-        begin, end, [&](const ColumnRun& run) { return run.column + shift < left; });
-    const auto to = std::partition_point(
-        from, end, [&](const ColumnRun& run) { return run.column + shift <= right; });
-    return {static_cast<std::size_t>((from == begin ? from : from - 1) - begin),
-            static_cast<std::size_t>((to == end ? to : to + 1) - begin)};
+    m_summary.Begin(columns, m_bScanning);
+    m_summary.Add(m_vecPoint);
+    m_summary.End();
 }
 
 void CDSOWaveform::DrawTriggerMark(CDC& dc) const {

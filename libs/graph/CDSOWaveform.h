@@ -7,11 +7,10 @@
 // its offset and its displacement. Start, end and trigger points come back in logical
 // units, where the rail's ends and trigger marker belong.
 //
-// A paint draws from a per-column summary of the points: for each device column the
-// points fall into in a row, their first, lowest and highest and last height. The
-// summary is made by the first paint after the points, the zoom, the time ratio or the
-// horizontal shift changed, and serves every paint after it (scrolling included); it
-// gives the same picture as drawing every point.
+// A paint draws from a per-column summary of the points (CColumnSummary), which gives the
+// same picture as drawing every point. SetPoints makes it on the way for the columns of
+// the last paint; a paint makes it again only when the points, the zoom, the time ratio,
+// the horizontal shift (less whole pixels: scrolling keeps it) or the run state changed.
 //
 // Threads: the point stores (m_vecPoint, m_arrPoint) and the summary may be changed from
 // the receive thread; every operation on them takes m_csWave, which callers may also hold
@@ -19,16 +18,19 @@
 // thread only.
 #pragma once
 
+#include "libs/graph/CColumnSummary.h"
 #include "libs/graph/GraphTypes.h"
 #include "platform/CArchive.h"
 #include "platform/CPoint.h"
 #include "platform/CString.h"
 #include "platform/ColorRef.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <mutex>
 #include <optional>
-#include <utility>
+#include <span>
 #include <vector>
 
 class CDC;
@@ -44,8 +46,9 @@ public:
     // The point list.
     void RemoveAllPoint();
     void AddPoint(CPoint point);
-    // Replaces the point list by `count` points, point i being pointAt(i) (0-based): one
-    // lock for the whole list, and the store of the last list is reused.
+    // Replaces the point list by `count` points, point i being pointAt(i) (0-based, asked
+    // once each, in order): one lock for the whole list, and the store of the last list
+    // is reused.
     template <typename PointAt> void SetPoints(std::size_t count, PointAt pointAt);
     // Sizes the drawing store (m_arrPoint) for n points (n below 0 counts as 0). A paint
     // uses the store as it is when it holds at least 1024 points and enlarges it otherwise.
@@ -135,22 +138,6 @@ public:
     mutable std::recursive_mutex m_csWave;
 
 private:
-    // The points that fall into one device column in a row, heights in trace units.
-    struct ColumnRun {
-        long column; // device column, less the whole pixels of the horizontal shift
-        long first;
-        long low;
-        long high;
-        long last;
-        bool afterGap; // a scan gap lies between this run and the one before
-    };
-    // Where the summary's columns came from: x maps to scale * x + fraction, rounded.
-    struct ColumnMapping {
-        double scale = 0.0;
-        double fraction = 0.0;
-        bool operator==(const ColumnMapping&) const = default;
-    };
-
     struct Mapping {
         double scaleX, offsetX, scaleY, offsetY;
         double X(long x) const { return scaleX * static_cast<double>(x) + offsetX; }
@@ -160,14 +147,9 @@ private:
     // Trace units to logical units, ratios and shifts included.
     Mapping TraceToLogical() const;
     CPoint MapToLogical(CPoint trace) const;
-    bool IsScanGap(const CPoint& point) const;
     void DrawPoints(CDC& dc);
-    // The summary for the mapping, made again when the points or the mapping changed.
-    void UpdateRuns(const ColumnMapping& mapping);
-    // The runs a screen from device column left to right shows, one more on either side
-    // (so that lines reach its edges); all of them when the points do not run left to
-    // right. `shift`: the whole pixels the summary's columns leave out.
-    std::pair<std::size_t, std::size_t> VisibleRuns(long left, long right, long shift) const;
+    // Makes the summary for columns unless it is current.
+    void UpdateSummary(const CColumnSummary::Mapping& columns);
     void PointsChanged();
     void DrawTriggerMark(CDC& dc) const;
     void StorePoints(CArchive& ar) const;
@@ -193,25 +175,39 @@ private:
     bool m_bScanning = false;
     // The points run left to right (each x at least the one before).
     bool m_bAscending = true;
-    // The summary of the points and the mapping it was made for; stale after any change
-    // of the points or of the run state.
-    std::vector<ColumnRun> m_vecRuns;
-    ColumnMapping m_runMapping;
-    bool m_bRunsStale = true;
+    // The points for the paint, per device column.
+    CColumnSummary m_summary;
 };
 
 template <typename PointAt> void CDSOWaveform::SetPoints(std::size_t count, PointAt pointAt) {
     std::lock_guard lock(m_csWave);
     m_vecPoint.resize(count);
     CPoint* const points = m_vecPoint.data();
+    // The summary for the columns of the last paint is made on the way.
+    const bool summarise = m_summary.HasMapping();
+    if (summarise) {
+        m_summary.Begin(m_summary.GetMapping(), m_bScanning);
+    } else {
+        m_summary.MarkStale();
+    }
     bool ascending = true;
-    long lastX = count > 0 ? pointAt(std::size_t{0}).x : 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const CPoint point = pointAt(i);
-        ascending = ascending && point.x >= lastX;
-        lastX = point.x;
-        points[i] = point;
+    long lastX = std::numeric_limits<long>::min();
+    // In blocks that stay in the cache until the summary has read them.
+    constexpr std::size_t kBlock = 2048;
+    for (std::size_t from = 0; from < count; from += kBlock) {
+        const std::size_t to = std::min(count, from + kBlock);
+        for (std::size_t i = from; i < to; ++i) {
+            const CPoint point = pointAt(i);
+            ascending = ascending && point.x >= lastX;
+            lastX = point.x;
+            points[i] = point;
+        }
+        if (summarise) {
+            m_summary.Add(std::span<const CPoint>(points + from, to - from));
+        }
     }
     m_bAscending = ascending;
-    PointsChanged();
+    if (summarise) {
+        m_summary.End();
+    }
 }

@@ -1,11 +1,14 @@
 // The waveform sheet as a registered analysis view: live start and stop with g_updateNum
-// and the data-poll timer, record lengths from the registry, the new-data message, the
-// frame's Run and Stop, the key filter and the context menu.
+// and the data-poll timer, record lengths from the registry, the new-data message, a
+// hidden sheet that builds the newest record when it is shown or written, the frame's Run
+// and Stop, the key filter and the context menu.
 #include "app/control/CLinkControl.h"
 #include "app/frame/CChildFrame.h"
 #include "app/resources/ResourceIds.h"
 #include "display/CYTSheetView.h"
+#include "libs/graph/GraphPaint.h"
 #include "link/LinkMessages.h"
+#include "platform/CArchive.h"
 #include "platform/CWindowService.h"
 #include "platform/qt/CQtWindowService.h"
 #include "shared/SharedState.h"
@@ -15,9 +18,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -176,6 +181,69 @@ TEST_F(CYTSheetViewLiveTest, ContextMenuOffersMenu102FromTheKeyboardInsideTheCor
     menu->actions().back()->trigger();
     EXPECT_EQ(Frame().m_bFullScreen, 1);
     menu->close();
+}
+
+} // namespace
+
+namespace {
+
+// How many pixels of row y (device) of the sheet's scene have CH1's colour.
+int CH1PixelsInRow(CYTSheetView& sheet, int y) {
+    QImage image(625, 500, QImage::Format_RGB32);
+    sheet.RenderScene(image, QPoint());
+    const QColor colour = graph::ToQColor(sheet.m_WfmCH1.GetWfmColor());
+    int count = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        count += image.pixelColor(x, y) == colour ? 1 : 0;
+    }
+    return count;
+}
+
+// The device row of a CH1 sample byte at zoom 5 with the zero level at the centre line:
+// 8 logical units per point, 4 logical units per pixel, centre line at row 230.
+int RowOf(unsigned char sample) {
+    return 230 - static_cast<signed char>(sample) * 8 / 4;
+}
+
+TEST_F(CYTSheetViewLiveTest, AHiddenSheetDrawsTheNewestRecordWhenShown) {
+    CTestSampleBuffers buffers(3200, 0x02);
+    CYTSheetView& sheet = Sheet();
+    sheet.SetWaveLength(3200);
+    sheet.StartLiveUpdate();
+    Rebuild(TwoChannelSettings());
+    EXPECT_EQ(sheet.m_WfmCH1.GetPoint(3199).y, 0x02 * 8);
+
+    Frame().hide();
+    QApplication::processEvents();
+    for (const unsigned char sample : {0x05, 0x14}) {
+        std::fill(buffers.ch1.begin(), buffers.ch1.end(), sample);
+        sheet.OnWaveDataReady();
+    }
+    // Nothing is built while the sheet cannot be seen.
+    EXPECT_EQ(sheet.m_WfmCH1.GetPoint(3199).y, 0x02 * 8);
+    // The link already writes the next record, which has not been announced.
+    std::fill(buffers.ch1.begin(), buffers.ch1.end(), 0x30);
+
+    Frame().show();
+    QApplication::processEvents();
+    EXPECT_EQ(sheet.m_WfmCH1.GetPoint(3199).y, 0x14 * 8);
+    EXPECT_GT(CH1PixelsInRow(sheet, RowOf(0x14)), 400);
+    for (const unsigned char older : {0x02, 0x05, 0x30}) {
+        EXPECT_LT(CH1PixelsInRow(sheet, RowOf(older)), 20) << int(older);
+    }
+    sheet.StopLiveUpdate();
+}
+
+TEST_F(CYTSheetViewLiveTest, ARecordOfAHiddenSheetIsBuiltBeforeItIsWritten) {
+    CTestSampleBuffers buffers(100, 0x02);
+    CYTSheetView& sheet = Sheet();
+    sheet.SetWaveLength(100);
+    Frame().hide();
+    Rebuild(TwoChannelSettings());
+    EXPECT_EQ(sheet.m_WfmCH1.GetPoint(99), CPoint());
+    CArchive ar;
+    sheet.Serialize(ar);
+    EXPECT_EQ(sheet.m_WfmCH1.GetPoint(99), CPoint(99 * 32, 0x02 * 8));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Trace building of the waveform sheet: where known sample bytes land on the logical
 // screen, the math and spectrum traces, the handles that follow the traces that are on,
-// the refilled scale boxes, and the stores the receive thread resizes.
+// the refilled scale boxes (changed only with their choices), and the stores the receive thread
+// resizes.
 #include "app/frame/CChildFrame.h"
 #include "display/CYTSheetView.h"
 #include "display/TraceBuilding.h"
@@ -10,6 +11,7 @@
 #include "shared/UnitText.h"
 #include "tests/display/SheetTestSupport.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 
 #include <algorithm>
@@ -342,6 +344,46 @@ TEST_F(CYTSheetViewTraceTest, PivotsFollowTheZeroLevelsWhileLive) {
     EXPECT_EQ(Sheet().m_WfmMath.GetPivot(), CPoint(0, 240));
     EXPECT_EQ(Sheet().m_wfmParam.sZeroLevel[2], 30);
     Sheet().StopLiveUpdate();
+}
+
+// Counts the changes of a box's entries and of its selection.
+struct ComboChanges {
+    explicit ComboChanges(QComboBox* combo) {
+        QObject::connect(combo->model(), &QAbstractItemModel::rowsInserted, [this] { ++rows; });
+        QObject::connect(combo->model(), &QAbstractItemModel::rowsRemoved, [this] { ++rows; });
+        QObject::connect(combo, &QComboBox::currentIndexChanged, [this] { ++selections; });
+    }
+    int rows = 0;
+    int selections = 0;
+};
+
+TEST_F(CYTSheetViewTraceTest, ScaleBoxesChangeOnlyWithTheirChoices) {
+    std::string model = "Roroz-402";
+    ASSERT_NE(g_UISysTable.ConfigueParam(model.data(), 0), 0);
+    CTestSampleBuffers buffers(100, 0x02);
+    Sheet().SetWaveLength(100);
+    tagWaveformParam settings = TwoChannelSettings();
+    settings.nVoltFine[0] = 3;
+    Rebuild(settings);
+    ComboChanges volts(Frame().m_pVoltCombo);
+    ComboChanges time(Frame().m_pTimeCombo);
+    const int voltEntries = Frame().m_pVoltCombo->count();
+
+    for (int i = 0; i < 3; ++i) {
+        Rebuild(settings);
+        Sheet().repaint();
+    }
+    EXPECT_EQ(volts.rows + volts.selections + time.rows + time.selections, 0);
+    EXPECT_EQ(Frame().m_pVoltCombo->count(), voltEntries);
+
+    // Another time/div: a new selection; another probe: new volts/div entries.
+    settings.nWinTimeBaseIndex += 1;
+    settings.nProbeIndex[0] = 1;
+    Rebuild(settings);
+    EXPECT_EQ(time.rows, 0);
+    EXPECT_EQ(time.selections, 1);
+    EXPECT_GT(volts.rows, 0);
+    EXPECT_TRUE(Frame().HasCustomVoltScale());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -389,6 +390,16 @@ TEST(CDSOWaveformTest, SummaryFollowsZoomScrollAndStretch) {
                 ASSERT_LE(std::abs(highDrawn - highPlain), 1) << "column " << x;
             }
         }
+        // The same points written again: the summary made on the way for this paint's
+        // columns draws the same picture.
+        std::vector<CPoint> points;
+        for (int i = 0; i < count; ++i) {
+            points.push_back(trace.GetPoint(i));
+        }
+        trace.SetPoints(points.size(), [&](std::size_t i) { return points[i]; });
+        QImage again(400, 300, QImage::Format_RGB32);
+        draw(again, [&](CDC& dc) { trace.DrawWaveform(&dc); });
+        ASSERT_EQ(again, drawn);
     }
 }
 

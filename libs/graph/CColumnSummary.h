@@ -1,0 +1,84 @@
+// CColumnSummary: a trace's points as a paint needs them: for each device column that
+// points fall into in a row, their first, lowest, highest and last height. A trace of a
+// million points becomes a few thousand runs, which draw the same picture as every point
+// (CTracePainter merges the points of a column the same way).
+//
+// A summary is made for one column mapping (device x = scale * x + shift, rounded, with
+// the shift's whole pixels left out, so that scrolling keeps it) and one run state (while
+// scanning, points at the scan-gap height are gaps the line does not cross). It is made
+// part by part (Begin, Add, End) while the points are written or afterwards from the
+// whole list, and stays good until the points change (MarkStale) or the mapping does.
+//
+// Not thread-safe: the owning trace guards it with its own lock.
+#pragma once
+
+#include "platform/CPoint.h"
+
+#include <cstddef>
+#include <span>
+#include <utility>
+#include <vector>
+
+class CColumnSummary {
+public:
+    // Height of a scan-mode sample not acquired yet, trace units.
+    static constexpr long kScanGapY = -1550;
+
+    // The points that fall into one device column in a row, heights in trace units.
+    struct Run {
+        long column; // device column, less the whole pixels of the shift
+        long first;
+        long low;
+        long high;
+        long last;
+        bool afterGap; // a scan gap lies between this run and the one before
+    };
+    // x maps to column floor(scale * x + fraction + 0.5); fraction is in [0, 1).
+    struct Mapping {
+        double scale = 0.0;
+        double fraction = 0.0;
+        bool operator==(const Mapping&) const = default;
+    };
+
+    // The summary is good for mapping and the run state.
+    bool IsCurrent(const Mapping& mapping, bool scanning) const {
+        return !m_bStale && mapping == m_mapping && scanning == m_bScanning;
+    }
+    // The points changed: the next paint makes the summary again.
+    void MarkStale() { m_bStale = true; }
+    // A mapping has been used (a paint happened): Begin may use it for the next points.
+    bool HasMapping() const { return m_mapping.scale > 0.0; }
+    const Mapping& GetMapping() const { return m_mapping; }
+
+    // Starts a new summary.
+    void Begin(const Mapping& mapping, bool scanning);
+    // The next points, in the order of the point list.
+    void Add(std::span<const CPoint> points);
+    // Ends the summary: it is current from now on.
+    void End();
+
+    // The runs a screen from device column left to right shows, with one more on either
+    // side (lines reach the screen's edges): [first, last) of Runs(). shift: the whole
+    // pixels left out of the columns. Every run when the points do not run left to right.
+    std::pair<std::size_t, std::size_t> Visible(long left, long right, long shift,
+                                                bool ascending) const;
+    const std::vector<Run>& Runs() const { return m_vecRuns; }
+
+private:
+    long ColumnOf(long x) const;
+    // Points of one x in a row, no gap among them: their first, lowest, highest and last
+    // height (the group's column and gap flag are not used).
+    void AddGroup(long x, const Run& group);
+    void Close();
+    std::vector<Run> m_vecRuns;
+    Mapping m_mapping;
+    bool m_bScanning = false;
+    bool m_bStale = true;
+    // While a summary is made: the run being gathered and the column of the last x.
+    Run m_run{};
+    bool m_bOpen = false;
+    bool m_bGap = false;
+    bool m_bColumnKnown = false;
+    long m_nLastX = 0;
+    long m_nColumn = 0;
+};
