@@ -5,7 +5,8 @@
 //   points each, as vectors and as dots;
 // - one record of two channels of 640,000 samples in a shown sheet: the notice
 //   (OnWaveDataReady) and the paint that follows it;
-// - one record of 3,840 samples (the smallest store depth) in nine shown sheets.
+// - one record of 3,840 samples (the smallest store depth) in nine shown sheets, tiled in
+//   the area of the analysis windows.
 #include "app/control/CLinkControl.h"
 #include "app/control/ITimerHost.h"
 #include "app/frame/CChildFrame.h"
@@ -19,6 +20,8 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPolygonF>
 
@@ -102,29 +105,30 @@ private:
     std::vector<unsigned char> m_math;
 };
 
-// Shown sheet windows, live, with their client at the scene size of zoom 5.
+// Shown sheet windows, live, in the area of the analysis windows of a 1280 x 960 main
+// window: one sheet with its client at the scene size of zoom 5, or more tiled.
 class CSheets {
 public:
     explicit CSheets(int count) {
+        m_area.resize(1280, 960);
         for (int i = 0; i < count; ++i) {
             std::unique_ptr<QWidget> window =
                 CreateYTSheetWindow(m_resources, m_views, nullptr, CString());
             auto* sheet =
                 static_cast<CYTSheetView*>(static_cast<CChildFrame&>(*window).GetActiveView());
             sheet->SetWaveLength(waveDataLen);
-            window->resize(720, 640);
-            window->show();
+            QMdiSubWindow* frame = m_area.addSubWindow(window.release());
+            frame->resize(720, 640);
+            frame->show();
             sheet->StartLiveUpdate();
             m_sheets.push_back(sheet);
-            m_windows.push_back(std::move(window));
         }
+        if (count > 1) {
+            m_area.tileSubWindows();
+        }
+        m_area.show();
         QApplication::processEvents();
     }
-    ~CSheets() {
-        m_windows.clear();
-        QApplication::processEvents();
-    }
-
     CYTSheetView& Sheet(int index) { return *m_sheets[static_cast<std::size_t>(index)]; }
     int Count() const { return static_cast<int>(m_sheets.size()); }
 
@@ -140,7 +144,7 @@ private:
     CResourceLibrary m_resources;
     CNoTimers m_timers;
     CLinkControl m_views{m_timers};
-    std::vector<std::unique_ptr<QWidget>> m_windows;
+    QMdiArea m_area;
     std::vector<CYTSheetView*> m_sheets;
 };
 
