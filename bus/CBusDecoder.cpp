@@ -173,18 +173,6 @@ int CBusDecoder::RunEnd(const BYTE* trace, int i, int count) {
     return i;
 }
 
-bool CBusDecoder::Passes(int level, LevelTest test, int k) {
-    switch (test) {
-    case LevelTest::AtOrAboveHigh:
-        return level >= 140 - k;
-    case LevelTest::AtOrBelowLow:
-        return level <= 60 - k;
-    case LevelTest::BelowLow:
-        return level < 60 - k;
-    }
-    return false;
-}
-
 std::size_t CBusDecoder::FirstEdgeAfter(const std::vector<int>& edges, int position, bool orEqual,
                                         std::size_t& hint) {
     const auto before = [position, orEqual](int edge) {
@@ -207,6 +195,25 @@ std::size_t CBusDecoder::FirstEdgeAfter(const std::vector<int>& edges, int posit
 std::size_t CBusDecoder::SearchEdges(const BYTE* trace, int count, const std::vector<int>& edges,
                                      std::size_t first, const tagEdgeSearch& search, int& back,
                                      int& forward) {
+    // Each test as sign x level >= limit, worked out once for the whole search.
+    struct Test {
+        int sign;
+        int limit;
+        bool Holds(BYTE b) const { return sign * Level(b) >= limit; }
+    };
+    const auto testOf = [k = search.k](LevelTest test) {
+        switch (test) {
+        case LevelTest::AtOrAboveHigh:
+            return Test{1, 140 - k};
+        case LevelTest::AtOrBelowLow:
+            return Test{-1, k - 60};
+        case LevelTest::BelowLow:
+            break;
+        }
+        return Test{-1, k - 59};
+    };
+    const Test backTest = testOf(search.back);
+    const Test forwardTest = testOf(search.forward);
     bool backFound = false;
     bool forwardFound = false;
     int bound = search.firstBound;
@@ -215,7 +222,7 @@ std::size_t CBusDecoder::SearchEdges(const BYTE* trace, int count, const std::ve
         const int edge = edges[index];
         const int lowest = index > 0 ? std::max(bound, edges[index - 1] - 1) : bound;
         for (int i = std::min(edge, count - 1); i > lowest; --i) {
-            if (Passes(Level(trace[i]), search.back, search.k)) {
+            if (backTest.Holds(trace[i])) {
                 back = i;
                 backFound = true;
                 break;
@@ -223,7 +230,7 @@ std::size_t CBusDecoder::SearchEdges(const BYTE* trace, int count, const std::ve
         }
         const int next = index + 1 < edges.size() ? edges[index + 1] : count;
         for (int i = edge; i < std::min(next, count); ++i) {
-            if (Passes(Level(trace[i]), search.forward, search.k)) {
+            if (forwardTest.Holds(trace[i])) {
                 forward = i;
                 forwardFound = true;
                 break;

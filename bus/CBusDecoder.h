@@ -140,7 +140,4 @@ protected:
     float m_fClockScale = 0.0F;
     float m_fDataScale = 0.0F;
     int m_nWaveDots = 0; // samples per division, as read at the start of the decode
-
-private:
-    static bool Passes(int level, LevelTest test, int k);
 };
