@@ -36,6 +36,7 @@ bool CArithmeticSnapshot::AllocBuffers(int capacity) {
     if (!CMthRecord::CapacityFits(capacity)) {
         return false;
     }
+    std::lock_guard lock(g_csLock);
     m_buffer.assign(2 * static_cast<std::size_t>(capacity), 0);
     m_nCapacity = capacity;
     m_nLength = std::min(m_nLength, capacity);
@@ -56,6 +57,7 @@ void CArithmeticSnapshot::Take() {
 }
 
 void CArithmeticSnapshot::Apply(const CMthRecord& record) {
+    std::lock_guard lock(g_csLock);
     AllocBuffers(record.m_nCapacity);
     m_nLength = record.m_nLength;
     std::copy(record.m_samples.begin(), record.m_samples.end(), m_buffer.begin());

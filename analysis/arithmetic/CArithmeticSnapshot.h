@@ -7,8 +7,8 @@
 // Take copies n = min(record length, capacity) samples per channel, so a copy never runs
 // past the buffer or the shared record; the rest of the buffer is zero.
 //
-// Not thread-safe: the user-interface thread. Take reads the shared buffers and settings
-// under g_csLock.
+// The user-interface thread, except Length and Capacity, which the receive thread may read
+// while it holds g_csLock: both change only under g_csLock (Take, AllocBuffers, Apply).
 #pragma once
 
 #include "analysis/arithmetic/CArithmeticComputation.h"
