@@ -154,14 +154,19 @@ TEST(CI2CDecoder, AddressClassesFilterTransactions) {
     }
 }
 
-TEST(CI2CDecoder, CbusFilterRefusesAcknowledgedAddress) {
+// The CBUS filter refuses a plain address and an acknowledged CBUS address; an
+// unacknowledged CBUS address is kept.
+TEST(CI2CDecoder, CbusFilterKeepsOnlyUnacknowledgedCbusAddresses) {
     CI2CDecoder decoder;
     decoder.SetAddressType(CI2CDecoder::kCbus);
     I2CTransaction acknowledged = I2CTransaction::Write(0, {0x10});
     acknowledged.segments[0].bytes[0].value = 0x02;
-    const std::vector<tagBusFrame> frames =
-        DecodeI2C(Traffic({I2CTransaction::Write(0x50, {0x33}), acknowledged}), decoder);
-    EXPECT_TRUE(frames.empty());
+    const I2CTransaction unacknowledged = I2CTransaction::Unanswered(0x01, false);
+    const std::vector<tagBusFrame> frames = DecodeI2C(
+        Traffic({I2CTransaction::Write(0x50, {0x33}), acknowledged, unacknowledged}), decoder);
+    EXPECT_EQ(I2CText(frames), ExpectedI2C({unacknowledged}));
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames[0].nAddrType, CI2CDecoder::kCbus);
 }
 
 TEST(CI2CDecoder, TenAddressBitsMakeElevenBitAddressFrames) {
