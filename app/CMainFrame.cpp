@@ -1,5 +1,7 @@
 #include "app/CMainFrame.h"
 
+#include "app/AnalysisKinds.h"
+#include "app/CAnalysisWorkspaceRecord.h"
 #include "app/COptionsDlg.h"
 #include "app/CSheetWorkspaceRecord.h"
 #include "app/IniProfile.h"
@@ -143,6 +145,10 @@ CMainFrame::CMainFrame(const CResourceLibrary& resources, int pollInterval, int 
     setCentralWidget(m_mdiArea);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateCommandStates);
     m_pWorkspace = std::make_unique<CWorkspaceFile>(*this, *m_workBar->findChild<CPartTreeView*>());
+    for (const AnalysisKind* kind : AnalysisWindowKinds()) {
+        m_pWorkspace->AddRecordKind(std::make_unique<CAnalysisWorkspaceRecord>(
+            *kind, AnalysisContext{m_resources, m_linkControl, this}));
+    }
     m_pWorkspace->AddRecordKind(
         std::make_unique<CSheetWorkspaceRecord>(m_resources, m_linkControl, this));
     AssignShortcuts();

@@ -1,5 +1,7 @@
 #include "app/CWaveApp.h"
 
+#include "analysis/frame/AnalysisWindow.h"
+#include "app/AnalysisKinds.h"
 #include "app/CAboutDlg.h"
 #include "app/CNewTypeDlg.h"
 #include "app/IniProfile.h"
@@ -158,6 +160,19 @@ void CWaveApp::LoadStdProfileSettings(int maxFiles) {
 }
 
 void CWaveApp::RegisterDocumentTemplates() {
+    for (const AnalysisKind* kind : AnalysisWindowKinds()) {
+        AddDocTemplate(std::make_unique<CDocTemplate>(
+            kind->templateId, kind->docName, kind->extension,
+            [this, kind](const CString& path) -> std::unique_ptr<QWidget> {
+                if (m_pMainFrame == nullptr) {
+                    return nullptr;
+                }
+                return CreateAnalysisWindow(
+                    *kind,
+                    AnalysisContext{m_resources, m_pMainFrame->LinkControl(), m_pMainFrame.get()},
+                    path);
+            }));
+    }
     AddDocTemplate(std::make_unique<CDocTemplate>(
         ResourceIds::IDR_YT_SHEET, "YTSheet", ".wfm",
         [this](const CString& path) -> std::unique_ptr<QWidget> {

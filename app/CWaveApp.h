@@ -83,9 +83,10 @@ public:
 protected:
     // Registers the document templates of the analysis-window kinds, in the order that
     // workspace files rely on: AnalyseBus (.bus), Arithmetic (.mth), PowerSpectrum (.psm),
-    // WaveformMeasurement (.mes), WaveformTabular (.dat), YTSheet (.wfm). Of these, the
-    // waveform sheet (134, "YTSheet", ".wfm") exists so far; its windows are analysis
-    // window frames (CChildFrame) holding a CYTSheetView. Called once by InitInstance,
+    // WaveformMeasurement (.mes), WaveformTabular (.dat), YTSheet (.wfm): the kinds of
+    // AnalysisWindowKinds() (windows of CreateAnalysisWindow), then the waveform sheet
+    // (134, "YTSheet", ".wfm"), whose windows are analysis window frames (CChildFrame)
+    // holding a CYTSheetView. Called once by InitInstance,
     // before the main frame exists; the windows are made later, inside it.
     virtual void RegisterDocumentTemplates();
 

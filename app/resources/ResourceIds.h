@@ -15,8 +15,13 @@ constexpr int IDR_TABULAR = 133;
 constexpr int IDR_YT_SHEET = 134;
 // Menu of the virtual front panel.
 constexpr int IDR_VIRTUAL_KEYBOARD_MENU = 287;
-// Context menu of the waveform sheet.
+// Context menus of the waveform sheet and the other analysis windows.
 constexpr int IDR_SHEET_CONTEXT_MENU = 102;
+constexpr int IDR_MEASUREMENT_CONTEXT_MENU = 103;
+constexpr int IDR_TABULAR_CONTEXT_MENU = 104;
+constexpr int IDR_SPECTRUM_CONTEXT_MENU = 308;
+constexpr int IDR_ARITHMETIC_CONTEXT_MENU = 309;
+constexpr int IDR_BUS_CONTEXT_MENU = 310;
 
 // Toolbars of the analysis windows.
 constexpr int IDR_TOOLBAR_MEASUREMENT = 209;

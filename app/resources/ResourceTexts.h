@@ -229,6 +229,17 @@ inline constexpr BilingualResource kRows[] = {
     {kMenuItem, IDR_SHEET_CONTEXT_MENU, ID_FILE_SAVE, "Save DataFile", "保存数据文件"},
     {kMenuItem, IDR_SHEET_CONTEXT_MENU, ID_VIEW_FULL_SCREEN, "Full Screen(&F)\tCtrl+F", "全屏(&F)\tCtrl+F"},
 
+    // Items of the other analysis windows' context menus that differ from the shared ones.
+    {kMenuItem, IDR_MEASUREMENT_CONTEXT_MENU, ID_FILE_SAVE, "Save DataFile", "保存数据文件"},
+    {kMenuItem, IDR_TABULAR_CONTEXT_MENU, ID_FILE_SAVE, "Save DataFile", "保存数据文件"},
+    {kMenuItem, IDR_SPECTRUM_CONTEXT_MENU, ID_FILE_SAVE, "Save DataFile", "保存数据文件"},
+    {kMenuItem, IDR_ARITHMETIC_CONTEXT_MENU, ID_FILE_SAVE, "Save DataFile", "保存数据文件"},
+    {kMenuItem, IDR_BUS_CONTEXT_MENU, ID_FILE_SAVE, "Save DataFile", "保存数据文件"},
+    {kMenuItem, IDR_BUS_CONTEXT_MENU, ID_VIEW_PROPERTIES, "Properties...", "属性..."},
+    {kMenuItem, IDR_SPECTRUM_CONTEXT_MENU, ID_HELP_TOPICS, "&Contents", "目录(&C)"},
+    {kMenuItem, IDR_ARITHMETIC_CONTEXT_MENU, ID_HELP_TOPICS, "&Contents", "目录(&C)"},
+    {kMenuItem, IDR_BUS_CONTEXT_MENU, ID_HELP_TOPICS, "&Contents", "目录(&C)"},
+
     // Dialogs.
     {kCaption, IDD_ABOUTBOX, 0, "About Sorvalis", "About Sorvalis"},
     {kControl, IDD_ABOUTBOX, IDOK, "OK", "确定"},

@@ -3,7 +3,10 @@
 #include "app/IniProfile.h"
 #include "shared/SharedState.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 
 #include <cstdio>
 #include <fstream>
@@ -49,4 +52,27 @@ bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 void PumpFor(std::chrono::milliseconds period) {
     PumpUntil([] { return false; }, period);
+}
+
+bool RunChoosingKind(const std::function<void()>& command, const QString& docName) {
+    bool chosen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        auto* list =
+            dialog != nullptr ? dialog->findChild<QListWidget*>(QStringLiteral("list")) : nullptr;
+        if (list == nullptr) {
+            return;
+        }
+        const QList<QListWidgetItem*> items = list->findItems(docName, Qt::MatchExactly);
+        if (!items.isEmpty()) {
+            list->setCurrentItem(items.front());
+            chosen = true;
+        }
+        const char* button = chosen ? "1" : "2"; // OK, Cancel
+        if (auto* close = dialog->findChild<QPushButton*>(QString::fromLatin1(button))) {
+            close->click();
+        }
+    });
+    command();
+    return chosen;
 }

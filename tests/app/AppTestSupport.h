@@ -40,6 +40,10 @@ private:
     unsigned int m_language;
 };
 
+// Runs command (File > New, say) while the kind chooser it opens picks the kind named
+// docName and closes with OK; false when no chooser came up or it holds no such kind.
+bool RunChoosingKind(const std::function<void()>& command, const QString& docName);
+
 // Runs Qt events until condition holds or limit has passed; false on the limit.
 bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
 // Runs Qt events for the whole period.

@@ -379,7 +379,7 @@ TEST_F(CWorkspaceFileTest, DamagedAndHostileFilesChangeNothing) {
     }
     expectNothingChanged(Join(TreeRecord(kBlock), Join(Text("x"), Int32(0x7FFFFFFF))), kDamaged);
     expectNothingChanged(Join(prefix, Join(Int32(1000), Int32(1))), kDamaged);
-    for (const std::int32_t tag : {0, 2, 6, 7, -1}) {
+    for (const std::int32_t tag : {0, 7, 8, 100, -1}) {
         SCOPED_TRACE(tag);
         expectNothingChanged(Join(prefix, Join(Int32(1), Int32(tag))), kUnknownKind);
     }

@@ -71,7 +71,8 @@ TEST(YTSheetEndToEndTest, ALiveSheetShowsTheSineOnCh1AndTheSquareOnCh2) {
     ASSERT_TRUE(PumpUntil([&] { return !frame.LinkControl().IsConnecting(); }, 5s));
     ASSERT_EQ(g_bRunThreadR, 1);
 
-    ASSERT_TRUE(frame.ExecuteCommand(ResourceIds::ID_FILE_NEW));
+    ASSERT_TRUE(RunChoosingKind([&] { frame.ExecuteCommand(ResourceIds::ID_FILE_NEW); },
+                                QStringLiteral("YTSheet")));
     auto* window = dynamic_cast<CChildFrame*>(frame.MdiArea().currentSubWindow());
     ASSERT_NE(window, nullptr);
     auto* sheet = dynamic_cast<CYTSheetView*>(window->GetActiveView());

@@ -1,0 +1,176 @@
+// CAnalysisView: the common frame of the analysis windows (measurement, tabular data, power
+// spectrum, arithmetic, bus analysis) as the base of each kind's view. It keeps what the
+// kinds share and leaves the rest to hooks:
+// - registration: the view joins the main frame's view registry for its whole life (it
+//   counts for the window limit, and the link posts the kind's new-data message to it
+//   while it is live);
+// - document: a new window is refused with szExceedFileNum while more than nine views are
+//   registered, else titled with the kind's prefix and the next number of the run; a
+//   window opened from a file is titled with the full path;
+// - live update: StartUpdate and StopUpdate set the live flag and follow the live-view
+//   protocol (the first live view starts the data poll, the last one stops it);
+// - new data: the kind's message runs OnNewRecord and the progress display in the kind's
+//   order; a hidden window of a kind that may defer keeps one pending record and takes it
+//   when shown;
+// - status panes on each paint, the context menu of the kind, Save and Save As with the
+//   extension rule, the black-and-white print flag, printing and preview through
+//   CAnalysisPrinter (page header, margins, the view's page body);
+// - the file: LoadFromFile reads the whole file into the kind's record and changes the
+//   view only when every byte was sound.
+//
+// A kind overrides: OnNewRecord (copy under g_csLock, compute, show), Store (its file
+// payload), the buffer operations of IAnalysisView (BufferCapacity, SetDataLength,
+// SampleCount, SetRecordLength), DrawPrintPage and, where needed, PrintPageCount,
+// OnInitialUpdate, DefersWhileHidden, OnKindCommand and OnUpdateKindCommand.
+//
+// Behaviour chosen where the plain design miscounts or loses data:
+// - StartUpdate and StopUpdate act only on a change of the live flag, so the live count
+//   and the data-poll timer never drift.
+// - Saving builds the whole file in memory and replaces the file safely; a failure shows a
+//   message. A file that cannot be read, is damaged or holds trailing bytes shows a message
+//   and changes nothing.
+//
+// Threads: the user-interface thread, except Kind, GetSafeHwnd, IsLive and what a kind
+// lets the receive thread call under g_csLock (SampleCount, SetRecordLength).
+#pragma once
+
+#include "analysis/frame/AnalysisKind.h"
+#include "analysis/frame/CAnalysisPrinter.h"
+#include "app/control/IAnalysisView.h"
+#include "app/frame/ILiveView.h"
+#include "platform/CArchive.h"
+#include "platform/CRect.h"
+#include "platform/CString.h"
+#include "platform/qt/CMessageWindow.h"
+#include "platform/qt/ICommandTarget.h"
+
+#include <QWidget>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+class CCmdUI;
+class CChildFrame;
+class CDC;
+class CLinkControl;
+class CResourceLibrary;
+class IMainFrameHost;
+class QContextMenuEvent;
+class QMenu;
+class QPaintEvent;
+class QShowEvent;
+struct CPrintInfo;
+
+class CAnalysisView : public QWidget,
+                      public CMessageWindow,
+                      public IAnalysisView,
+                      public ILiveView,
+                      public ICommandTarget {
+public:
+    // A data file is read only this far.
+    static constexpr std::size_t kReadLimit = std::size_t{64} << 20;
+
+    // kind: the window kind (constant); frame: the child frame that holds the view; the
+    // context's objects must outlive the view. The view registers at once.
+    CAnalysisView(const AnalysisKind& kind, CChildFrame& frame, const AnalysisContext& context);
+    // Leaves the live-view protocol when live, then the registry.
+    ~CAnalysisView() override;
+
+    const AnalysisKind& GetKind() const { return m_kind; }
+    CChildFrame& GetParentFrame() const { return m_frame; }
+    const CResourceLibrary& Resources() const { return m_resources; }
+
+    // Document. A new window: FALSE (after szExceedFileNum) beyond the window limit, else
+    // titled with the kind's next number. A file: FALSE (after a message) when it cannot be
+    // loaded, else titled with the path.
+    bool OnNewDocument();
+    bool OnOpenDocument(const CString& path);
+    void SetTitle(const CString& title);
+    const CString& GetTitle() const { return m_strTitle; }
+    // Runs once the view sits in its frame, and again before a file is read.
+    virtual void OnInitialUpdate() {}
+
+    // The file the window was opened from, or " " for none.
+    const CString& GetFilePath() const { return m_strFilePath; }
+    // Reads the kind's file at path into the view; false, with a message, when nothing
+    // changed. The path is remembered on success.
+    bool LoadFromFile(const CString& path);
+    // Writes the kind's file payload (class record first where the kind has one).
+    virtual void Store(CArchive& ar) = 0;
+    // Save (57603): the window's file, or a name chosen in the save dialog; Save As
+    // (57604) always asks. The extension is appended to a name that does not end with it.
+    void OnFileSave();
+    void OnFileSaveAs();
+    // Moves the frame to rc, a rectangle in the form the kind's file stores (see
+    // FrameRectForFile); a frame not yet in the area of the analysis windows is moved as
+    // soon as it lies there.
+    void PlaceFrame(const CRect& rc);
+    // The frame's rectangle as the files store it (moved by the work bar's right edge and
+    // the toolbar's bottom edge, so that PlaceFrame puts it back).
+    CRect FrameRectForFile() const;
+
+    // ILinkView, IAnalysisView and ILiveView.
+    LinkViewKind Kind() const override { return m_kind.linkKind; }
+    HWND GetSafeHwnd() const override { return CMessageWindow::GetSafeHwnd(); }
+    bool IsLive() const override { return m_bLive.load() != 0; }
+    void StartUpdate() override;
+    void StopUpdate() override;
+    void StopLive() override { StopUpdate(); }
+    void OnWaveDataReady() override {}
+
+    // ICommandTarget: the common commands, then the kind's.
+    bool OnCommand(unsigned int id) override;
+    bool OnUpdateCommand(unsigned int id, CCmdUI& ui) override;
+
+    // The status panes: "0%", the run state, two empty panes.
+    void ShowStatus();
+    // The progress display of a new record in pane 0 and pane 1.
+    void RunProgress();
+
+    // Printing: the page count when a job begins (1 unless the kind says more), and the
+    // page body under the screen-sized mapping whose origin is the page's top-left
+    // corner inside the margins.
+    virtual int PrintPageCount(CDC& dc);
+    virtual void DrawPrintPage(CDC& dc, const CPrintInfo& info) = 0;
+    // After the last page.
+    virtual void OnPrintingEnded() {}
+    CAnalysisPrinter& Printer() { return m_printer; }
+
+    int m_bPrintBW = 1; // print in black and white (the menu item is checked)
+
+protected:
+    // The kind's handling of a new record: copies what it needs under g_csLock, computes
+    // and shows. False when it failed (then no progress display follows).
+    virtual bool OnNewRecord() = 0;
+    // Whether a hidden window may keep a record until it is shown (false where the results
+    // are read elsewhere, as the measurement window's).
+    virtual bool DefersWhileHidden() const { return true; }
+    virtual bool OnKindCommand(unsigned int) { return false; }
+    virtual bool OnUpdateKindCommand(unsigned int, CCmdUI&) { return false; }
+
+    bool event(QEvent* event) override;
+    void OnWindowMessage(unsigned int message, std::uintptr_t wParam,
+                         std::intptr_t lParam) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void TakeRecord();
+    void Save(bool askName);
+    QMenu& ContextMenu();
+    void SendMenuCommand(unsigned int id);
+
+    const AnalysisKind& m_kind;
+    CChildFrame& m_frame;
+    CLinkControl& m_views;
+    IMainFrameHost* m_pHost;
+    const CResourceLibrary& m_resources;
+    CString m_strTitle;
+    CString m_strFilePath = " ";
+    std::atomic<int> m_bLive{0};
+    bool m_bRecordPending = false; // a record arrived while the window was hidden
+    QMenu* m_pContextMenu = nullptr;
+    CAnalysisPrinter m_printer{*this};
+};

@@ -1,0 +1,202 @@
+#include "analysis/measurement/CWaveformMeasurementView.h"
+
+#include "analysis/measurement/CMesFile.h"
+#include "analysis/measurement/MeasurePictograms.h"
+#include "analysis/measurement/MeasurementKind.h"
+#include "app/resources/ResourceIds.h"
+#include "platform/qt/CCmdUI.h"
+#include "platform/qt/CDC.h"
+#include "platform/qt/CPrintInfo.h"
+#include "shared/SharedState.h"
+#include "shared/TextTables.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+using namespace ResourceIds;
+
+// Grid rows shown with their pictograms and names, and the rows of the grid's size.
+constexpr int kGridSizeRows = 27;
+constexpr float kTitleFontSize = 15.0f;
+constexpr int kScreenDpi = 96;
+constexpr int kTwipsPerInch = 1440;
+// The share of the grid a printed page leaves free: pages = grid x 1.2 / page + 1.
+constexpr double kPrintSpace = 1.2;
+
+int ToPixels(long twips) {
+    return static_cast<int>(twips * kScreenDpi / kTwipsPerInch);
+}
+
+} // namespace
+
+CWaveformMeasurementView::CWaveformMeasurementView(CChildFrame& frame,
+                                                   const AnalysisContext& context)
+    : CAnalysisView(kMeasurementKind, frame, context), m_grid(this) {
+    const int length = std::max(waveDataLen.load(), 0);
+    m_nSampleCount = length;
+    AllocDataBuffer(length);
+}
+
+CWaveformMeasurementView::~CWaveformMeasurementView() = default;
+
+// Grid ------------------------------------------------------------------------------------
+
+void CWaveformMeasurementView::OnInitialUpdate() {
+    m_grid.SetRows(kGridRows);
+    m_grid.SetCols(kGridCols);
+    m_grid.SetFixedRows(kFirstItemRow);
+    m_grid.SetFixedCols(1);
+    for (int col = 0; col < kGridCols; ++col) {
+        m_grid.SetFixedAlignment(col, CGridModel::kCenterCenter);
+    }
+    m_grid.SetRow(0);
+    for (int col = 1; col < kGridCols; ++col) {
+        m_grid.SetCol(col);
+        m_grid.SetCellFontSize(kTitleFontSize);
+        m_grid.SetText(szAppName);
+    }
+    m_grid.SetMergeRow(0, true);
+    m_grid.SetMergeCells(1);
+    const char* headings[] = {LanguageText(szFigure), LanguageText(szType), LanguageText(szValue)};
+    m_grid.SetRow(1);
+    for (int col = 0; col < kGridCols; ++col) {
+        m_grid.SetCol(col);
+        m_grid.SetCellFontBold(true);
+        m_grid.SetText(headings[col]);
+    }
+    m_grid.SetRowHeight(-1, kRowHeight);
+    m_grid.SetColWidth(1, kColumnWidth);
+    m_grid.SetColWidth(2, kColumnWidth);
+    for (int item = 0; item < kItemCount; ++item) {
+        m_grid.SetRow(kFirstItemRow + item);
+        m_grid.SetCol(0);
+        m_grid.SetCellPictureAlignment(CGridModel::kCenterCenter);
+        m_grid.SetCellPicture(MeasurePictogram(item));
+        m_grid.SetCol(1);
+        m_grid.SetCellAlignment(CGridModel::kLeftCenter);
+        m_grid.SetText(MesItem[item][Language()]);
+        m_grid.SetCol(kValueColumn);
+        m_grid.SetCellAlignment(CGridModel::kCenterCenter);
+    }
+    m_nGridWidth = ToPixels(m_grid.GetColWidth(0) + m_grid.GetColWidth(1) + m_grid.GetColWidth(2));
+    m_nGridHeight = ToPixels(m_grid.GetRowHeight(0)) * kGridSizeRows;
+    m_grid.setGeometry(0, 0, width(), height());
+}
+
+void CWaveformMeasurementView::resizeEvent(QResizeEvent* event) {
+    CAnalysisView::resizeEvent(event);
+    m_grid.setGeometry(0, 0, event->size().width(), event->size().height());
+    m_grid.Refresh();
+}
+
+void CWaveformMeasurementView::SetSource(int source) {
+    if (source == 0 || source == 1) {
+        m_nSource = source;
+    }
+}
+
+void CWaveformMeasurementView::ClearColumn(int column) {
+    for (int item = 0; item < kItemCount; ++item) {
+        m_grid.SetTextMatrix(kFirstItemRow + item, column, "");
+    }
+}
+
+void CWaveformMeasurementView::SetValueTexts(const std::array<CString, kItemCount>& texts) {
+    m_strValues = texts;
+    for (int item = 0; item < kItemCount; ++item) {
+        CString shown = m_strValues[static_cast<std::size_t>(item)];
+        if (item == kSlewRateItem && shown != "?") {
+            shown += "/us";
+        }
+        m_grid.SetTextMatrix(kFirstItemRow + item, kValueColumn, shown);
+    }
+}
+
+// Samples ---------------------------------------------------------------------------------
+
+void CWaveformMeasurementView::AllocDataBuffer(int len) {
+    const int bytes = std::clamp(len, 0, kMaxBufferBytes);
+    m_nBufferLength = m_samples.Allocate({bytes}) ? bytes : 0;
+}
+
+int CWaveformMeasurementView::CopyRecord(float& voltsPerDiv, int& zero, float& timePerDiv,
+                                         int& dots, CString& state) {
+    const std::span<unsigned char> buffer = m_samples.Run(0);
+    std::lock_guard lock(g_csLock);
+    const unsigned char* shared = m_nSource == 0 ? ADBufferCH1 : ADBufferCH2;
+    int n = std::min(
+        {m_nSampleCount.load(), static_cast<int>(buffer.size()), std::max(g_DepthSize.load(), 0)});
+    if (shared == nullptr) {
+        n = 0;
+    }
+    if (n > 0) {
+        std::memcpy(buffer.data(), shared, static_cast<std::size_t>(n));
+    }
+    voltsPerDiv = static_cast<float>(g_wfmParam.llVoltDiv[m_nSource]);
+    zero = g_wfmParam.sZeroLevel[m_nSource];
+    timePerDiv = g_wfmParam.fTimeDiv;
+    dots = WaveDots.load();
+    state = g_wfmParam.strRunState;
+    return n;
+}
+
+bool CWaveformMeasurementView::OnNewRecord() {
+    float voltsPerDiv = 0.0f;
+    int zero = 0;
+    float timePerDiv = 0.0f;
+    int dots = 0;
+    CString state;
+    CopyRecord(voltsPerDiv, zero, timePerDiv, dots, state);
+    return true;
+}
+
+// File and commands -------------------------------------------------------------------------
+
+void CWaveformMeasurementView::Store(CArchive& ar) {
+    CMesFile::Store(*this, ar);
+}
+
+bool CWaveformMeasurementView::OnKindCommand(unsigned int) {
+    return false;
+}
+
+bool CWaveformMeasurementView::OnUpdateKindCommand(unsigned int, CCmdUI&) {
+    return false;
+}
+
+// Printing ----------------------------------------------------------------------------------
+
+int CWaveformMeasurementView::PrintPageCount(CDC& dc) {
+    const int screenDpiX = std::max(logicalDpiX(), 1);
+    const int screenDpiY = std::max(logicalDpiY(), 1);
+    const int ratioX = dc.GetDeviceCaps(LOGPIXELSX) / screenDpiX;
+    const int ratioY = dc.GetDeviceCaps(LOGPIXELSY) / screenDpiY;
+    const int pageWidth = std::max(dc.GetDeviceCaps(HORZRES), 1);
+    const int pageHeight = std::max(dc.GetDeviceCaps(VERTRES), 1);
+    const auto down = static_cast<int>(m_nGridHeight * kPrintSpace * ratioY / pageHeight + 1);
+    const auto across = static_cast<int>(m_nGridWidth * kPrintSpace * ratioX / pageWidth + 1);
+    return std::max(down * across, 1);
+}
+
+void CWaveformMeasurementView::DrawPrintPage(CDC& dc, const CPrintInfo&) {
+    m_grid.SetTopRow(kFirstItemRow);
+    QImage picture = m_grid.Picture();
+    if (m_bPrintBW != 0) {
+        picture = picture.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    }
+    const int outlineHeight = ToPixels(m_grid.GetRowHeight(0)) * kGridRows;
+    const QPoint topLeft = dc.LPtoDP(QPoint(0, 0));
+    const QPoint pictureEnd = dc.LPtoDP(QPoint(picture.width(), picture.height()));
+    const QPoint outlineEnd = dc.LPtoDP(QPoint(m_nGridWidth, outlineHeight));
+    QPainter& painter = dc.Painter();
+    painter.drawImage(QRect(topLeft, QPoint(pictureEnd.x() - 1, pictureEnd.y() - 1)), picture);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(topLeft, QPoint(outlineEnd.x() - 1, outlineEnd.y() - 1)));
+}
