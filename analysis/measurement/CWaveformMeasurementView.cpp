@@ -1,12 +1,15 @@
 #include "analysis/measurement/CWaveformMeasurementView.h"
 
+#include "analysis/measurement/CMeasureExport.h"
 #include "analysis/measurement/CMesFile.h"
 #include "analysis/measurement/MeasurePictograms.h"
 #include "analysis/measurement/MeasurementKind.h"
 #include "app/resources/ResourceIds.h"
 #include "platform/qt/CCmdUI.h"
 #include "platform/qt/CDC.h"
+#include "platform/qt/CDialogService.h"
 #include "platform/qt/CPrintInfo.h"
+#include "platform/qt/DialogCodes.h"
 #include "shared/SharedState.h"
 #include "shared/TextTables.h"
 
@@ -16,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -125,34 +129,43 @@ void CWaveformMeasurementView::AllocDataBuffer(int len) {
     m_nBufferLength = m_samples.Allocate({bytes}) ? bytes : 0;
 }
 
-int CWaveformMeasurementView::CopyRecord(float& voltsPerDiv, int& zero, float& timePerDiv,
-                                         int& dots, CString& state) {
+MeasureRecord CWaveformMeasurementView::CopyRecord() {
     const std::span<unsigned char> buffer = m_samples.Run(0);
+    MeasureRecord record;
+    record.samples = reinterpret_cast<const signed char*>(buffer.data());
     std::lock_guard lock(g_csLock);
     const unsigned char* shared = m_nSource == 0 ? ADBufferCH1 : ADBufferCH2;
     int n = std::min(
         {m_nSampleCount.load(), static_cast<int>(buffer.size()), std::max(g_DepthSize.load(), 0)});
-    if (shared == nullptr) {
+    if (shared == nullptr || n < 0) {
         n = 0;
     }
     if (n > 0) {
         std::memcpy(buffer.data(), shared, static_cast<std::size_t>(n));
     }
-    voltsPerDiv = static_cast<float>(g_wfmParam.llVoltDiv[m_nSource]);
-    zero = g_wfmParam.sZeroLevel[m_nSource];
-    timePerDiv = g_wfmParam.fTimeDiv;
-    dots = WaveDots.load();
-    state = g_wfmParam.strRunState;
-    return n;
+    record.count = n;
+    record.voltsPerDiv = static_cast<float>(g_wfmParam.llVoltDiv[m_nSource]);
+    record.zero = g_wfmParam.sZeroLevel[m_nSource];
+    record.timePerDiv = g_wfmParam.fTimeDiv;
+    record.waveDots = WaveDots.load();
+    record.runState = g_wfmParam.strRunState;
+    return record;
 }
 
 bool CWaveformMeasurementView::OnNewRecord() {
-    float voltsPerDiv = 0.0f;
-    int zero = 0;
-    float timePerDiv = 0.0f;
-    int dots = 0;
-    CString state;
-    CopyRecord(voltsPerDiv, zero, timePerDiv, dots, state);
+    const MeasureRecord record = CopyRecord();
+    MeasureTexts texts = m_strValues;
+    tagMeasureValue values = m_values;
+    try {
+        if (m_computation.Measure(record, values, texts)) {
+            m_values = values;
+            g_mesValue = values;
+        }
+    } catch (const std::bad_alloc&) {
+        CDialogService::Current().MessageBox("error", CString(), MB_OK);
+        return false;
+    }
+    SetValueTexts(texts);
     return true;
 }
 
@@ -162,12 +175,20 @@ void CWaveformMeasurementView::Store(CArchive& ar) {
     CMesFile::Store(*this, ar);
 }
 
-bool CWaveformMeasurementView::OnKindCommand(unsigned int) {
-    return false;
+bool CWaveformMeasurementView::OnKindCommand(unsigned int id) {
+    if (id != ID_FILE_EXPORT) {
+        return false;
+    }
+    CMeasureExport::OnExport(*this);
+    return true;
 }
 
-bool CWaveformMeasurementView::OnUpdateKindCommand(unsigned int, CCmdUI&) {
-    return false;
+bool CWaveformMeasurementView::OnUpdateKindCommand(unsigned int id, CCmdUI& ui) {
+    if (id != ID_FILE_EXPORT) {
+        return false;
+    }
+    ui.Enable();
+    return true;
 }
 
 // Printing ----------------------------------------------------------------------------------

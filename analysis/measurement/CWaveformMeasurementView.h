@@ -14,16 +14,22 @@
 //   is left, so the receive thread never waits for a computation.
 // - The window measures also while hidden: its results are read by the CSV export and
 //   the workspace file.
+// - The window keeps the numbers of its own last measurement, which its CSV export
+//   writes (g_mesValue holds those of whichever window measured last).
+// - A record that cannot be measured (roll mode, no samples, volts/div 0, no samples per
+//   division) shows "?" for every item and leaves the numbers as they were.
 //
 // Threads: the user-interface thread, except SampleCount and SetRecordLength, which the
 // receive thread calls while it holds g_csLock (the sample count is atomic).
 #pragma once
 
+#include "analysis/CMeasurementComputation.h"
 #include "analysis/frame/CAnalysisView.h"
 #include "analysis/frame/CViewSampleMemory.h"
 #include "app/frame/IMeasurementView.h"
 #include "libs/grid/CFlexGrid.h"
 #include "platform/CString.h"
+#include "shared/FenwoldTypes.h"
 
 #include <array>
 #include <atomic>
@@ -76,6 +82,8 @@ public:
     const std::array<CString, kItemCount>& ValueTexts() const { return m_strValues; }
     // Takes the texts and shows them in the value column.
     void SetValueTexts(const std::array<CString, kItemCount>& texts);
+    // The numbers of the window's last measurement (all 0 before the first).
+    const tagMeasureValue& Values() const { return m_values; }
     // The sample count as a loaded file restores it.
     void SetSampleCount(int n) { m_nSampleCount = n < 0 ? 0 : n; }
 
@@ -98,8 +106,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Copies the record of the source channel under g_csLock; returns the samples copied.
-    int CopyRecord(float& voltsPerDiv, int& zero, float& timePerDiv, int& dots, CString& state);
+    // Copies the record of the source channel and its settings under g_csLock.
+    MeasureRecord CopyRecord();
 
     CFlexGrid m_grid;
     int m_nSource = 0; // 0 CH1, 1 CH2
@@ -107,6 +115,8 @@ private:
     int m_nBufferLength = 0; // bytes committed in the sample buffer
     CViewSampleMemory m_samples{kReservedPages};
     std::array<CString, kItemCount> m_strValues;
+    tagMeasureValue m_values{};
+    CMeasurementComputation m_computation;
     int m_nGridWidth = 0;  // pixels
     int m_nGridHeight = 0; // pixels
 };

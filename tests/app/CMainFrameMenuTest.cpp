@@ -115,7 +115,8 @@ protected:
         return titles;
     }
     void NewSheet() {
-        ASSERT_TRUE(Frame().ExecuteCommand(ID_FILE_NEW));
+        ASSERT_TRUE(RunChoosingKind([this] { Frame().ExecuteCommand(ID_FILE_NEW); },
+                                    QStringLiteral("YTSheet")));
         PumpFor(150ms);
     }
 

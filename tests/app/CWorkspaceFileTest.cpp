@@ -2,6 +2,9 @@
 // the sheets with one class record between them), the round trip, the commands with their
 // dialogs and questions, and damaged or hostile files, which change nothing.
 #include "app/CWorkspaceFile.h"
+#include "analysis/frame/AnalysisWindow.h"
+#include "analysis/measurement/CWaveformMeasurementView.h"
+#include "analysis/measurement/MeasurementKind.h"
 #include "app/CMainFrame.h"
 #include "app/CWaveApp.h"
 #include "app/frame/CChildFrame.h"
@@ -223,6 +226,52 @@ TEST_F(CWorkspaceFileTest, SavingOpeningAndSavingAgainGivesTheSameBytes) {
     // Opening it again adds a second set, numbered from 1 again.
     ASSERT_TRUE(OpenPlaced(path));
     EXPECT_EQ(Titles(), (std::vector<std::string>{"Wave_1", "Wave_2", "Wave_1", "Wave_2"}));
+}
+
+TEST_F(CWorkspaceFileTest, ASheetAndTwoMeasurementWindowsComeBackAsTheyWere) {
+    NewSheet();
+    const AnalysisContext context{m_app.Resources(), Frame().LinkControl(), &Frame()};
+    for (int source : {1, 0}) {
+        Frame().AddChildWindow(CreateAnalysisWindow(kMeasurementKind, context, CString()));
+        QCoreApplication::processEvents();
+        auto& view = dynamic_cast<CWaveformMeasurementView&>(
+            *static_cast<CChildFrame*>(Frame().MdiArea().activeSubWindow())->GetActiveView());
+        view.SetSource(source);
+        std::array<CString, 25> texts;
+        texts.fill(source == 1 ? "1.00 v" : "?");
+        view.SetValueTexts(texts);
+    }
+    PumpFor(50ms);
+    const std::string path = Path("mixed.wrk");
+    ASSERT_TRUE(Workspace().Write(path.c_str(), "mixed.wrk"));
+    const Bytes saved = Contents(path);
+    // Measurement windows first (tag 2), the second with the short class reference.
+    const Bytes measurementClass = {0x02, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x03, 0x00, 0x18, 0x00};
+    EXPECT_NE(
+        std::search(saved.begin(), saved.end(), measurementClass.begin(), measurementClass.end()),
+        saved.end());
+
+    Workspace().OnCloseWorkspace();
+    ASSERT_TRUE(Windows().empty());
+    ASSERT_TRUE(OpenPlaced(path));
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Measure_1", "Measure_2", "Wave_1"}));
+    const auto& restored = dynamic_cast<CWaveformMeasurementView&>(
+        *static_cast<CChildFrame*>(Windows()[0])->GetActiveView());
+    EXPECT_EQ(restored.GetSource(), 1);
+    EXPECT_EQ(restored.Grid().GetTextMatrix(2, 2), "1.00 v");
+    ASSERT_TRUE(Workspace().Write(Path("again.wrk").c_str(), "mixed.wrk"));
+    // The measurement records come back byte for byte (the sheet settles into the area on
+    // its first restore).
+    const Bytes again = Contents(Path("again.wrk"));
+    const std::string sheetClass = "CYTSheetView";
+    const auto sheetAt =
+        std::search(saved.begin(), saved.end(), sheetClass.begin(), sheetClass.end());
+    ASSERT_NE(sheetAt, saved.end());
+    const auto length = sheetAt - saved.begin();
+    ASSERT_GE(static_cast<std::ptrdiff_t>(again.size()), length);
+    EXPECT_TRUE(std::equal(saved.begin(), sheetAt, again.begin()));
+    EXPECT_EQ(m_dialogs.Texts(),
+              std::vector<CString>{"Save the changes to the Current WorkSpace?"});
 }
 
 TEST_F(CWorkspaceFileTest, SaveAsksForANameOnceAndStoresTheBareName) {

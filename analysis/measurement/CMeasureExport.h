@@ -1,0 +1,37 @@
+// CMeasureExport: the measurement window's text and CSV exports (command 32805). The file
+// name comes from a save dialog (default extension "txt", no question before an existing
+// file is replaced); a name ending in ".txt" gets the text form, one ending in ".csv" the
+// CSV form (compared with case: ".CSV" writes nothing), any other nothing. Lines end in
+// "\r\n"; texts are written in GBK.
+// - Text: the heading row and the 25 item rows as the grid shows them: the name padded
+//   with blanks to 14 bytes (GBK, a Chinese character counts 2; a longer name is kept
+//   whole), a tab, the value as shown (the slew rate with its "/us").
+// - CSV: "Type,Value," and per item its name, its unit in brackets, its number with "%f"
+//   (duties, overshoot and preshoot as per cent) and a closing comma.
+//
+// Behaviour chosen where the plain design writes the wrong window's numbers or loses data:
+// the CSV holds the numbers of this window's own last measurement (0 before the first),
+// not the shared results of whichever window measured last; the whole text is written
+// (no cut at 1250 bytes), and the file is replaced safely; a failure shows
+// szExportFileFail.
+//
+// User-interface thread only.
+#pragma once
+
+#include "platform/CString.h"
+#include "shared/FenwoldTypes.h"
+
+class CFlexGrid;
+class CWaveformMeasurementView;
+
+class CMeasureExport {
+public:
+    // The text form of the grid's heading and item rows (UTF-8).
+    static CString Text(const CFlexGrid& grid);
+    // The CSV form of the grid's names and the numbers in values (UTF-8).
+    static CString Csv(const CFlexGrid& grid, const tagMeasureValue& values);
+    // Writes text in GBK to path; false when the file cannot be written.
+    static bool Write(const CString& path, const CString& text);
+    // The export command of view.
+    static void OnExport(const CWaveformMeasurementView& view);
+};
