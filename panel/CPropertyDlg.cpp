@@ -11,6 +11,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFont>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -29,6 +30,8 @@ namespace {
 
 constexpr int kVoltRow = 19;
 constexpr int kSpinWidth = 16; // pixels, at the right end of the text field
+constexpr const char* kFontFamily = "宋体";
+constexpr int kFontPoints = 9;
 
 QString Name(int id) {
     return QString::number(id);
@@ -51,6 +54,7 @@ QRect ToQRect(const CRect& r) {
 CPropertyDlg::CPropertyDlg(const CResourceLibrary& resources, QWidget* parent)
     : CDialog(parent), m_resources(resources) {
     setWindowTitle(Text(0));
+    setFont(QFont(QString::fromUtf8(kFontFamily), kFontPoints));
     m_pGroup = new QGroupBox(this);
     m_pGroup->setObjectName(Name(IDC_GROUP));
     m_pGroup->hide();
