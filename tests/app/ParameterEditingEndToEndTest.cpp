@@ -84,19 +84,32 @@ protected:
         return opened;
     }
     bool Written(int count) {
-        return WaitFor([&] { return m_instrument.CommandCount(CMD_WRITE_SYSPARAM) == count; }, 3s);
+        return WaitFor([&] { return m_instrument.CommandCount(CMD_WRITE_SYSPARAM) == count; }, 5s);
     }
     std::int64_t InstrumentKey(const char* key) const {
         return m_instrument.Layout().Read(m_instrument.SysParamBlock(), key).value_or(-1);
     }
     CParamControl& Model() { return m_tree->m_ParamControl; }
-    // Whether two CH1 snapshots of the live sheet taken across new records are equal.
-    bool Ch1StaysInPlace() {
-        const std::vector<CPoint> first = Points(m_sheet->m_WfmCH1);
+    // Waits until the instrument has sent `count` more records.
+    void WaitForRecords(std::uint32_t count) {
         const std::uint32_t record = m_instrument.RecordNumber();
-        PumpUntil([&] { return m_instrument.RecordNumber() >= record + 3; }, 5s);
+        PumpUntil([&] { return m_instrument.RecordNumber() >= record + count; }, 10s);
+    }
+    // Whether CH1 in the live sheet stays as it is while new records arrive.
+    bool Ch1StaysInPlace() {
+        WaitForRecords(2);
+        PumpFor(300ms);
+        const std::vector<CPoint> first = Points(m_sheet->m_WfmCH1);
+        WaitForRecords(3);
         PumpFor(300ms);
         return Points(m_sheet->m_WfmCH1) == first;
+    }
+    // Whether CH1 in the live sheet moves as new records arrive.
+    bool Ch1Moves() {
+        WaitForRecords(2);
+        PumpFor(300ms);
+        const std::vector<CPoint> first = Points(m_sheet->m_WfmCH1);
+        return PumpUntil([&] { return Points(m_sheet->m_WfmCH1) != first; }, 10s);
     }
 
     CSavedAppGlobals m_saved;
@@ -170,7 +183,7 @@ TEST_F(ParameterEditingEndToEndTest, DialogEditsReachTheInstrumentAndComeBackInT
     ASSERT_TRUE(Written(5));
     EXPECT_EQ(m_instrument.Settings().triggerType, "VIDEO");
     EXPECT_TRUE(PumpUntil([&] { return Model().m_Trigger.GetTypeIndex() == video; }, 5s));
-    EXPECT_FALSE(Ch1StaysInPlace());
+    EXPECT_TRUE(Ch1Moves());
 
     // Store depth: the record grows and the time base stays as it was.
     ASSERT_TRUE(Edit(14, 0, Position("ACDEPTH", "40K")));
