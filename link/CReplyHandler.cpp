@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -77,6 +78,8 @@ CReplyHandler::CReplyHandler(CInstrumentLink& link) : m_link(link) {}
 
 void CReplyHandler::Reset() {
     RestartRecord();
+    m_record = {};
+    m_bBuffersChanged = false;
     m_bConfigShort = false;
     UIDataPos = 0;
 }
@@ -168,7 +171,13 @@ CReplyHandler::Outcome CReplyHandler::HandleParams(Frame frame) {
 }
 
 void CReplyHandler::HandleAbort() {
+    if (m_record.started || m_nCH1Count != 0 || m_nCH2Count != 0) {
+        MarkIncomplete();
+    }
     RestartRecord();
+    if (m_record.asked == 0) {
+        ForgetRecord();
+    }
     m_link.Host().ClearCommandQueue();
     g_ReadWfm = 0;
     g_WaveTransOver = 1;
@@ -255,10 +264,18 @@ CReplyHandler::Outcome CReplyHandler::HandleAnnouncement(Frame frame) {
     const std::uint32_t announced = frame[kAnnouncedLengthOffset] |
                                     (frame[kAnnouncedLengthOffset + 1] << 8) |
                                     (frame[kAnnouncedLengthOffset + 2] << 16);
+    if (m_nCH1Count != 0 || m_nCH2Count != 0) {
+        MarkIncomplete(); // the previous transfer never ended
+        if (m_record.asked == 0) {
+            ForgetRecord(); // it was a record of its own
+        }
+    }
     RestartRecord();
     waveDataLen = RecordLength(announced);
     UpdateWaveDots();
     m_bAnnounced = true;
+    m_nAnnounced = announced;
+    m_record.started = true;
     m_link.Host().UpdateViewsValue(waveDataLen);
     return Outcome::Handled;
 }
@@ -275,14 +292,17 @@ CReplyHandler::Outcome CReplyHandler::HandleWaveChunk(Frame frame) {
     }
     unsigned char* const target = channel == 0 ? ADBufferCH1 : ADBufferCH2;
     std::uint32_t& count = channel == 0 ? m_nCH1Count : m_nCH2Count;
+    m_record.started = true;
     if (target == nullptr) {
+        m_bChunkLost = true;
         return Outcome::MemoryFault;
     }
     const std::span<const unsigned char> samples = PayloadFrom(frame, kSamplesOffset);
     const std::uint32_t depth = CommittedDepth();
-    if (count < depth) {
+    if (count < depth && !samples.empty()) {
         const std::size_t stored = std::min<std::size_t>(samples.size(), depth - count);
         std::copy_n(samples.data(), stored, target + count);
+        m_bBuffersChanged = true;
     }
     AddCounted(count, samples.size());
     return Outcome::Handled;
@@ -300,15 +320,33 @@ void CReplyHandler::HandleWaveEnd() {
         UpdateWaveDots();
         m_link.Host().UpdateViewsValue(waveDataLen);
     }
+    CloseTransfer();
     RestartRecord();
     g_bSend = 1;
-    m_link.NotifyViews();
+    if (IsRecordComplete()) {
+        DeliverRecord();
+    } else if (m_record.asked == 0) {
+        ForgetRecord();
+    }
 }
 
+// Only a state with a record shows one; the state alone is told while the buffers still
+// hold the last record told.
 void CReplyHandler::HandleWaveEndStatus() {
+    const bool carried = CloseTransfer();
     RestartRecord();
     g_bSend = 1;
-    if (IsRunStateWithRecord(g_wfmParam.strRunState)) {
+    const bool shown = IsRunStateWithRecord(g_wfmParam.strRunState);
+    if (IsRecordComplete()) {
+        if (shown) {
+            DeliverRecord();
+        } else {
+            ForgetRecord();
+        }
+    } else if (m_record.asked == 0) {
+        ForgetRecord();
+    }
+    if (shown && !carried && !m_bBuffersChanged) {
         m_link.NotifyViews();
     }
 }
@@ -318,7 +356,71 @@ void CReplyHandler::RestartRecord() {
     m_nCH2Count = 0;
     m_nThirdCount = 0;
     m_bAnnounced = false;
+    m_nAnnounced = 0;
+    m_bChunkLost = false;
     m_bMemoryReported = false;
+}
+
+void CReplyHandler::ExpectRecord(unsigned channels) {
+    std::lock_guard lock(g_csLock);
+    if (m_record.started && !m_record.incomplete) {
+        ++m_nIncomplete; // a channel it asked for never arrived
+    }
+    RestartRecord();
+    m_record = {};
+    m_record.asked = channels & (kCH1 | kCH2);
+}
+
+// Checks each channel that carried samples in the transfer that ends; true when any did.
+bool CReplyHandler::CloseTransfer() {
+    bool carried = false;
+    for (const auto& [bit, count] : {std::pair{kCH1, m_nCH1Count}, std::pair{kCH2, m_nCH2Count}}) {
+        if (count == 0) {
+            continue;
+        }
+        carried = true;
+        const std::uint32_t expected = m_bAnnounced           ? m_nAnnounced
+                                       : m_record.length != 0 ? m_record.length
+                                                              : count;
+        const bool whole = count == expected && count <= CommittedDepth() && !m_bChunkLost &&
+                           (m_record.length == 0 || count == m_record.length);
+        if (!whole) {
+            MarkIncomplete();
+            continue;
+        }
+        m_record.complete |= bit;
+        m_record.length = count;
+    }
+    if (!carried && (m_bChunkLost || (m_bAnnounced && m_nAnnounced != 0))) {
+        MarkIncomplete();
+    }
+    return carried;
+}
+
+void CReplyHandler::MarkIncomplete() {
+    if (!m_record.incomplete) {
+        m_record.incomplete = true;
+        ++m_nIncomplete;
+    }
+    m_record.started = true;
+}
+
+bool CReplyHandler::IsRecordComplete() const {
+    if (m_record.incomplete || m_record.complete == 0) {
+        return false;
+    }
+    return (m_record.complete & m_record.asked) == m_record.asked;
+}
+
+void CReplyHandler::DeliverRecord() {
+    m_link.NotifyViews();
+    m_bBuffersChanged = false;
+    ForgetRecord();
+}
+
+// The channels asked for stay asked: a later transfer alone does not make a record.
+void CReplyHandler::ForgetRecord() {
+    m_record = Record{.asked = m_record.asked};
 }
 
 void CReplyHandler::UpdateWaveDots() {

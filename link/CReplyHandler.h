@@ -42,6 +42,28 @@
 //   hand-shake is left as for any chunk.
 // - Channel counts stop at their largest value instead of wrapping.
 //
+// Records are told to the windows whole, once, or not at all (the plain design tells them
+// after every end sub-code, so a lost chunk showed the previous record's samples as new,
+// and a sheet showed a new CH2 beside the previous CH1 between the two channels' ends):
+// - Each channel's transfer ends complete when the samples that arrived equal the
+//   announced length (unannounced: the length of the record's first complete channel, or
+//   its own when it is the first), all of them fit the buffer (a record announced longer
+//   than the store depth lost samples) and its chunks had a buffer. A channel that ends
+//   short or long, a transfer cut off by the next announcement or by RSP_ABORT, and an
+//   announced transfer whose every chunk was lost make the record incomplete.
+// - ExpectRecord names the channels the data poll asked for; the views are told once,
+//   when all of them have ended complete, so the channels a window shows always come from
+//   one acquisition. An incomplete record is not told: the windows keep what they hold,
+//   and the next data poll asks for a fresh record. Without an expectation (nothing
+//   asked yet) every complete channel is a record of its own.
+// - The status-form end (sub-code 3) closes a channel as the end does; in a run state
+//   with a record it tells the views of a complete record, or, when the transfer carried
+//   no samples, of the state alone, but only while the shared buffers still hold the last
+//   record told. In other run states ("Scan") nothing is told, as before.
+// - IncompleteRecordCount counts incomplete records: those found short, long or cut off,
+//   and those still missing a channel when the next poll begins.
+// The record state is guarded by g_csLock like the rest of the waveform transfer.
+//
 // StoredBlockCount counts the RSP_SYSPARAM blocks stored into g_pSysParamBuffer, so that
 // the main frame can tell a block that has arrived from the zero-filled one it
 // allocated; any thread may read it.
@@ -65,6 +87,14 @@ public:
     void HandleRead(const unsigned char* data, std::size_t received);
     // RSP_SYSPARAM blocks stored since construction; never goes back.
     std::uint64_t StoredBlockCount() const { return m_nStoredBlocks.load(); }
+    // Channel bits of ExpectRecord.
+    static constexpr unsigned kCH1 = 1;
+    static constexpr unsigned kCH2 = 2;
+    // The data poll asks for a new record of these channels (kCH1 | kCH2, or 0 for none):
+    // forgets the record and any transfer in progress. Any thread; takes g_csLock.
+    void ExpectRecord(unsigned channels);
+    // Records found incomplete since construction; never goes back. Any thread.
+    std::uint64_t IncompleteRecordCount() const { return m_nIncomplete.load(); }
 
 private:
     using Frame = std::span<const unsigned char>; // one checked frame, check byte last
@@ -90,6 +120,11 @@ private:
     void HandleWaveEndStatus();
     void RestartRecord();
     void UpdateWaveDots();
+    bool CloseTransfer();
+    void MarkIncomplete();
+    bool IsRecordComplete() const;
+    void DeliverRecord();
+    void ForgetRecord();
 
     Outcome HandleFileData(Frame frame);
     Outcome HandleConfigChunk(Frame frame);
@@ -104,7 +139,21 @@ private:
     std::uint32_t m_nCH2Count = 0;   // CH2 samples of the current record
     std::uint32_t m_nThirdCount = 0; // reset with the others, never increased
     bool m_bAnnounced = false;       // a length announcement came in this record
+    std::uint32_t m_nAnnounced = 0;  // samples announced, before the depth limits them
+    bool m_bChunkLost = false;       // a chunk of this transfer found no buffer
     bool m_bMemoryReported = false;  // the current record's memory failure was reported
     bool m_bConfigShort = false;     // a chunk of the current configuration text was dropped
     std::atomic<std::uint64_t> m_nStoredBlocks{0}; // RSP_SYSPARAM blocks stored
+
+    // The record being put together from its channels' transfers.
+    struct Record {
+        unsigned asked = 0;       // channels the poll asked for; 0: not known
+        unsigned complete = 0;    // channels that ended complete
+        std::uint32_t length = 0; // samples of its complete channels; 0 before the first
+        bool incomplete = false;  // a channel ended short, long or cut off
+        bool started = false;     // something of it arrived
+    };
+    Record m_record;
+    bool m_bBuffersChanged = false; // samples stored since the last record told
+    std::atomic<std::uint64_t> m_nIncomplete{0};
 };

@@ -282,10 +282,14 @@ void CLinkControl::OnParamChanged() {
     const bool ch2Shown = control->m_Channel[1].IsDisplayed() == 1;
     const int format = control->m_Display.GetFormat();
     const bool both = mathShown || format == 1;
-    if (both || ch1Shown) {
+    const bool readCH1 = both || ch1Shown;
+    const bool readCH2 = both || ch2Shown;
+    m_pLink->Replies().ExpectRecord((readCH1 ? CReplyHandler::kCH1 : 0u) |
+                                    (readCH2 ? CReplyHandler::kCH2 : 0u));
+    if (readCH1) {
         Send({.nCode = CMD_READ_WAVE, .nChannel = 0, .nForm = 1});
     }
-    if (both || ch2Shown) {
+    if (readCH2) {
         Send({.nCode = CMD_READ_WAVE, .nChannel = 1, .nForm = 1});
     }
     if (!ch1Shown && !ch2Shown && format == 0) {

@@ -123,7 +123,8 @@ public:
     // The main window's timer ticks.
     void OnTimer(unsigned int id);
     // After the intake took in a block that announced a new waveform (g_csLock held):
-    // unlocks the instrument and reads the channels shown.
+    // unlocks the instrument and reads the channels shown; the views are told of the
+    // record once every channel read has arrived complete.
     void OnParamChanged();
     // Sizes the live views for a record of n samples of which ratio is displayed.
     void SetViewsDataLength(int n, float ratio);

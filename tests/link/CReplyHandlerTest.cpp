@@ -580,7 +580,7 @@ TEST_F(ReplyHandlerTest, EndAfterAnnouncementKeepsTheAnnouncedLengthAndTellsTheV
     AddLiveViews();
     m_views[2].SetLive(false);
     Feed(Announcement(20000));
-    Feed(Chunk(0, Bytes(100, 1)));
+    Feed(Chunk(0, Bytes(20000, 1)));
     Feed(Reply(RSP_WAVE, {WAVE_END}));
     EXPECT_EQ(waveDataLen, 20000);
     EXPECT_EQ(m_host.Updates(), std::vector<int>{20000});
@@ -598,6 +598,7 @@ TEST_F(ReplyHandlerTest, EndAfterAnnouncementKeepsTheAnnouncedLengthAndTellsTheV
 TEST_F(ReplyHandlerTest, WhilePrintingOnlyArithmeticAndBusViewsAreTold) {
     AddLiveViews();
     g_bPrintProcess = 1;
+    Feed(Chunk(0, Bytes(100, 1)));
     Feed(Reply(RSP_WAVE, {WAVE_END}));
     EXPECT_EQ(ViewMessages(), (std::vector<unsigned int>{WM_ARITH_NEWDATA, WM_BUS_NEWDATA}));
 }
@@ -653,6 +654,167 @@ TEST_F(ReplyHandlerTest, AnnouncementStartsANewRecordAfterALostEnd) {
     EXPECT_EQ(ADBufferCH2[0], 0x44);
     EXPECT_EQ(ADBufferCH2[100], 0x22);
     EXPECT_EQ(ADBufferCH2[200], 0);
+}
+
+// ---- Whole records --------------------------------------------------------------------
+
+// One channel's transfer as the instrument sends it: announcement, chunks of 500 samples
+// of the value fill, end.
+std::vector<Bytes> Transfer(int channel, std::size_t samples, unsigned char fill,
+                            bool announced = true) {
+    std::vector<Bytes> frames;
+    if (announced) {
+        frames.push_back(Announcement(static_cast<std::uint32_t>(samples)));
+    }
+    for (std::size_t sent = 0; sent < samples; sent += 500) {
+        frames.push_back(Chunk(channel, Bytes(std::min<std::size_t>(500, samples - sent), fill)));
+    }
+    frames.push_back(Reply(RSP_WAVE, {WAVE_END}));
+    return frames;
+}
+
+class WholeRecordTest : public ReplyHandlerTest {
+protected:
+    void SetUp() override {
+        ReplyHandlerTest::SetUp();
+        AddLiveViews();
+    }
+
+    void FeedAll(const std::vector<Bytes>& frames) {
+        for (const Bytes& frame : frames) {
+            Feed(frame);
+        }
+    }
+
+    std::size_t SheetNotices() const { return m_windows.Posted(WM_WAVE_NEWDATA).size(); }
+    std::uint64_t Incomplete() { return m_link.Replies().IncompleteRecordCount(); }
+
+    static constexpr unsigned kBoth = CReplyHandler::kCH1 | CReplyHandler::kCH2;
+};
+
+TEST_F(WholeRecordTest, RecordIsToldOnceWhenEveryChannelAskedForHasArrivedWhole) {
+    m_link.Replies().ExpectRecord(kBoth);
+    FeedAll(Transfer(1, 1600, 0x22));
+    EXPECT_TRUE(ViewMessages().empty()); // CH2 alone would sit beside the previous CH1
+    FeedAll(Transfer(0, 1600, 0x11));
+    EXPECT_EQ(ViewMessages(), kAllViewMessages);
+    EXPECT_EQ(ADBufferCH1[1599], 0x11);
+    EXPECT_EQ(ADBufferCH2[1599], 0x22);
+    EXPECT_EQ(Incomplete(), 0u);
+
+    // A further transfer alone makes no record of its own.
+    FeedAll(Transfer(1, 1600, 0x44));
+    EXPECT_EQ(SheetNotices(), 1u);
+    // A poll that asks for one channel is whole with it.
+    m_link.Replies().ExpectRecord(CReplyHandler::kCH2);
+    FeedAll(Transfer(1, 1600, 0x33));
+    EXPECT_EQ(SheetNotices(), 2u);
+}
+
+TEST_F(WholeRecordTest, IncompleteRecordIsNeverToldAndTheNextWholeOneIs) {
+    const Bytes end = Reply(RSP_WAVE, {WAVE_END});
+    const auto join = [](std::vector<std::vector<Bytes>> parts) {
+        std::vector<Bytes> frames;
+        for (const auto& part : parts) {
+            frames.insert(frames.end(), part.begin(), part.end());
+        }
+        return frames;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Bytes> frames; // after ExpectRecord(CH1 | CH2)
+    };
+    const Case cases[] = {
+        {"CH2 a chunk short", join({{Announcement(1600), Chunk(1, Bytes(500, 2)),
+                                     Chunk(1, Bytes(500, 2)), Chunk(1, Bytes(100, 2)), end},
+                                    Transfer(0, 1600, 1)})},
+        {"CH1 a chunk long",
+         join({Transfer(1, 1600, 2),
+               {Announcement(1600), Chunk(0, Bytes(1600, 1)), Chunk(0, Bytes(10, 1)), end}})},
+        {"CH2 end lost, cut off by CH1's announcement",
+         join({{Announcement(1600), Chunk(1, Bytes(1600, 2))}, Transfer(0, 1600, 1)})},
+        {"CH2 every chunk lost", join({{Announcement(1600), end}, Transfer(0, 1600, 1)})},
+        {"CH1 unannounced and shorter than CH2",
+         join({Transfer(1, 1600, 2), Transfer(0, 1100, 1, false)})},
+        {"CH2 unannounced and shorter than CH1",
+         join({Transfer(1, 1100, 2, false), Transfer(0, 1600, 1)})},
+        {"longer than the store depth",
+         join({Transfer(1, kDepth + 500, 2), Transfer(0, kDepth + 500, 1)})},
+        {"abort after CH2", join({Transfer(1, 1600, 2), {Reply(RSP_ABORT)}, Transfer(0, 1600, 1)})},
+        {"both channels in one transfer, CH2 short",
+         {Announcement(1600), Chunk(0, Bytes(1600, 1)), Chunk(1, Bytes(1500, 2)), end}},
+    };
+    std::uint64_t incomplete = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_windows.Clear();
+        m_link.Replies().ExpectRecord(kBoth);
+        FeedAll(c.frames);
+        EXPECT_TRUE(ViewMessages().empty());
+        EXPECT_EQ(Incomplete(), ++incomplete);
+
+        m_link.Replies().ExpectRecord(kBoth);
+        FeedAll(join({Transfer(1, 1600, 0x22), Transfer(0, 1600, 0x11)}));
+        EXPECT_EQ(ViewMessages(), kAllViewMessages);
+        EXPECT_EQ(ADBufferCH1[1599], 0x11);
+        EXPECT_EQ(ADBufferCH2[1599], 0x22);
+        EXPECT_EQ(Incomplete(), incomplete);
+    }
+}
+
+TEST_F(WholeRecordTest, RecordStillMissingAChannelAtTheNextPollIsCountedOnce) {
+    m_link.Replies().ExpectRecord(kBoth);
+    FeedAll(Transfer(1, 1600, 2));
+    m_link.Replies().ExpectRecord(kBoth); // the CH1 read was lost
+    EXPECT_EQ(Incomplete(), 1u);
+    m_link.Replies().ExpectRecord(kBoth); // nothing of it arrived
+    EXPECT_EQ(Incomplete(), 1u);
+
+    m_link.Replies().ExpectRecord(kBoth);
+    Feed(Chunk(1, Bytes(500, 2))); // a transfer that never ends
+    m_link.Replies().ExpectRecord(kBoth);
+    EXPECT_EQ(Incomplete(), 2u);
+    // Its samples are not continued by the next poll's transfer.
+    FeedAll(Transfer(1, 1600, 3, false));
+    FeedAll(Transfer(0, 1600, 4));
+    EXPECT_EQ(SheetNotices(), 1u);
+    EXPECT_EQ(Incomplete(), 2u);
+}
+
+TEST_F(WholeRecordTest, WithoutAPollEachWholeChannelIsARecordOfItsOwn) {
+    FeedAll(Transfer(1, 1600, 2));
+    FeedAll(Transfer(0, 1600, 1));
+    EXPECT_EQ(SheetNotices(), 2u);
+    FeedAll({Announcement(1600), Chunk(0, Bytes(100, 1)), Reply(RSP_WAVE, {WAVE_END})});
+    EXPECT_EQ(SheetNotices(), 2u);
+    EXPECT_EQ(Incomplete(), 1u);
+    FeedAll(Transfer(0, 1600, 1));
+    EXPECT_EQ(SheetNotices(), 3u);
+}
+
+TEST_F(WholeRecordTest, StatusEndTellsTheStateOnlyWhileTheBuffersHoldTheLastRecordTold) {
+    const Bytes statusEnd = Reply(RSP_WAVE, {WAVE_END_STATUS});
+    // A whole record closed by the status form is told once.
+    m_link.Replies().ExpectRecord(CReplyHandler::kCH1);
+    FeedAll({Announcement(1600), Chunk(0, Bytes(1600, 1)), statusEnd});
+    EXPECT_EQ(SheetNotices(), 1u);
+    // The state alone, while the buffers hold that record.
+    Feed(statusEnd);
+    EXPECT_EQ(SheetNotices(), 2u);
+
+    // After an incomplete record the buffers hold part of it: nothing is told.
+    m_link.Replies().ExpectRecord(CReplyHandler::kCH1);
+    FeedAll({Announcement(1600), Chunk(0, Bytes(100, 1)), statusEnd});
+    Feed(statusEnd);
+    EXPECT_EQ(SheetNotices(), 2u);
+    EXPECT_EQ(Incomplete(), 1u);
+
+    // While scanning a whole record is taken but not told.
+    g_wfmParam.strRunState = "Scan";
+    m_link.Replies().ExpectRecord(CReplyHandler::kCH1);
+    FeedAll({Announcement(1600), Chunk(0, Bytes(1600, 1)), statusEnd});
+    EXPECT_EQ(SheetNotices(), 2u);
+    EXPECT_EQ(Incomplete(), 1u);
 }
 
 TEST_F(ReplyHandlerTest, ChunkForAChannelWithoutBufferIsTheMemoryFailure) {

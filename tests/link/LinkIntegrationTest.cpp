@@ -56,20 +56,14 @@ TEST_P(LinkRecordTest, ArrivesSampleForSample) {
     g_GridNum = c.gridNum;
 
     RequestOneRecord();
-    ASSERT_TRUE(WaitFor([&] { return SheetNotices() == 2; }, 5s));
+    ASSERT_TRUE(WaitFor([&] { return SheetNotices() == 1; }, 5s));
+    ASSERT_TRUE(WaitForPollEnd(5s));
     EXPECT_EQ(waveDataLen, c.length);
     EXPECT_EQ(WaveDots, c.waveDots);
-    const std::uint32_t record = m_instrument->RecordNumber();
-    int mismatches = 0;
-    for (int i = 0; i < c.length; ++i) {
-        mismatches += static_cast<signed char>(ADBufferCH1[i]) !=
-                      m_instrument->Generator(0).Sample(i, record);
-        mismatches += static_cast<signed char>(ADBufferCH2[i]) !=
-                      m_instrument->Generator(1).Sample(i, record);
-    }
-    EXPECT_EQ(mismatches, 0);
-    // One notice per record, to every live view.
-    EXPECT_EQ(m_windows.Posted(WM_ARITH_NEWDATA).size(), 2u);
+    EXPECT_EQ(Mismatches(m_instrument->RecordNumber(), c.length), 0);
+    // One notice per record, after both channels, to every live view.
+    EXPECT_EQ(SheetNotices(), 1u);
+    EXPECT_EQ(m_windows.Posted(WM_ARITH_NEWDATA).size(), 1u);
     EXPECT_EQ(m_host.Updates(), (std::vector<int>{c.length, c.length}));
 }
 
@@ -83,10 +77,12 @@ TEST_F(LinkIntegrationTest, EachRecordIsAnnouncedOnce) {
     ASSERT_EQ(MallocWaveDataBuf(4000, 0, 0.8f), 1);
     for (int round = 1; round <= 3; ++round) {
         RequestOneRecord();
-        ASSERT_TRUE(WaitFor([&] { return SheetNotices() == 2u * round; }, 5s)) << round;
+        ASSERT_TRUE(WaitFor([&] { return SheetNotices() == 1u * round; }, 5s)) << round;
+        ASSERT_TRUE(WaitForPollEnd(5s));
     }
     std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(SheetNotices(), 6u);
+    EXPECT_EQ(SheetNotices(), 3u);
+    EXPECT_EQ(m_link.Replies().IncompleteRecordCount(), 0u);
 }
 
 TEST_F(LinkIntegrationTest, WatchdogRecoversADroppedReply) {
@@ -131,13 +127,17 @@ TEST_F(LinkIntegrationTest, UnannouncedAndOverlongRecordsStayInsideTheBuffers) {
     ASSERT_EQ(MallocWaveDataBuf(4000, 0, 0.8f), 1);
     m_instrument->InjectFault(SimFault::UnannouncedRecord);
     RequestOneRecord();
-    ASSERT_TRUE(WaitFor([&] { return SheetNotices() == 2; }, 5s));
+    ASSERT_TRUE(WaitFor([&] { return SheetNotices() == 1; }, 5s));
+    ASSERT_TRUE(WaitForPollEnd(5s));
     EXPECT_EQ(waveDataLen, 3200);
 
+    // An overlong record cannot be stored whole: it is never shown.
     m_instrument->InjectFault(SimFault::OverlongRecord, 2);
     RequestOneRecord();
-    ASSERT_TRUE(WaitFor([&] { return SheetNotices() == 4; }, 5s));
+    ASSERT_TRUE(WaitFor([&] { return m_link.Replies().IncompleteRecordCount() == 1; }, 5s));
+    ASSERT_TRUE(WaitForPollEnd(5s));
     EXPECT_EQ(waveDataLen, g_DepthSize);
+    EXPECT_EQ(SheetNotices(), 1u);
 }
 
 TEST_F(LinkIntegrationTest, AbortEmptiesTheQueue) {

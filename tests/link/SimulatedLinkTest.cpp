@@ -62,9 +62,30 @@ void SimulatedLinkTest::RequestOneRecord() {
     Queue({.nCode = CMD_LOCK, .nParam = 1, .llValue = 1});
     ASSERT_TRUE(WaitFor([] { return g_ReadWfm == 1; }, 2s));
     g_ReadWfm = 0;
+    ReadBothChannels();
+}
+
+void SimulatedLinkTest::ReadBothChannels() {
+    m_link.Replies().ExpectRecord(CReplyHandler::kCH1 | CReplyHandler::kCH2);
     Queue({.nCode = CMD_LOCK, .nParam = 1, .llValue = 0});
     Queue({.nCode = CMD_READ_WAVE, .nChannel = 0, .nForm = 1});
     Queue({.nCode = CMD_READ_WAVE, .nChannel = 1, .nForm = 1});
+}
+
+bool SimulatedLinkTest::WaitForPollEnd(std::chrono::milliseconds limit) {
+    return WaitFor([this] { return m_channel.QueueLength() == 0 && g_bSend == 1; }, limit);
+}
+
+int SimulatedLinkTest::Mismatches(std::uint32_t record, int length) const {
+    const WaveformGenerator ch1 = m_instrument->Generator(0);
+    const WaveformGenerator ch2 = m_instrument->Generator(1);
+    std::lock_guard lock(g_csLock);
+    int mismatches = 0;
+    for (int i = 0; i < length; ++i) {
+        mismatches += static_cast<signed char>(ADBufferCH1[i]) != ch1.Sample(i, record);
+        mismatches += static_cast<signed char>(ADBufferCH2[i]) != ch2.Sample(i, record);
+    }
+    return mismatches;
 }
 
 void SimulatedLinkTest::DownloadConfiguration() {

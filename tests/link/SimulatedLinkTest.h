@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 
 class SimulatedLinkTest : public ::testing::Test {
@@ -22,8 +24,17 @@ protected:
     void Connect(SimOptions options);
     void Queue(const CommandArgs& command);
     // What the data poll and the parameter intake do for one new record: lock, learn
-    // that a record is ready, read both channels, unlock. Does not wait for the record.
+    // that a record is ready, expect both channels, read them, unlock. Does not wait for
+    // the record.
     void RequestOneRecord();
+    // The second half of RequestOneRecord: once the lock has said a record is ready.
+    void ReadBothChannels();
+    // Waits until every queued command has gone and the last one has been answered (or
+    // the watchdog gave up on it).
+    bool WaitForPollEnd(std::chrono::milliseconds limit);
+    // Samples of the shared CH1 and CH2 buffers that differ from the simulator's record
+    // `record` over its first length samples (read under g_csLock).
+    int Mismatches(std::uint32_t record, int length) const;
     // What connect does with the configuration text: request "/protocol.inf", load it
     // into CarrowelParam and allocate the zeroed parameter block it describes. TearDown
     // frees the block and empties the table.

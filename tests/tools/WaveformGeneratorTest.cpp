@@ -45,6 +45,10 @@ const SampleCase kSampleCases[] = {
     {"huge amplitude saturates", {WaveKind::Square, 1000000, 0, 200, 25}, 150, 0, -128},
     {"period 0 counts as 1", {WaveKind::Sine, 100, 7, 0, 25}, 12345, 3, 7},
     {"negative period counts as 1", {WaveKind::Ramp, 100, 0, -5, 25}, 9, 0, -100},
+    {"record 0 at the bottom", {WaveKind::Record, 50, 0, 400, 25}, 777, 0, -50},
+    {"record 7 seven counts up", {WaveKind::Record, 50, 0, 400, 25}, 0, 7, -43},
+    {"record wraps after 2 x amplitude + 1", {WaveKind::Record, 50, 10, 400, 25}, 5, 101, -40},
+    {"record of amplitude 0 is the offset", {WaveKind::Record, 0, 3, 400, 25}, 5, 9, 3},
 };
 
 TEST(WaveformGeneratorTest, SamplesFollowTheShape) {
@@ -98,6 +102,7 @@ TEST(WaveformGeneratorTest, KindsByName) {
     EXPECT_EQ(WaveformGenerator::KindFromName("sine"), WaveKind::Sine);
     EXPECT_EQ(WaveformGenerator::KindFromName("square"), WaveKind::Square);
     EXPECT_EQ(WaveformGenerator::KindFromName("ramp"), WaveKind::Ramp);
+    EXPECT_EQ(WaveformGenerator::KindFromName("record"), WaveKind::Record);
     for (const char* bad : {"", "Sine", "triangle", "sine "}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(WaveformGenerator::KindFromName(bad).has_value());

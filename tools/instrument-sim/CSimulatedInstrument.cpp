@@ -224,6 +224,7 @@ CSimulatedInstrument::CSimulatedInstrument(SimOptions options)
                                                     : m_options.protocolText),
       m_keyProtocolText(m_options.keyProtocolText.empty() ? m_layout.KeyProtocolText()
                                                           : m_options.keyProtocolText),
+      m_noise(m_options.noise),
       m_settings(m_options), m_generators{WaveformGenerator(m_options.ch1),
                                           WaveformGenerator(m_options.ch2)},
       m_recordReady(m_options.recordReady),
@@ -243,6 +244,9 @@ std::string CSimulatedInstrument::CheckOptions(const SimOptions& options) {
     if (options.sysParamBlock.size() > kMaxBlockBytes) {
         return "the system-parameter block must be at most " + std::to_string(kMaxBlockBytes) +
                " bytes";
+    }
+    if (std::string error = options.noise.Check(); !error.empty()) {
+        return error;
     }
     if (options.pacingBytes < 1 || options.pacingPauseMs < 0) {
         return "pacing needs at least 1 byte and a pause of 0 ms or more";
@@ -338,9 +342,15 @@ void CSimulatedInstrument::ReceiveOne() {
         return;
     }
     const std::size_t size = static_cast<std::size_t>(received);
+    if (size <= datagram.size()) {
+        datagram.resize(size);
+        if (!m_noise.Apply(SimDirection::ToInstrument, datagram)) {
+            return;
+        }
+    }
     std::optional<SimCommand> command;
-    if (FromLoopback(from) && size <= datagram.size()) {
-        command = ParseCommand(std::span(datagram).first(size));
+    if (FromLoopback(from) && size <= kReceiveBytes) {
+        command = ParseCommand(datagram);
     }
     {
         std::lock_guard lock(m_mutex);
@@ -586,6 +596,9 @@ void CSimulatedInstrument::SendFrame(Bytes frame, const sockaddr_in& peer) {
     if (TakeFault(SimFault::BadChecksum)) {
         frame.back() = static_cast<unsigned char>(frame.back() + 1);
     }
+    if (!m_noise.Apply(SimDirection::ToProgram, frame)) {
+        return;
+    }
     sendto(m_socket, frame.data(), frame.size(), MSG_DONTWAIT,
            reinterpret_cast<const sockaddr*>(&peer), sizeof peer);
 }
@@ -601,15 +614,20 @@ bool CSimulatedInstrument::TakeFault(SimFault fault) {
     if (left == 0) {
         return false;
     }
+    if (int& delay = m_faultDelays[FaultIndex(fault)]; delay > 0) {
+        --delay;
+        return false;
+    }
     if (left > 0) {
         --left;
     }
     return true;
 }
 
-void CSimulatedInstrument::InjectFault(SimFault fault, int count) {
+void CSimulatedInstrument::InjectFault(SimFault fault, int count, int after) {
     std::lock_guard lock(m_mutex);
     m_faults[FaultIndex(fault)] = count < 0 ? kUntilCleared : count;
+    m_faultDelays[FaultIndex(fault)] = std::max(after, 0);
 }
 
 void CSimulatedInstrument::ClearFault(SimFault fault) {
@@ -619,6 +637,7 @@ void CSimulatedInstrument::ClearFault(SimFault fault) {
 void CSimulatedInstrument::ClearFaults() {
     std::lock_guard lock(m_mutex);
     m_faults.fill(0);
+    m_faultDelays.fill(0);
 }
 
 void CSimulatedInstrument::ApplySettings(const SimSettings& settings) {

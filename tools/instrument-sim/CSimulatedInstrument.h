@@ -40,6 +40,7 @@
 #pragma once
 
 #include "tools/instrument-sim/BusTrafficGenerator.h"
+#include "tools/instrument-sim/CSimLinkNoise.h"
 #include "tools/instrument-sim/SimParameterLayout.h"
 #include "tools/instrument-sim/SimSettings.h"
 #include "tools/instrument-sim/WaveformGenerator.h"
@@ -114,6 +115,8 @@ struct SimOptions : SimSettings {
     // model's.
     std::string protocolText;
     std::string keyProtocolText;
+    // Random loss and corruption of the datagrams of each direction (CSimLinkNoise).
+    SimNoise noise;
 };
 
 class CSimulatedInstrument {
@@ -164,9 +167,10 @@ public:
     // The model's layout of the system-parameter block.
     const SimParameterLayout& Layout() const { return m_layout; }
 
-    // count replies (frames or answers, see SimFault), or kUntilCleared. A count of 0
-    // clears the fault.
-    void InjectFault(SimFault fault, int count = 1);
+    // count replies (frames or answers, see SimFault), or kUntilCleared, after the next
+    // `after` replies that the fault would have applied to have gone unharmed. A count of
+    // 0 clears the fault.
+    void InjectFault(SimFault fault, int count = 1, int after = 0);
     void ClearFault(SimFault fault);
     void ClearFaults();
 
@@ -175,6 +179,9 @@ public:
     // Datagrams without a reply because they were not a valid command or not from
     // 127.0.0.1.
     int RejectedCount() const;
+    // Datagrams of one direction that the random faults lost or spoilt.
+    int NoiseLost(SimDirection direction) const { return m_noise.Lost(direction); }
+    int NoiseCorrupted(SimDirection direction) const { return m_noise.Corrupted(direction); }
     // The block of the last CMD_WRITE_SYSPARAM, whatever its length.
     std::vector<unsigned char> LastSysParamWritten() const;
     std::vector<unsigned char> SysParamBlock() const;
@@ -208,6 +215,7 @@ private:
     const std::string m_protocolText;
     const std::string m_keyProtocolText;
 
+    CSimLinkNoise m_noise; // used by the simulator's thread
     std::thread m_thread;
     std::atomic<bool> m_stopping{false};
     int m_socket = -1;
@@ -224,7 +232,8 @@ private:
     std::vector<unsigned char> m_sysParam;
     std::array<unsigned char, kParamTableBytes> m_paramTable{};
     std::array<unsigned char, kMenuTableBytes> m_menuTable{};
-    std::array<int, kSimFaultKinds> m_faults{}; // per SimFault: replies left, or kUntilCleared
+    std::array<int, kSimFaultKinds> m_faults{};      // per SimFault: replies left, or kUntilCleared
+    std::array<int, kSimFaultKinds> m_faultDelays{}; // per SimFault: replies to let pass first
     std::array<int, 256> m_commandCounts{};
     int m_rejected = 0;
     std::vector<unsigned char> m_lastSysParamWritten;

@@ -24,8 +24,8 @@ constexpr const char* kUsage =
     "  --port N                    UDP port (default 9966; 0 picks a free one)\n"
     "  --model N                   model index 0..12 (default 8, Roroz-402)\n"
     "  --depth 4K|20K|40K|512K|1M  store depth (default 4K)\n"
-    "  --ch1 sine|square|ramp      CH1 signal (default sine)\n"
-    "  --ch2 sine|square|ramp      CH2 signal (default square)\n"
+    "  --ch1 sine|square|ramp|record  CH1 signal (default sine)\n"
+    "  --ch2 sine|square|ramp|record  CH2 signal (default square)\n"
     "  --ch1-volts NAME            CH1 volts/div, e.g. 500mV (default 500mV)\n"
     "  --ch2-volts NAME            CH2 volts/div (default 1V)\n"
     "  --timebase NAME             time/div, e.g. 200us (default 200us)\n"
@@ -36,6 +36,11 @@ constexpr const char* kUsage =
     "                              (default); free: records run free\n"
     "  --block-bytes N             a system-parameter block of N zero bytes instead of\n"
     "                              the model's\n"
+    "  --loss P[,Q]                lose P percent of the commands and Q percent of the\n"
+    "                              reply frames (one value: both; default 0)\n"
+    "  --corrupt P[,Q]             spoil one byte of P percent of the commands and Q\n"
+    "                              percent of the reply frames (default 0)\n"
+    "  --seed N                    seed of the random losses and corruptions (default 1)\n"
     "  --help                      this text\n";
 
 std::optional<int> ParseCount(std::string_view text) {
@@ -104,7 +109,7 @@ std::string ApplyOption(std::string_view name, std::string_view value, SimOption
     } else if (name == "--ch1" || name == "--ch2") {
         const auto kind = WaveformGenerator::KindFromName(value);
         if (!kind) {
-            return "bad signal in '" + shown + "': give sine, square or ramp";
+            return "bad signal in '" + shown + "': give sine, square, ramp or record";
         }
         (name == "--ch1" ? options.ch1 : options.ch2).kind = *kind;
     } else if (name == "--bus") {
@@ -118,6 +123,20 @@ std::string ApplyOption(std::string_view name, std::string_view value, SimOption
             return "bad trigger in '" + shown + "': give follow or free";
         }
         options.followTrigger = value == "follow";
+    } else if (name == "--loss" || name == "--corrupt") {
+        const auto rates = SimNoise::ParseRates(value);
+        if (!rates) {
+            return "bad rate in '" + shown + "': give a percentage 0 to 100, or two as P,Q";
+        }
+        const bool loss = name == "--loss";
+        (loss ? options.noise.commands.loss : options.noise.commands.corrupt) = rates->first;
+        (loss ? options.noise.replies.loss : options.noise.replies.corrupt) = rates->second;
+    } else if (name == "--seed") {
+        const auto seed = ParseCount(value);
+        if (!seed) {
+            return "bad seed in '" + shown + "': give 0 to 999999999";
+        }
+        options.noise.seed = static_cast<std::uint64_t>(*seed);
     } else if (name == "--block-bytes") {
         const auto bytes = ParseCount(value);
         if (!bytes || *bytes < 1 ||

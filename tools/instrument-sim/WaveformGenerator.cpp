@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 namespace {
@@ -46,6 +47,9 @@ signed char WaveformGenerator::Sample(std::int64_t index, std::uint32_t record) 
         return ClampSample(p < period / 2 ? offset + amplitude : offset - amplitude);
     case WaveKind::Ramp:
         return ClampSample(offset - amplitude + (2 * amplitude * p) / period);
+    case WaveKind::Record:
+        return ClampSample(offset - amplitude +
+                           static_cast<std::int64_t>(record) % (2 * std::abs(amplitude) + 1));
     }
     return ClampSample(offset);
 }
@@ -66,6 +70,9 @@ std::optional<WaveKind> WaveformGenerator::KindFromName(std::string_view name) {
     }
     if (name == "ramp") {
         return WaveKind::Ramp;
+    }
+    if (name == "record") {
+        return WaveKind::Record;
     }
     return std::nullopt;
 }

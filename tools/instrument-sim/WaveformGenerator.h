@@ -11,7 +11,7 @@
 #include <span>
 #include <string_view>
 
-enum class WaveKind { Sine, Square, Ramp };
+enum class WaveKind { Sine, Square, Ramp, Record };
 
 // One channel's signal. Amplitude and offset are in sample counts (one count is one step
 // of the signed 8-bit sample), taken within -32768..32767; period and recordShift in
@@ -32,13 +32,15 @@ public:
     //   Sine:   offset + round(amplitude x sin(2 pi p / period))
     //   Square: offset + amplitude for p < period / 2, else offset - amplitude
     //   Ramp:   offset - amplitude + (2 x amplitude x p) / period (integer division)
+    //   Record: offset - amplitude + r mod (2 x |amplitude| + 1), the same for every sample
+    //           of the record, so that two channels show which record they come from
     signed char Sample(std::int64_t index, std::uint32_t record) const;
     // Fills out with samples first, first + 1, ... of record `record`.
     void Fill(std::uint32_t record, std::int64_t first, std::span<signed char> out) const;
 
     const WaveShape& Shape() const { return m_shape; }
 
-    // "sine", "square" or "ramp"; nothing for any other text.
+    // "sine", "square", "ramp" or "record"; nothing for any other text.
     static std::optional<WaveKind> KindFromName(std::string_view name);
 
 private:
