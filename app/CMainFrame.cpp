@@ -63,6 +63,11 @@ bool IsWindowCommand(int id) {
 
 // Label of the work bar's only tab, by language.
 constexpr std::array<const char*, 2> kControlTabLabel = {"Control", "控制"};
+// Status pane of the records the link found incomplete (never shown), by language.
+constexpr std::array<const char*, 2> kIncompleteRecordsLabel = {"Incomplete records: ",
+                                                                "不完整记录: "};
+// Object name of that pane.
+constexpr const char* kIncompletePaneName = "IncompleteRecords";
 
 QString ToQt(const CString& text) {
     return QString::fromUtf8(text.GetString());
@@ -368,6 +373,9 @@ void CMainFrame::CreateToolBar() {
 void CMainFrame::CreateStatusBar() {
     auto* message = new QLabel(ToQt(m_resources.String(AFX_IDS_IDLEMESSAGE)), statusBar());
     statusBar()->addWidget(message, 1);
+    m_pIncompletePane = new QLabel(statusBar());
+    m_pIncompletePane->setObjectName(kIncompletePaneName);
+    statusBar()->addPermanentWidget(m_pIncompletePane);
     for (const int id : {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL}) {
         auto* pane = new QLabel(ToQt(m_resources.String(id)), statusBar());
         pane->setObjectName(QString::number(id));
@@ -653,9 +661,15 @@ void CMainFrame::KillTimer(unsigned int id) {
     }
 }
 
+// Every status tick comes here, so the count of incomplete records follows it.
 void CMainFrame::ShowLinkState(bool linked) {
     if (m_pLinkIcon != nullptr) {
         m_pLinkIcon->setPixmap((linked ? m_hIconLinked : m_hIconUnlinked).pixmap(kIconSize));
+    }
+    if (m_pIncompletePane != nullptr) {
+        const std::uint64_t incomplete = m_linkControl.Link().Replies().IncompleteRecordCount();
+        m_pIncompletePane->setText(QString::fromUtf8(kIncompleteRecordsLabel[Language()]) +
+                                   QString::number(incomplete));
     }
 }
 

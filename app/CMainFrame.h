@@ -186,6 +186,7 @@ private:
     QDockWidget* m_workBar = nullptr;
     QMdiArea* m_mdiArea = nullptr;
     QLabel* m_pLinkIcon = nullptr;
+    QLabel* m_pIncompletePane = nullptr; // status pane: incomplete records of the link
     QIcon m_hIconLinked;
     QIcon m_hIconUnlinked;
 

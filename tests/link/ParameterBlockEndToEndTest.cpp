@@ -96,11 +96,12 @@ protected:
         CParamBlockReader().ReadInto(m_model);
     }
 
-    // Locks, reads both channels of the new record and waits for it.
+    // Locks, reads both channels of the new record and waits for it (one notice).
     void ReadOneRecord() {
         const std::size_t before = SheetNotices();
         RequestOneRecord();
-        ASSERT_TRUE(WaitFor([&] { return SheetNotices() == before + 2; }, 5s));
+        ASSERT_TRUE(WaitFor([&] { return SheetNotices() == before + 1; }, 5s));
+        ASSERT_TRUE(WaitForPollEnd(5s));
     }
 
     SavedGlobals m_saved;
