@@ -81,12 +81,16 @@ protected:
         CMainFrame& frame = *m_app.MainFrame();
         ASSERT_TRUE(PumpUntil([&] { return !frame.LinkControl().IsConnecting(); }, 10s));
         ASSERT_EQ(g_bRunThreadR, 1);
-        ASSERT_TRUE(frame.ExecuteCommand(ResourceIds::ID_FILE_NEW));
-        ASSERT_EQ(frame.MdiArea().subWindowList().size(), 1);
+        // The program starts with one empty sheet.
+        if (frame.MdiArea().subWindowList().isEmpty()) {
+            ASSERT_TRUE(frame.ExecuteCommand(ResourceIds::ID_FILE_NEW));
+        }
+        ASSERT_FALSE(frame.MdiArea().subWindowList().isEmpty());
         auto* window = static_cast<CChildFrame*>(frame.MdiArea().subWindowList().front());
         m_sheet = static_cast<CYTSheetView*>(window->GetActiveView());
         ASSERT_NE(m_sheet, nullptr);
         m_sheet->installEventFilter(&m_notices);
+        m_nReadsBefore = m_instrument->CommandCount(CMD_READ_WAVE);
         m_sheet->StartLiveUpdate();
     }
 
@@ -104,6 +108,7 @@ protected:
     std::unique_ptr<CSimulatedInstrument> m_instrument;
     CYTSheetView* m_sheet = nullptr;
     CNoticeCounter m_notices;
+    int m_nReadsBefore = 0; // channel reads before the counting began
 };
 
 TEST_F(CMainFrameRecordTest, LiveSheetIsRebuiltOncePerRecordFromOneAcquisition) {
@@ -128,10 +133,10 @@ TEST_F(CMainFrameRecordTest, LiveSheetIsRebuiltOncePerRecordFromOneAcquisition) 
     ASSERT_TRUE(enough) << m_notices.Count() << " records";
     EXPECT_EQ(mixed, 0);
     EXPECT_EQ(offset, 0); // both channels at one volts/div and zero level
-    // Each poll reads CH2 and CH1; the last one may still be arriving.
-    const int polls = m_instrument->CommandCount(CMD_READ_WAVE) / 2;
+    // Each poll reads CH2 and CH1; the first and the last may lie across the count.
+    const int polls = (m_instrument->CommandCount(CMD_READ_WAVE) - m_nReadsBefore) / 2;
     EXPECT_GE(m_notices.Count(), polls - 1);
-    EXPECT_LE(m_notices.Count(), polls);
+    EXPECT_LE(m_notices.Count(), polls + 1);
     EXPECT_TRUE(m_dialogs.Texts().empty());
 }
 
