@@ -1,10 +1,12 @@
 #include "app/AnalysisKinds.h"
 
+#include "analysis/arithmetic/ArithmeticKind.h"
 #include "analysis/measurement/MeasurementKind.h"
 
 namespace {
 
 const AnalysisKind* const kKinds[] = {
+    &kArithmeticKind,
     &kMeasurementKind,
 };
 

@@ -134,6 +134,10 @@ void CAnalysisPrinter::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
 }
 
 void CAnalysisPrinter::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
+    if (m_view.OwnsPrintedPage()) {
+        m_view.DrawPrintPage(*pDC, *pInfo);
+        return;
+    }
     SetPrintMargins(*pDC, *pInfo);
     DrawHeader(*pDC, *pInfo);
     DrawBody(*pDC, *pInfo);

@@ -3,7 +3,8 @@
 // cannot print), the header - the print header at the left and "Page: n" at the right,
 // 18.0 mm below the paper's top edge - and the page body that the view draws under a
 // mapping in which one screen pixel prints at its size on the screen, with the origin at
-// the page's top-left corner inside the margins. The page count is the view's.
+// the page's top-left corner inside the margins. The page count is the view's. A view that
+// owns its printed page (OwnsPrintedPage) draws the whole page itself.
 //
 // While a job runs g_bPrintProcess is set where the kind says so (the link holds back the
 // new records of the measurement, tabular, power-spectrum windows and waveform sheets, and

@@ -133,6 +133,9 @@ public:
     // corner inside the margins.
     virtual int PrintPageCount(CDC& dc);
     virtual void DrawPrintPage(CDC& dc, const CPrintInfo& info) = 0;
+    // True for a kind that prints its own header in the printer's own pixels: its
+    // DrawPrintPage then gets the whole printable page, without margins, header or mapping.
+    virtual bool OwnsPrintedPage() const { return false; }
     // After the last page.
     virtual void OnPrintingEnded() {}
     CAnalysisPrinter& Printer() { return m_printer; }

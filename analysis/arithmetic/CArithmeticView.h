@@ -1,0 +1,52 @@
+// CArithmeticView: the arithmetic window's view in the analysis-window frame. It hosts the
+// arithmetic dialog (panes, axes, setup lists) in a frame at (10, 10); while live it copies
+// each new record into the dialog, which recomputes and redraws. Its file (.mth) and its
+// workspace record (tag 5) are CMthRecord; it prints one page of its own (no common
+// header), in black and white until the print toggle asks for colour.
+//
+// Behaviour chosen where the plain design draws for nothing: a record that arrives while
+// the window is hidden is copied at once (a workspace saved meanwhile holds it) but drawn
+// only when the window is shown.
+//
+// Threads: the user-interface thread, except what CAnalysisView lets the receive thread
+// call under g_csLock (SampleCount, SetRecordLength), which read only what changes under
+// g_csLock.
+#pragma once
+
+#include "analysis/arithmetic/CArithmeticPrinter.h"
+#include "analysis/arithmetic/CMthRecord.h"
+#include "analysis/frame/CAnalysisView.h"
+
+class CArithmeticDlg;
+class QFrame;
+
+class CArithmeticView : public CAnalysisView {
+public:
+    CArithmeticView(CChildFrame& frame, const AnalysisContext& context);
+    ~CArithmeticView() override;
+
+    CArithmeticDlg& Dialog() const { return *m_pDlg; }
+    // Shows a record read from a .mth file or a workspace, and moves the frame to its place.
+    void ApplyRecord(const CMthRecord& record);
+
+    void Store(CArchive& ar) override;
+    int BufferCapacity() const override;
+    void SetDataLength(int len) override;
+    int SampleCount() const override;
+    void SetRecordLength(int) override {}
+
+    int PrintPageCount(CDC& dc) override;
+    bool OwnsPrintedPage() const override { return true; }
+    void DrawPrintPage(CDC& dc, const CPrintInfo& info) override;
+
+protected:
+    bool OnNewRecord() override;
+    bool DefersWhileHidden() const override { return false; }
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QFrame* m_pTab;
+    CArithmeticDlg* m_pDlg;
+    CArithmeticPrinter m_printer;
+    bool m_bRedrawPending = false; // a record was copied while the window was hidden
+};
