@@ -2,6 +2,10 @@
 // the sheets with one class record between them), the round trip, the commands with their
 // dialogs and questions, and damaged or hostile files, which change nothing.
 #include "app/CWorkspaceFile.h"
+#include "analysis/arithmetic/ArithmeticKind.h"
+#include "analysis/arithmetic/CArithmeticDlg.h"
+#include "analysis/arithmetic/CArithmeticSetupDlg.h"
+#include "analysis/arithmetic/CArithmeticView.h"
 #include "analysis/frame/AnalysisWindow.h"
 #include "analysis/measurement/CWaveformMeasurementView.h"
 #include "analysis/measurement/MeasurementKind.h"
@@ -18,6 +22,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/platform/qt/RecordingDialogService.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -272,6 +277,41 @@ TEST_F(CWorkspaceFileTest, ASheetAndTwoMeasurementWindowsComeBackAsTheyWere) {
     EXPECT_TRUE(std::equal(saved.begin(), sheetAt, again.begin()));
     EXPECT_EQ(m_dialogs.Texts(),
               std::vector<CString>{"Save the changes to the Current WorkSpace?"});
+}
+
+TEST_F(CWorkspaceFileTest, AnArithmeticWindowComesBackWithItsRecordAndSelections) {
+    const AnalysisContext context{m_app.Resources(), Frame().LinkControl(), &Frame()};
+    Frame().AddChildWindow(CreateAnalysisWindow(kArithmeticKind, context, CString()));
+    QCoreApplication::processEvents();
+    auto& view = dynamic_cast<CArithmeticView&>(
+        *static_cast<CChildFrame*>(Frame().MdiArea().activeSubWindow())->GetActiveView());
+    QComboBox* operation = view.Dialog().SetupDlg().m_cbOperation;
+    operation->setCurrentIndex(4);
+    emit operation->activated(4);
+    PumpFor(50ms);
+    const int samples = view.SampleCount();
+    const std::string path = Path("arith.wrk");
+    ASSERT_TRUE(Workspace().Write(path.c_str(), "arith.wrk"));
+    const Bytes saved = Contents(path);
+    // Tag 5, then the .mth record without a class record: rectangle, n, capacity, samples.
+    const Bytes operationText = Text("RMS-Sum");
+    const auto textAt =
+        std::search(saved.begin(), saved.end(), operationText.begin(), operationText.end());
+    ASSERT_NE(textAt, saved.end());
+
+    Workspace().OnCloseWorkspace();
+    ASSERT_TRUE(Windows().empty());
+    ASSERT_TRUE(OpenPlaced(path));
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Arith_1"}));
+    auto& restored =
+        dynamic_cast<CArithmeticView&>(*static_cast<CChildFrame*>(Windows()[0])->GetActiveView());
+    EXPECT_EQ(restored.Dialog().SetupDlg().m_cbOperation->currentText().toStdString(), "RMS-Sum");
+    EXPECT_EQ(restored.SampleCount(), samples);
+    ASSERT_TRUE(Workspace().Write(Path("again.wrk").c_str(), "arith.wrk"));
+    const Bytes again = Contents(Path("again.wrk"));
+    ASSERT_EQ(again.size(), saved.size());
+    // From the texts on, the record comes back byte for byte.
+    EXPECT_TRUE(std::equal(textAt - 8, saved.end(), again.end() - (saved.end() - textAt + 8)));
 }
 
 TEST_F(CWorkspaceFileTest, SaveAsksForANameOnceAndStoresTheBareName) {
