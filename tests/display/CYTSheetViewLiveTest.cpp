@@ -20,6 +20,8 @@
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 
 #include <algorithm>
@@ -243,6 +245,36 @@ TEST_F(CYTSheetViewLiveTest, ARecordOfAHiddenSheetIsBuiltBeforeItIsWritten) {
     EXPECT_EQ(sheet.m_WfmCH1.GetPoint(99), CPoint());
     CArchive ar;
     sheet.Serialize(ar);
+    EXPECT_EQ(sheet.m_WfmCH1.GetPoint(99), CPoint(99 * 32, 0x02 * 8));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CYTSheetViewLiveTest, ASheetCoveredByAnotherWindowBuildsWhenUncovered) {
+    CTestSampleBuffers buffers(100, 0x02);
+    QMdiArea area;
+    area.resize(800, 600);
+    std::unique_ptr<QWidget> window = OpenSheet();
+    CYTSheetView& sheet = ViewOf(*window);
+    sheet.SetWaveLength(100);
+    area.addSubWindow(window.release())->show();
+    auto* cover = new QWidget;
+    cover->setAutoFillBackground(true);
+    QMdiSubWindow* over = area.addSubWindow(cover);
+    over->showMaximized();
+    area.show();
+    QApplication::processEvents();
+    {
+        std::lock_guard lock(g_csLock);
+        g_wfmParam = TwoChannelSettings();
+    }
+    sheet.OnWaveDataReady();
+    EXPECT_EQ(sheet.m_WfmCH1.GetPoint(99), CPoint());
+
+    over->hide();
+    QApplication::processEvents();
     EXPECT_EQ(sheet.m_WfmCH1.GetPoint(99), CPoint(99 * 32, 0x02 * 8));
 }
 
