@@ -251,10 +251,12 @@ bool CYTSheetView::LoadWfm(const CString& path) {
 }
 
 void CYTSheetView::OnFileSave() {
+    BringTracesUpToDate();
     CWfmFile::Save(*this, false);
 }
 
 void CYTSheetView::OnFileSaveAs() {
+    BringTracesUpToDate();
     CWfmFile::Save(*this, true);
 }
 
