@@ -8,10 +8,13 @@
 #include "libs/carrowel/CCarrowel.h"
 #include "libs/carrowel/CVKTable_Carrowel.h"
 #include "libs/halvenor/CUI_Sys_table.h"
+#include "link/IFrameSender.h"
+#include "link/ProtocolCodes.h"
 #include "panel/CPartTreeView.h"
 #include "platform/CWindowService.h"
 #include "platform/qt/CQtWindowService.h"
 #include "shared/SharedState.h"
+#include "tests/link/LinkTestSupport.h"
 #include "tests/panel/EditorTestSupport.h"
 #include "tests/platform/qt/RecordingDialogService.h"
 #include "tools/instrument-sim/SimParameterLayout.h"
@@ -27,11 +30,13 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace {
 
+using namespace std::chrono_literals;
 using Dlg = CPropertyDlg;
 constexpr int kModel402 = 8;
 
@@ -126,6 +131,44 @@ TEST_F(CPropertyDlgTest, ListRowShowsTheChoicesAndOkWritesTheSelection) {
     EXPECT_TRUE(opened);
     EXPECT_EQ(Held("VERT-CH2-COUP"), Glob("VCOUP", 1));
     EXPECT_EQ(Queued(), 1u);
+}
+
+// Keeps the code byte (the fourth byte) of every frame the command channel sends.
+class CCodeRecorder : public IFrameSender {
+public:
+    BOOL Send(const unsigned char* frame, int length) override {
+        std::lock_guard lock(m_mutex);
+        if (length > 3) {
+            m_codes.push_back(frame[3]);
+        }
+        return TRUE;
+    }
+    std::vector<int> Codes() const {
+        std::lock_guard lock(m_mutex);
+        return m_codes;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<int> m_codes;
+};
+
+TEST_F(CPropertyDlgTest, TheBlockGoesOutBeforeCommandsQueuedEarlier) {
+    CCodeRecorder recorder;
+    CDisplaySetup& sender = Model().m_Sender;
+    sender.AttachSender(&recorder);
+    sender.SendCommand(CMD_READ_SYSPARAM, -1, Null_Menu, -1, -1, -1, 0, 1, nullptr, 0, 0, 0, 0, -1);
+    Edit(17, 2, [](QWidget* dialog) {
+        Control<QComboBox>(dialog, Dlg::IDC_COMBO)->setCurrentIndex(1);
+        Control<QAbstractButton>(dialog, IDOK)->click();
+    });
+    ASSERT_EQ(Queued(), 2u);
+    g_bSend = 1;
+    EXPECT_TRUE(WaitFor([&] { return !recorder.Codes().empty(); }, 2s));
+    sender.StopSender();
+    sender.AttachSender(nullptr);
+    ASSERT_FALSE(recorder.Codes().empty());
+    EXPECT_EQ(recorder.Codes().front(), CMD_WRITE_SYSPARAM);
 }
 
 TEST_F(CPropertyDlgTest, PresetSelectionAndOkWithoutASelection) {
