@@ -12,6 +12,6 @@ struct LogicWire {
     const std::vector<unsigned char>* trace = nullptr; // bytes: 50 high, anything else low
 };
 
-// Writes the wires (all of the same length) to path; false when the file cannot be
-// written or the traces differ in length.
+// Writes the wires (1 to 90, all of the same length) to path; false when the file
+// cannot be written, there are no wires or too many, or the traces differ in length.
 bool WriteLogicVcd(const std::string& path, const std::vector<LogicWire>& wires);
