@@ -20,7 +20,6 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMetaObject>
-#include <QProgressBar>
 
 #include <iterator>
 #include <optional>
@@ -233,22 +232,9 @@ void CAnalysisView::ShowStatus() {
 }
 
 void CAnalysisView::RunProgress() {
-    QProgressBar* progress = m_frame.GetProgressCtrl();
-    CPaneStatusBar* status = m_frame.GetStatusBar();
-    if (progress == nullptr || status == nullptr) {
-        return;
+    if (CPaneStatusBar* status = m_frame.GetStatusBar(); status != nullptr) {
+        status->RunProgress();
     }
-    const int lower = progress->minimum();
-    const int upper = progress->maximum();
-    CString text;
-    for (int i = 0; i < upper; ++i) {
-        const int next = progress->value() + 1;
-        progress->setValue(next > upper ? lower : next);
-        text.Format("%3.0f%s", static_cast<double>(progress->value()) / upper * 100, "%");
-        status->SetPaneText(1, text);
-    }
-    progress->setValue(0);
-    status->SetPaneText(1, "0%");
 }
 
 void CAnalysisView::paintEvent(QPaintEvent*) {

@@ -125,7 +125,7 @@ public:
 
     // The status panes: "0%", the run state, two empty panes.
     void ShowStatus();
-    // The progress display of a new record in pane 0 and pane 1.
+    // The progress display of a new record in pane 0 and pane 1 (the status bar's run).
     void RunProgress();
 
     // Printing: the page count when a job begins (1 unless the kind says more), and the

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,13 @@ TEST_F(CAnalysisViewTest, ARecordIsTakenAtOnceOrWhenAHiddenWindowIsShown) {
     window->show();
     PumpEvents();
     EXPECT_EQ(view.m_nRecords, 1);
+    CPaneStatusBar& status = *FrameOf(*window).GetStatusBar();
+    EXPECT_TRUE(status.IsProgressRunning());
+    for (int i = 0; i < 1000 && status.IsProgressRunning(); ++i) {
+        PumpEvents();
+        QThread::msleep(2);
+    }
+    EXPECT_FALSE(status.IsProgressRunning());
     EXPECT_EQ(PaneText(*window, 1), QStringLiteral("0%"));
 
     ASSERT_TRUE(CWindowService::Post(view.GetSafeHwnd(), WM_TABULAR_NEWDATA));
@@ -303,7 +311,8 @@ TEST_F(CAnalysisViewTest, TheContextMenuShowsTheKindsItemsWithTheirStates) {
     const std::unique_ptr<QWidget> window = Open(kProbeKind);
     CProbeView& view = ProbeOf(*window);
     window->show();
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), view.mapToGlobal(QPoint(0, 0)));
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                            view.mapToGlobal(QPoint(0, 0)));
     QCoreApplication::sendEvent(&view, &event);
     auto* menu = view.findChild<QMenu*>(QString::number(IDR_TABULAR_CONTEXT_MENU));
     ASSERT_NE(menu, nullptr);
