@@ -2,11 +2,10 @@
 
 #include "app/preview/CPreviewFrame.h"
 #include "app/preview/CViewPrintPreview.h"
+#include "app/preview/PrintPageFrame.h"
 #include "display/CSheetExport.h"
 #include "display/CYTSheetView.h"
 #include "display/SheetPrintLayout.h"
-#include "libs/graph/GraphPaint.h"
-#include "platform/qt/AppMainWindow.h"
 #include "platform/qt/CDC.h"
 #include "platform/qt/CDialogService.h"
 #include "platform/qt/CPrintInfo.h"
@@ -14,80 +13,25 @@
 #include "shared/SharedState.h"
 #include "shared/TextTables.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
-#include <QScreen>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 
 namespace {
 
 // Margins of the printed page, 0.1 mm from each paper edge.
 constexpr int kPageMargin = 250;
-// Upper edge of the header, 0.1 mm below the paper's top edge.
-constexpr int kHeaderTop = 180;
-// The header and page-number font: 13 points (4.6 mm) of KaiTi, GB2312.
-constexpr long kPrintFontHeight = -46;
-constexpr long kPrintFontWeight = 400;
-constexpr unsigned char kGb2312CharSet = 134;
-constexpr const char* kPrintFontFace = "楷体_GB2312";
-// When the widget knows no screen.
-constexpr int kDefaultScreenWidth = 1024;
-constexpr int kDefaultScreenHeight = 768;
-constexpr int kDefaultScreenDpi = 96;
 // The largest printed scene drawn, pixels across and down.
 constexpr int kMaxSceneSide = 32768;
-
-struct ScreenMetrics {
-    int width = kDefaultScreenWidth; // pixels
-    int height = kDefaultScreenHeight;
-    int dpiX = kDefaultScreenDpi; // pixels per inch
-    int dpiY = kDefaultScreenDpi;
-};
-
-ScreenMetrics ScreenOf(const QWidget& widget) {
-    const QScreen* screen = widget.screen();
-    if (screen == nullptr) {
-        screen = QGuiApplication::primaryScreen();
-    }
-    ScreenMetrics metrics;
-    if (screen != nullptr) {
-        metrics.width = std::max(screen->size().width(), 1);
-        metrics.height = std::max(screen->size().height(), 1);
-        metrics.dpiX = std::max(static_cast<int>(std::lround(screen->logicalDotsPerInchX())), 1);
-        metrics.dpiY = std::max(static_cast<int>(std::lround(screen->logicalDotsPerInchY())), 1);
-    }
-    return metrics;
-}
-
-int Scaled(int value, int numerator, int denominator) {
-    const std::int64_t scaled = static_cast<std::int64_t>(value) * numerator / denominator;
-    return static_cast<int>(std::clamp<std::int64_t>(scaled, 1, std::numeric_limits<int>::max()));
-}
-
-LOGFONT PrintFont() {
-    LOGFONT font;
-    font.lfHeight = kPrintFontHeight;
-    font.lfWeight = kPrintFontWeight;
-    font.lfCharSet = kGb2312CharSet;
-    font.lfFaceName = kPrintFontFace;
-    return font;
-}
-
-QFont FontOn(const CDC& dc, const LOGFONT& font) {
-    return graph::MakeFont(font, dc.LengthToDPY(static_cast<int>(std::labs(font.lfHeight))));
-}
 
 } // namespace
 
 CSheetPrinter::CSheetPrinter(CYTSheetView& view)
-    : m_lfHeader(PrintFont()), m_lfPage(PrintFont()), m_view(view) {}
+    : m_lfHeader(PrintHeaderFont()), m_lfPage(PrintHeaderFont()), m_view(view) {}
 
 CSheetPrinter::~CSheetPrinter() {
     if (m_pPreview != nullptr) {
@@ -113,24 +57,11 @@ void CSheetPrinter::OnFilePrintPreview() {
         m_pPreview->activateWindow();
         return;
     }
-    auto* frame = new CPreviewFrame;
-    frame->setWindowTitle(QString::fromUtf8(szPrintHeader));
     // The held-back records and the preview flag end with the preview.
-    QObject::connect(frame, &QObject::destroyed, [] {
+    m_pPreview = OpenPrintPreview(*this, [] {
         g_bPrintProcess = 0;
         g_bPreview = 0;
     });
-    m_pPreview = frame;
-    m_bPreviewOpen = 1;
-    CViewPrintPreview& preview = frame->View();
-    preview.m_pOwner = this;
-    QWidget* mainWindow = GetAppMainWindow();
-    preview.m_pOldMainWnd = mainWindow;
-    SetAppMainWindow(frame);
-    if (mainWindow != nullptr) {
-        mainWindow->hide();
-    }
-    preview.OnFilePrintPreview();
 }
 
 bool CSheetPrinter::OnPreparePrinting(CPrintInfo* pInfo, QPrinter& printer) {
@@ -142,7 +73,7 @@ void CSheetPrinter::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
     if (pInfo->m_bPreview) {
         g_bPreview = 1;
     }
-    const ScreenMetrics screen = ScreenOf(m_view);
+    const PrintScreen screen = PrintScreenOf(m_view);
     const SheetPageGrid grid =
         PrintPageGrid(m_view.m_fZoom, pDC->GetDeviceCaps(LOGPIXELSX) / screen.dpiX,
                       pDC->GetDeviceCaps(LOGPIXELSY) / screen.dpiY, pDC->GetDeviceCaps(HORZRES),
@@ -181,30 +112,13 @@ void CSheetPrinter::SetPrintMargins(CDC& dc, CPrintInfo& info, int left, int top
 }
 
 void CSheetPrinter::DrawHeader(CDC& dc, const CPrintInfo& info) const {
-    const int saved = dc.SaveDC();
-    dc.SetMapMode(MM_LOMETRIC);
-    const CRect rect = dc.DPtoLP(info.m_rectDraw);
-    const QRect area =
-        graph::ToDevice(dc, CRect(rect.left, m_nPrnOffsetTop - kHeaderTop, rect.right, rect.top));
-    QPainter& painter = dc.Painter();
-    painter.setPen(Qt::black);
-    painter.setFont(FontOn(dc, m_lfHeader));
-    painter.drawText(area, Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(szPrintHeader));
-    CString page;
-    page.Format("Page: %d", info.m_nCurPage);
-    painter.setFont(FontOn(dc, m_lfPage));
-    painter.drawText(area, Qt::AlignRight | Qt::AlignTop, QString::fromUtf8(page.GetString()));
-    dc.RestoreDC(saved);
+    DrawPrintHeader(dc, info, m_nPrnOffsetTop, m_lfHeader, m_lfPage);
 }
 
 void CSheetPrinter::DrawScene(CDC& dc, const CPrintInfo& info) {
     // One screen pixel prints at its size on the screen.
-    const ScreenMetrics screen = ScreenOf(m_view);
     const int saved = dc.SaveDC();
-    dc.SetMapMode(MM_ANISOTROPIC);
-    dc.SetWindowExt(screen.width, screen.height);
-    dc.SetViewportExt(Scaled(screen.width, dc.GetDeviceCaps(LOGPIXELSX), screen.dpiX),
-                      Scaled(screen.height, dc.GetDeviceCaps(LOGPIXELSY), screen.dpiY));
+    MapScreenPixels(dc, m_view);
     const CPoint origin = PageSceneOrigin(info.m_nCurPage, m_nPagesAcross,
                                           CPoint(info.m_rectDraw.left, info.m_rectDraw.top),
                                           dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));

@@ -30,8 +30,6 @@ class CAnalysisPrinter : public CPrintOwner {
 public:
     // Margins of the printed page, 0.1 mm from each paper edge.
     static constexpr int kPageMargin = 250;
-    // Upper edge of the header, 0.1 mm below the paper's top edge.
-    static constexpr int kHeaderTop = 180;
 
     // view: the window that prints; it must outlive the object.
     explicit CAnalysisPrinter(CAnalysisView& view);
