@@ -1,0 +1,45 @@
+#include "analysis/spectrum/SpectrumOrdinates.h"
+
+#include "analysis/FftSpectrum.h"
+
+#include <algorithm>
+
+bool PositionTakesBin(int i) {
+    if (i < 0 || i >= kSpectrumPositions || i == 2498) {
+        return false;
+    }
+    const int digit = i % 10;
+    const bool lastGroupOfHundred = (i / 10 + 1) % 10 == 0;
+    return lastGroupOfHundred ? digit % 2 == 0 : digit % 3 == 0;
+}
+
+int SpectrumOrdinate(int binDb, int referenceDb, int dbPerDiv) {
+    const int perDiv = dbPerDiv == 0 ? 1 : dbPerDiv;
+    const int level = std::max(binDb - referenceDb, kSpectrumFloorDb);
+    const int y = kSpectrumPlotHeight / 2 - level * 25 / perDiv;
+    return std::clamp(y, 0, kSpectrumPlotHeight);
+}
+
+SpectrumOrdinates ComputeSpectrumOrdinates(const std::int8_t* samples, int count, int windowType,
+                                           int referenceDb, int dbPerDiv) {
+    std::array<std::int16_t, kSpectrumPositions> input{};
+    const int used = samples == nullptr ? 0 : std::clamp(count, 0, kSpectrumPositions);
+    for (int i = 0; i < used; ++i) {
+        input[i] = static_cast<std::int16_t>(100 - samples[i]);
+    }
+    std::array<std::int32_t, kFftBins> bins;
+    bins.fill(kFftSilentLevel);
+    FftSpectrum(bins.data(), input.data(), windowType);
+
+    SpectrumOrdinates ordinates;
+    int bin = 0;
+    for (int i = 0; i < kSpectrumPositions; ++i) {
+        if (PositionTakesBin(i) && bin < kFftBins) {
+            ordinates[i] =
+                static_cast<std::uint8_t>(SpectrumOrdinate(bins[bin++], referenceDb, dbPerDiv));
+        } else {
+            ordinates[i] = kNoBin;
+        }
+    }
+    return ordinates;
+}
