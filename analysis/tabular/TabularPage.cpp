@@ -15,8 +15,9 @@ CString Formatted(float value, int digits, int row) {
     return text;
 }
 
-// The FFT's window type for the instrument's window setting; -1 for none.
-int FftWindowType(int instrumentWindow) {
+// The FFT's window type for the instrument's window setting; -1 for a setting the list
+// does not know (unlike the sheet's math trace, it then keeps its last spectrum).
+int ListedFftType(int instrumentWindow) {
     switch (instrumentWindow) {
     case 0:
         return WIN_HANNING;
@@ -72,7 +73,7 @@ void FillChannelPage(const TabularChannelScale& scale, std::span<const signed ch
 
 bool FillSpectrum(const TabularSpectrumScale& scale, std::span<const signed char> samples,
                   std::span<TabularPair> pairs, std::vector<TabularCells>& cells) {
-    const int type = FftWindowType(scale.instrumentWindow);
+    const int type = ListedFftType(scale.instrumentWindow);
     if (type < 0) {
         return false;
     }
