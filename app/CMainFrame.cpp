@@ -18,6 +18,7 @@
 #include "platform/qt/CDialogService.h"
 #include "platform/qt/CommandRouting.h"
 #include "platform/qt/HelpFile.h"
+#include "platform/qt/PrinterSetup.h"
 #include "platform/qt/WindowMessageIds.h"
 #include "shared/SampleMemory.h"
 #include "shared/SharedState.h"
@@ -420,6 +421,9 @@ void CMainFrame::InstallHandlers() {
         {ID_WINDOW_CASCADE, [this] { OnWindowCascade(); }},
         {ID_WINDOW_TILE_HORZ, [this] { OnWindowTile(); }},
         {ID_WINDOW_ARRANGE, [this] { OnWindowArrange(); }},
+        {ID_FILE_PRINT,
+         [this] { m_workBar->findChild<CPartTreeView*>()->VirtualPanel().PrintLCD(); }},
+        {ID_FILE_PRINT_SETUP, [] { OnFilePrintSetup(); }},
     };
     m_updateHandlers = {
         {ID_VIEW_CONTROL_WINDOW,
@@ -431,6 +435,7 @@ void CMainFrame::InstallHandlers() {
          }},
         {ID_VIEW_TOOLBAR, [this](CCmdUI& ui) { ui.SetCheck(m_bToolBarVisible); }},
         {ID_VIEW_STATUS_BAR, [this](CCmdUI& ui) { ui.SetCheck(m_bStatusBarVisible); }},
+        {ID_FILE_PRINT, [this](CCmdUI& ui) { ui.Enable(m_linkControl.HasViews()); }},
     };
     for (const int id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE}) {
         m_updateHandlers.emplace(

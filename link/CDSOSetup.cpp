@@ -11,8 +11,16 @@
 
 namespace {
 
-// Offset of the code byte in a frame.
+// Offset of the code byte in a frame, and of CMD_LOCK's lock flag.
 constexpr std::size_t kCodeOffset = 3;
+constexpr std::size_t kLockFlagOffset = 5;
+
+// Entries that a key press leaves queued: a block write and an unlock must still reach
+// the instrument, and before the key (a locked instrument ignores its keys).
+bool SurvivesKeyPress(const tagSendEntry& entry) {
+    const unsigned char code = entry.frame[kCodeOffset];
+    return code == CMD_WRITE_SYSPARAM || (code == CMD_LOCK && entry.frame[kLockFlagOffset] == 0);
+}
 
 } // namespace
 
@@ -99,8 +107,9 @@ void CDSOSetup::PlaceEntry(const tagSendEntry& entry, std::int64_t llValue) {
     std::lock_guard lock(m_csQueue);
     switch (entry.frame[kCodeOffset]) {
     case CMD_KEY_PRESS:
-        m_queue.clear();
-        m_queue.push_front(entry);
+        std::erase_if(m_queue,
+                      [](const tagSendEntry& queued) { return !SurvivesKeyPress(queued); });
+        m_queue.push_back(entry);
         break;
     case CMD_WRITE_SYSPARAM:
     case CMD_READ_WAVE:

@@ -49,7 +49,8 @@ public:
 
     // Builds the frame of one command and queues it: CMD_WRITE_SYSPARAM, CMD_READ_WAVE
     // and CMD_LOCK (unless llValue is exactly 1) at the front; CMD_KEY_PRESS empties the
-    // queue and goes in front; every other code at the back. Starts the sender thread
+    // queue of everything but block writes and unlocks (CMD_LOCK with flag 0) and goes
+    // after those; every other code at the back. Starts the sender thread
     // when it is not running (joining one that was stopped). nReserved1, nReserved2,
     // nReserved3 and nReserved are not used. Arguments a code does not use take the
     // values of CommandArgs.

@@ -349,6 +349,9 @@ CPartTreeView::CPartTreeView(CLinkControl& linkControl, const CResourceLibrary& 
     setDragDropMode(QAbstractItemView::NoDragDrop);
     m_linkControl.SetParamControl(&m_ParamControl);
     m_PropertyDlg.SetParamControl(&m_ParamControl);
+    m_VirtualPanel.SetParamControl(&m_ParamControl);
+    m_VirtualPanel.SetResources(&resources);
+    m_openVirtualPanel = [this] { m_VirtualPanel.DoModal(); };
     BuildTree();
 }
 

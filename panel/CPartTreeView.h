@@ -28,6 +28,7 @@
 #include "panel/CParamIntake.h"
 #include "panel/CPropertyDlg.h"
 #include "panel/CSetupFile.h"
+#include "panel/CVirtualKeyboardDlg.h"
 #include "panel/IIntakeHost.h"
 #include "panel/IParamEditHost.h"
 #include "platform/CArchive.h"
@@ -69,8 +70,9 @@ public:
     // trigger 1-3, measurement 1-8, else 0). Index 71 opens the virtual front panel, also
     // while the link is down.
     virtual void EditParameter(int index, const CString& caption, int sub);
-    // What opens the virtual front panel and returns when it has closed; an empty
-    // function (the start) leaves the Virtual Panel item without effect.
+    // What opens the virtual front panel and returns when it has closed: from the start
+    // the tree's own panel (modal); an empty function leaves the Virtual Panel item
+    // without effect.
     void SetVirtualPanelOpener(std::function<void()> open);
     // channel: 0 CH1, 1 CH2, 2 Math; state: eye state 1 (hidden) or 2 (shown). Stores
     // state - 1 in g_wfmShow and asks every registered waveform sheet to repaint.
@@ -96,6 +98,9 @@ public:
     void SetRootCaption(const CString& caption) override;
     void ShowMessage(const CString& text) override;
 
+    // The virtual front panel, bound to the settings model; it lives as long as the tree.
+    CVirtualKeyboardDlg& VirtualPanel() { return m_VirtualPanel; }
+
     CParamControl m_ParamControl; // the live settings model
     CPropertyDlg m_PropertyDlg;   // the property dialog of every settings row
 
@@ -119,6 +124,7 @@ private:
     int RunPropertyDialog() override;
 
     CLinkControl& m_linkControl;
+    CVirtualKeyboardDlg m_VirtualPanel;
     CParamIntake m_intake{m_ParamControl, *this};
     CSetupFile m_setupFile{m_ParamControl.m_Sender,
                            [this] { return m_linkControl.HasParameterBlock(); }};

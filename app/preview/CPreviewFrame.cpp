@@ -32,7 +32,8 @@ QString ButtonText(PreviewButton button) {
 
 } // namespace
 
-CPreviewFrame::CPreviewFrame() : m_pView(new CViewPrintPreview(this)) {
+CPreviewFrame::CPreviewFrame(QWidget* parent)
+    : QMainWindow(parent, Qt::Window), m_pView(new CViewPrintPreview(this)) {
     setCentralWidget(m_pView);
     CreateToolBar();
     auto* print = new QAction(this);

@@ -13,8 +13,9 @@ class CPreviewFrame : public QMainWindow {
     Q_OBJECT
 
 public:
-    // A hidden frame with a new preview view; the view starts the preview.
-    CPreviewFrame();
+    // A hidden frame with a new preview view; the view starts the preview. parent: the
+    // window the frame belongs to (a modal dialog whose preview it shows), or null.
+    explicit CPreviewFrame(QWidget* parent = nullptr);
 
     CViewPrintPreview& View() const { return *m_pView; }
 

@@ -186,6 +186,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PlacementCase{
             "KeyPressEmptiesTheQueue", {kReadSysParam, kReadScreen, kStop, kKeyPress}, {3}},
+        PlacementCase{"KeyPressKeepsBlockWritesAndUnlocksBeforeIt",
+                      {kReadSysParam, Lock(0), kWriteFirst, Lock(1), kReadScreen, kKeyPress},
+                      {2, 1, 5}},
+        PlacementCase{"KeyPressReplacesAWaitingKeyPress", {Lock(0), kKeyPress, kKeyPress}, {0, 2}},
         PlacementCase{"LockOneAtTheBackOthersInFront",
                       {kReadSysParam, Lock(1), Lock(0), Lock(0x100000001)},
                       {3, 2, 0, 1}},

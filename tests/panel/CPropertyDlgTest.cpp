@@ -269,6 +269,7 @@ TEST_F(CPropertyDlgTest, RefusalIsShownWithoutTheDialog) {
 TEST_F(CPropertyDlgTest, VirtualPanelItemOpensThePanelOnlyWhenThereIsOne) {
     g_bTransfering = 0;
     g_bRunThreadR = 0;
+    m_tree->SetVirtualPanelOpener({});
     m_tree->EditParameter(71, "Panel", 0);
     EXPECT_EQ(Queued(), 0u);
 

@@ -1,0 +1,22 @@
+#include "app/preview/OpenPrintPreview.h"
+
+#include "app/preview/CPreviewFrame.h"
+#include "app/preview/CPrintOwner.h"
+#include "app/preview/CViewPrintPreview.h"
+#include "platform/qt/AppMainWindow.h"
+
+CPreviewFrame* OpenPrintPreview(CPrintOwner& owner, const QString& title, QWidget* parent) {
+    auto* frame = new CPreviewFrame(parent);
+    frame->setWindowTitle(title);
+    owner.m_bPreviewOpen = 1;
+    CViewPrintPreview& preview = frame->View();
+    preview.m_pOwner = &owner;
+    QWidget* mainWindow = GetAppMainWindow();
+    preview.m_pOldMainWnd = mainWindow;
+    SetAppMainWindow(frame);
+    if (mainWindow != nullptr) {
+        mainWindow->hide();
+    }
+    preview.OnFilePrintPreview();
+    return frame;
+}
