@@ -553,7 +553,9 @@ TEST_F(SimulatedInstrumentTest, DefaultTextsAreTheModelsAndEndWithTheirSum) {
 }
 
 TEST_F(SimulatedInstrumentTest, SendsTheWholeScreenImage) {
-    StartSim();
+    SimOptions options;
+    options.numberedScreen = true;
+    StartSim(options);
     Send(Frame(CMD_READ_SCREEN));
     const std::vector<Bytes> frames = m_client.ReceiveSeries(RSP_SCREEN, SERIES_END);
     ASSERT_EQ(frames.size(), 11u); // 10 chunks of 30720 pixels, end
@@ -576,6 +578,21 @@ TEST_F(SimulatedInstrumentTest, ScreenPatternNumbersItsBlocks) {
     EXPECT_EQ(CSimulatedInstrument::ScreenPixel(40), 1);
     EXPECT_EQ(CSimulatedInstrument::ScreenPixel(40 * 640), 16);
     EXPECT_EQ(CSimulatedInstrument::ScreenPixel(CSimulatedInstrument::kScreenBytes - 1), 191);
+}
+
+TEST_F(SimulatedInstrumentTest, KeyPressesWorkTheSettingsTheBlockAndTheScreen) {
+    StartSim();
+    const SimParameterLayout& layout = m_sim->Layout();
+    const Bytes before = m_sim->ScreenImage();
+    // "CT-RS-KEY" is at 22 and "VT-CH1-VBADD-KEY" at 46 in the default key table.
+    EXPECT_EQ(Ask(Frame(CMD_KEY_PRESS, {22, 0x01})), Frame(RSP_ACK_KEY));
+    EXPECT_EQ(Ask(Frame(CMD_KEY_PRESS, {46, 0x01})), Frame(RSP_ACK_KEY));
+    const SimSettings settings = m_sim->Settings();
+    EXPECT_EQ(settings.runState, "STOP");
+    EXPECT_EQ(settings.channels[0].voltsPerDiv, "1V");
+    EXPECT_EQ(m_sim->Menu(), SimMenu::CH1);
+    EXPECT_EQ(SimSettings{}.WithBlock(layout, m_sim->SysParamBlock()), settings);
+    EXPECT_NE(m_sim->ScreenImage(), before);
 }
 
 TEST_F(SimulatedInstrumentTest, CommandsWithoutReplyAreCounted) {

@@ -2,6 +2,7 @@
 
 #include "link/FrameCodec.h"
 #include "link/ProtocolCodes.h"
+#include "tools/instrument-sim/SimScreen.h"
 #include "tools/instrument-sim/SimTrigger.h"
 
 #include <algorithm>
@@ -228,7 +229,8 @@ CSimulatedInstrument::CSimulatedInstrument(SimOptions options)
       m_settings(m_options), m_generators{WaveformGenerator(m_options.ch1),
                                           WaveformGenerator(m_options.ch2)},
       m_recordReady(m_options.recordReady),
-      m_sysParam(m_laidOut ? m_options.ToBlock(m_layout) : m_options.sysParamBlock) {}
+      m_sysParam(m_laidOut ? m_options.ToBlock(m_layout) : m_options.sysParamBlock),
+      m_panel(m_keyProtocolText) {}
 
 CSimulatedInstrument::~CSimulatedInstrument() {
     Stop();
@@ -373,6 +375,10 @@ SimAnswer CSimulatedInstrument::Handle(const SimCommand& command) {
     case CMD_KEY_PRESS: {
         std::lock_guard lock(m_mutex);
         m_keys.push_back(p[0]);
+        ApplySettings(m_panel.Press(p[0], m_settings));
+        if (m_laidOut) {
+            m_settings.StoreIn(m_layout, m_sysParam);
+        }
         return Single(RSP_ACK_KEY);
     }
     case CMD_WRITE_MENU_ITEM:
@@ -549,11 +555,41 @@ SimAnswer CSimulatedInstrument::AnswerFile(std::span<const unsigned char> name) 
     return answer;
 }
 
-SimAnswer CSimulatedInstrument::AnswerScreen() const {
-    Bytes image(kScreenBytes);
-    for (std::size_t i = 0; i < image.size(); ++i) {
-        image[i] = ScreenPixel(i);
+std::vector<unsigned char> CSimulatedInstrument::ScreenImage() const {
+    if (m_options.numberedScreen) {
+        Bytes image(kScreenBytes);
+        for (std::size_t i = 0; i < image.size(); ++i) {
+            image[i] = ScreenPixel(i);
+        }
+        return image;
     }
+    SimScreenContent content;
+    {
+        std::lock_guard lock(m_mutex);
+        content.settings = m_settings;
+        content.menu = m_panel.Menu();
+        const int length = RecordLength(m_settings);
+        for (std::size_t ch = 0; ch < content.traces.size(); ++ch) {
+            // One record spread over the graticule, a sample per column at most.
+            const int samples = std::min(length, kSimGraticuleWidth);
+            std::vector<signed char> trace(static_cast<std::size_t>(std::max(samples, 0)));
+            for (std::size_t i = 0; i < trace.size(); ++i) {
+                trace[i] = m_generators[ch].Sample(
+                    static_cast<std::int64_t>(i) * length / std::max(samples, 1), m_record);
+            }
+            content.traces[ch] = std::move(trace);
+        }
+    }
+    return DrawSimScreen(content);
+}
+
+SimMenu CSimulatedInstrument::Menu() const {
+    std::lock_guard lock(m_mutex);
+    return m_panel.Menu();
+}
+
+SimAnswer CSimulatedInstrument::AnswerScreen() const {
+    const Bytes image = ScreenImage();
     SimAnswer answer;
     AppendSeries(answer, RSP_SCREEN, image, m_options.screenChunkBytes, Bytes{SERIES_END});
     return answer;

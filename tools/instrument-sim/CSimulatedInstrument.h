@@ -28,6 +28,9 @@
 //   a changed volts/div as count x configured / current, rounded; samples are clamped to
 //   -128..127. The probe factor does not change the samples.
 // - CMD_STOP is acknowledged and changes nothing; SetRunning sets the run state.
+// - CMD_KEY_PRESS works the front panel (SimFrontPanel): run and stop, volts/div, time/div,
+//   positions and menus; the block follows the changed settings. The screen image
+//   (SimScreen) shows the settings, the menu and the present record's traces.
 // - Pacing: after every pacingBytes bytes of one answer the simulator pauses
 //   pacingPauseMs, so a reader that drains its socket finds at most about pacingBytes
 //   (plus one frame) queued per pause. The defaults send about 10 MB/s, the pace of a
@@ -41,6 +44,7 @@
 
 #include "tools/instrument-sim/BusTrafficGenerator.h"
 #include "tools/instrument-sim/CSimLinkNoise.h"
+#include "tools/instrument-sim/SimFrontPanel.h"
 #include "tools/instrument-sim/SimParameterLayout.h"
 #include "tools/instrument-sim/SimSettings.h"
 #include "tools/instrument-sim/WaveformGenerator.h"
@@ -117,6 +121,9 @@ struct SimOptions : SimSettings {
     std::string keyProtocolText;
     // Random loss and corruption of the datagrams of each direction (CSimLinkNoise).
     SimNoise noise;
+    // The screen image: the drawn screen (SimScreen), or numbered 40 x 40 blocks
+    // (ScreenPixel) that show where each byte of the image lands.
+    bool numberedScreen = false;
 };
 
 class CSimulatedInstrument {
@@ -151,9 +158,13 @@ public:
     static std::string CheckOptions(const SimOptions& options);
     // Samples per record for these settings.
     static int RecordLength(const SimSettings& settings);
-    // Palette index of screen pixel `index` (0-based, row by row from the top left): a
-    // pattern of 40 x 40 blocks numbered 0 .. 191.
+    // Palette index of screen pixel `index` (0-based, row by row from the top left) of the
+    // numbered screen: a pattern of 40 x 40 blocks numbered 0 .. 191.
     static unsigned char ScreenPixel(std::size_t index);
+    // The screen image that CMD_READ_SCREEN sends now (kScreenBytes palette indexes).
+    std::vector<unsigned char> ScreenImage() const;
+    // The menu the screen shows.
+    SimMenu Menu() const;
 
     // Run state "Auto" (running) or "STOP"; the block's "TRIG-STATE" follows.
     void SetRunning(bool running);
@@ -238,4 +249,5 @@ private:
     int m_rejected = 0;
     std::vector<unsigned char> m_lastSysParamWritten;
     std::vector<unsigned char> m_keys;
+    SimFrontPanel m_panel; // what the key presses do, and the menu shown
 };
