@@ -1,0 +1,145 @@
+// The main window's Print and Print Setup, and the virtual front panel of the parameter
+// tree against the simulated instrument on 127.0.0.1: the mirrored screen arrives, and a
+// key pressed on the panel changes it. With KALVENN_SCREENSHOT set to a file name, the
+// live panel is also saved there as a PNG.
+#include "app/CMainFrame.h"
+#include "app/CWaveApp.h"
+#include "app/resources/ResourceIds.h"
+#include "panel/CPartTreeView.h"
+#include "panel/CVirtualKeyboardDlg.h"
+#include "panel/LcdPalette.h"
+#include "platform/qt/CCmdUI.h"
+#include "shared/SharedState.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/platform/qt/RecordingDialogService.h"
+#include "tools/instrument-sim/CSimulatedInstrument.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QLabel>
+#include <QPixmap>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace ResourceIds;
+
+bool Enabled(CMainFrame& frame, unsigned int id) {
+    CCmdUI ui(id);
+    return frame.OnUpdateCommand(id, ui) && ui.IsEnabled();
+}
+
+bool HasColour(const std::vector<COLORREF>& image, COLORREF colour) {
+    return std::find(image.begin(), image.end(), colour) != image.end();
+}
+
+class CMainFramePanelTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        m_app.ExitInstance();
+        if (m_instrument) {
+            m_instrument->Stop();
+        }
+    }
+
+    CVirtualKeyboardDlg& Panel() {
+        return m_app.MainFrame()->findChild<CPartTreeView*>()->VirtualPanel();
+    }
+
+    CSavedAppGlobals m_saved;
+    CParamIniFile m_ini;
+    CRecordingDialogService m_dialogs;
+    CWaveApp m_app{m_dialogs};
+    std::unique_ptr<CSimulatedInstrument> m_instrument;
+};
+
+TEST_F(CMainFramePanelTest, PrintSetupIsOfferedAndPrintPrintsTheScreenWhileAWindowIsOpen) {
+    m_ini.Write("[Startup]\nhardwareCheck=0\n");
+    ASSERT_TRUE(m_app.InitInstance());
+    CMainFrame& frame = *m_app.MainFrame();
+    EXPECT_TRUE(Enabled(frame, ID_FILE_PRINT_SETUP));
+    EXPECT_FALSE(Enabled(frame, ID_FILE_PRINT));
+
+    // Print Setup chooses a PDF file; the next print goes there.
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("screen.pdf"));
+    m_dialogs.QueuePrint([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    });
+    ASSERT_TRUE(frame.OnCommand(ID_FILE_PRINT_SETUP));
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_NEW));
+    EXPECT_TRUE(Enabled(frame, ID_FILE_PRINT));
+    m_dialogs.QueuePrint([](QPrinter&) {});
+    ASSERT_TRUE(frame.OnCommand(ID_FILE_PRINT));
+    EXPECT_EQ(m_dialogs.PrintDialogCount(), 2);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+    // The panel is closed: its image is the cleared, black one.
+    const std::vector<COLORREF>& image = Panel().LCD().Image();
+    EXPECT_TRUE(std::all_of(image.begin(), image.end(), [](COLORREF c) { return c == 0; }));
+}
+
+TEST_F(CMainFramePanelTest, MirroredScreenFollowsAKeyPressedOnThePanel) {
+    SimOptions options;
+    options.model = 8;
+    m_instrument = std::make_unique<CSimulatedInstrument>(options);
+    ASSERT_TRUE(m_instrument->Start()) << m_instrument->Error();
+    g_nConnectType = 1;
+    g_nLANIP = 0x7F000001; // 127.0.0.1
+    g_nPort = m_instrument->Port();
+    m_ini.Write("[Startup]\nhardwareCheck=1\n");
+    ASSERT_TRUE(m_app.InitInstance());
+    CMainFrame& frame = *m_app.MainFrame();
+    ASSERT_TRUE(PumpUntil([&] { return frame.LinkControl().HasParameterBlock(); }, 5s));
+    ASSERT_EQ(g_bVKTable, 1);
+    ASSERT_TRUE(PumpUntil([] { return g_wfmParam.nControlType == 8; }, 5s));
+
+    // What the tree's "Panel" item does around the panel.
+    CPartTreeView& tree = *frame.findChild<CPartTreeView*>();
+    frame.LinkControl().m_bPollSuspend = 1;
+    tree.m_ParamControl.m_Sender.ClearQueue();
+    CVirtualKeyboardDlg& panel = Panel();
+    panel.OnInitDialog();
+    panel.show();
+    EXPECT_EQ(panel.BandwidthText().text().toStdString(), panel.m_strBandwidth[8].str());
+    const COLORREF running = LcdPalette()[30];
+    const COLORREF stopped = LcdPalette()[5];
+    const std::vector<COLORREF>& image = panel.LCD().Image();
+    ASSERT_TRUE(PumpUntil([&] { return HasColour(image, running); }, 10s));
+    const std::vector<COLORREF> before = image;
+    EXPECT_FALSE(HasColour(before, stopped));
+
+    panel.Button(1028)->click(); // RUN/STOP
+    ASSERT_TRUE(PumpUntil([&] { return HasColour(image, stopped); }, 10s));
+    EXPECT_NE(image, before);
+    EXPECT_EQ(m_instrument->Settings().runState, "STOP");
+
+    panel.Button(1058)->click(); // CH1 volts/div up: its menu shows
+    ASSERT_TRUE(PumpUntil([&] { return m_instrument->Menu() == SimMenu::CH1; }, 5s));
+    const std::vector<COLORREF> stoppedImage = image;
+    ASSERT_TRUE(PumpUntil([&] { return image != stoppedImage; }, 10s));
+
+    if (const QByteArray shot = qgetenv("KALVENN_SCREENSHOT"); !shot.isEmpty()) {
+        panel.resize(panel.sizeHint());
+        PumpFor(300ms);
+        EXPECT_TRUE(panel.grab().save(QString::fromLocal8Bit(shot)));
+    }
+    panel.reject();
+    frame.LinkControl().m_bPollSuspend = 0;
+    EXPECT_EQ(g_hVtBoardWnd, nullptr);
+    EXPECT_EQ(g_WaveTransOver, 1);
+}
+
+} // namespace
