@@ -12,16 +12,6 @@ constexpr std::uint16_t kBitmapType = 0x4D42; // "BM"
 constexpr std::size_t kImageSizeField = 20;
 constexpr std::size_t kColoursUsedField = 32;
 
-void Put16(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
-    out[at] = static_cast<std::uint8_t>(value & 0xFFu);
-    out[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFFu);
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
-    Put16(out, at, value & 0xFFFFu);
-    Put16(out, at + 2, value >> 16);
-}
-
 std::uint32_t Get32(std::span<const std::uint8_t> in, std::size_t at) {
     return static_cast<std::uint32_t>(in[at]) | (static_cast<std::uint32_t>(in[at + 1]) << 8) |
            (static_cast<std::uint32_t>(in[at + 2]) << 16) |
@@ -38,6 +28,16 @@ std::uint16_t ToRgb555(std::uint32_t pixel) {
 
 } // namespace
 
+void StoreLE16(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
+    out[at] = static_cast<std::uint8_t>(value & 0xFFu);
+    out[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFFu);
+}
+
+void StoreLE32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
+    StoreLE16(out, at, value & 0xFFFFu);
+    StoreLE16(out, at + 2, value >> 16);
+}
+
 std::size_t BitmapRowSize(int width, int bits) {
     return (static_cast<std::size_t>(bits) * static_cast<std::size_t>(width) + 31) / 32 * 4;
 }
@@ -53,12 +53,12 @@ std::vector<std::uint8_t> BitmapToDIB(std::span<const std::uint32_t> pixels, int
     const std::size_t rowSize = BitmapRowSize(width, kBitsPerPixel);
     const std::size_t imageSize = rowSize * static_cast<std::size_t>(height);
     std::vector<std::uint8_t> dib(kBitmapInfoHeaderSize + imageSize, 0);
-    Put32(dib, 0, kBitmapInfoHeaderSize);
-    Put32(dib, 4, static_cast<std::uint32_t>(width));
-    Put32(dib, 8, static_cast<std::uint32_t>(height));
-    Put16(dib, 12, 1);
-    Put16(dib, 14, kBitsPerPixel);
-    Put32(dib, kImageSizeField, static_cast<std::uint32_t>(imageSize));
+    StoreLE32(dib, 0, kBitmapInfoHeaderSize);
+    StoreLE32(dib, 4, static_cast<std::uint32_t>(width));
+    StoreLE32(dib, 8, static_cast<std::uint32_t>(height));
+    StoreLE16(dib, 12, 1);
+    StoreLE16(dib, 14, kBitsPerPixel);
+    StoreLE32(dib, kImageSizeField, static_cast<std::uint32_t>(imageSize));
     // Compression (BI_RGB), resolutions, colours used and important colours stay 0.
     for (int y = 0; y < height; ++y) {
         // Rows bottom-up: the file's first row is the picture's last.
@@ -67,7 +67,7 @@ std::vector<std::uint8_t> BitmapToDIB(std::span<const std::uint32_t> pixels, int
         const std::size_t in = static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
         for (int x = 0; x < width; ++x) {
             const auto at = static_cast<std::size_t>(x);
-            Put16(dib, out + 2 * at, ToRgb555(pixels[in + at]));
+            StoreLE16(dib, out + 2 * at, ToRgb555(pixels[in + at]));
         }
     }
     return dib;
@@ -85,11 +85,11 @@ std::vector<std::uint8_t> BmpFileBytes(std::span<const std::uint8_t> dib) {
         return {};
     }
     std::vector<std::uint8_t> file(kBitmapFileHeaderSize, 0);
-    Put16(file, 0, kBitmapType);
-    Put32(file, 2, static_cast<std::uint32_t>(fileSize));
+    StoreLE16(file, 0, kBitmapType);
+    StoreLE32(file, 2, static_cast<std::uint32_t>(fileSize));
     // Two reserved words stay 0.
-    Put32(file, 10,
-          static_cast<std::uint32_t>(kBitmapFileHeaderSize + kBitmapInfoHeaderSize + palette));
+    StoreLE32(file, 10,
+              static_cast<std::uint32_t>(kBitmapFileHeaderSize + kBitmapInfoHeaderSize + palette));
     file.insert(file.end(), dib.begin(), dib.begin() + static_cast<std::ptrdiff_t>(blockSize));
     return file;
 }

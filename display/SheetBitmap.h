@@ -14,6 +14,10 @@ inline constexpr int kBitmapInfoHeaderSize = 40;
 // The largest picture the export writes, pixels across and down.
 inline constexpr int kMaxBitmapSide = 32768;
 
+// Stores the low 16 or all 32 bits of value at out[at], least significant byte first.
+void StoreLE16(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value);
+void StoreLE32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value);
+
 // Bytes of one pixel row of a picture `width` pixels wide at `bits` bits per pixel.
 std::size_t BitmapRowSize(int width, int bits);
 

@@ -14,16 +14,6 @@ constexpr std::size_t kResolutionYField = 28;
 constexpr std::size_t kColoursUsedField = 32;
 constexpr int kPaletteEntries = 256;
 
-void Put16(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
-    out[at] = static_cast<std::uint8_t>(value & 0xFFu);
-    out[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFFu);
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
-    Put16(out, at, value & 0xFFFFu);
-    Put16(out, at + 2, value >> 16);
-}
-
 // Index of colour in the screen palette (the first entry that holds it), else 0.
 std::uint8_t PaletteIndex(COLORREF colour) {
     const auto& palette = LcdPalette();
@@ -40,7 +30,7 @@ void PutPixel(std::vector<std::uint8_t>& out, std::size_t at, int bits, COLORREF
         out[at] = PaletteIndex(colour);
         break;
     case 16:
-        Put16(out, at, ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
+        StoreLE16(out, at, ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
         break;
     default: // 24 and 32: blue, green, red (and a zero byte)
         out[at] = static_cast<std::uint8_t>(b);
@@ -74,18 +64,18 @@ std::vector<std::uint8_t> LcdBitmapDIB(std::span<const COLORREF> image, int bits
     const std::size_t imageSize = rowSize * kLcdHeight;
     const std::size_t pixelsAt = kBitmapInfoHeaderSize + tableBytes;
     std::vector<std::uint8_t> dib(pixelsAt + imageSize, 0);
-    Put32(dib, 0, kBitmapInfoHeaderSize);
-    Put32(dib, 4, kLcdWidth);
-    Put32(dib, 8, kLcdHeight);
-    Put16(dib, 12, 1);
-    Put16(dib, kBitsField, static_cast<std::uint32_t>(bits));
-    Put32(dib, kImageSizeField, static_cast<std::uint32_t>(imageSize));
-    Put32(dib, kResolutionXField, static_cast<std::uint32_t>(PixelsPerMetre(dpiX)));
-    Put32(dib, kResolutionYField, static_cast<std::uint32_t>(PixelsPerMetre(dpiY)));
+    StoreLE32(dib, 0, kBitmapInfoHeaderSize);
+    StoreLE32(dib, 4, kLcdWidth);
+    StoreLE32(dib, 8, kLcdHeight);
+    StoreLE16(dib, 12, 1);
+    StoreLE16(dib, kBitsField, static_cast<std::uint32_t>(bits));
+    StoreLE32(dib, kImageSizeField, static_cast<std::uint32_t>(imageSize));
+    StoreLE32(dib, kResolutionXField, static_cast<std::uint32_t>(PixelsPerMetre(dpiX)));
+    StoreLE32(dib, kResolutionYField, static_cast<std::uint32_t>(PixelsPerMetre(dpiY)));
     if (bits == 8) {
         // The table's length rides in the colours-used field so that readers find the
         // pixels without knowing the depth's default.
-        Put32(dib, kColoursUsedField, kPaletteEntries);
+        StoreLE32(dib, kColoursUsedField, kPaletteEntries);
         for (std::size_t i = 0; i < static_cast<std::size_t>(kPaletteEntries); ++i) {
             PutPixel(dib, kBitmapInfoHeaderSize + 4 * i, 32, LcdPalette()[i]);
         }

@@ -3,6 +3,7 @@
 // the link's calls.
 #pragma once
 
+#include "link/IFrameSender.h"
 #include "link/ILinkHost.h"
 #include "link/ILinkView.h"
 #include "platform/CWindowService.h"
@@ -102,4 +103,26 @@ private:
     std::vector<ILinkView*> m_views;
     std::vector<int> m_updates;
     int m_queueClears = 0;
+};
+
+// Records every frame the command channel's sender thread hands it. Thread-safe.
+class CFrameRecorder : public IFrameSender {
+public:
+    BOOL Send(const unsigned char* frame, int length) override {
+        std::lock_guard lock(m_mutex);
+        m_frames.emplace_back(frame, frame + length);
+        return TRUE;
+    }
+    std::vector<std::vector<unsigned char>> Frames() const {
+        std::lock_guard lock(m_mutex);
+        return m_frames;
+    }
+    std::size_t Count() const {
+        std::lock_guard lock(m_mutex);
+        return m_frames.size();
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::vector<unsigned char>> m_frames;
 };

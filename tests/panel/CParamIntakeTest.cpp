@@ -69,23 +69,6 @@ private:
     CParamControl& m_model;
 };
 
-class CRecordingSender : public IFrameSender {
-public:
-    BOOL Send(const unsigned char* frame, int length) override {
-        std::lock_guard lock(m_mutex);
-        m_frames.emplace_back(frame, frame + length);
-        return TRUE;
-    }
-    std::vector<Bytes> Frames() const {
-        std::lock_guard lock(m_mutex);
-        return m_frames;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<Bytes> m_frames;
-};
-
 struct SavedGlobals {
     tagWaveformParam wfmParam = g_wfmParam;
     CUI_Sys_table uiTable = g_UISysTable;
@@ -157,7 +140,7 @@ protected:
     std::vector<char> m_block;
     CParamControl m_model;
     CRecordingHost m_host{m_model};
-    CRecordingSender m_sender;
+    CFrameRecorder m_sender;
     CParamIntake m_intake{m_model, m_host};
 };
 

@@ -39,28 +39,6 @@ namespace {
 using namespace std::chrono_literals;
 using Bytes = std::vector<unsigned char>;
 
-// Records every frame the command channel's sender thread hands it.
-class CFrameRecorder : public IFrameSender {
-public:
-    BOOL Send(const unsigned char* frame, int length) override {
-        std::lock_guard lock(m_mutex);
-        m_frames.emplace_back(frame, frame + length);
-        return TRUE;
-    }
-    std::vector<Bytes> Frames() const {
-        std::lock_guard lock(m_mutex);
-        return m_frames;
-    }
-    std::size_t Count() const {
-        std::lock_guard lock(m_mutex);
-        return m_frames.size();
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<Bytes> m_frames;
-};
-
 Bytes KeyFrame(int position) {
     return BuildCommandFrame({.nCode = CMD_KEY_PRESS, .llValue = position, .nFlag = 1});
 }
