@@ -17,6 +17,8 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -65,6 +67,7 @@ TEST_F(CMainFramePanelTest, PrintSetupIsOfferedAndPrintPrintsTheScreenWhileAWind
     m_ini.Write("[Startup]\nhardwareCheck=0\n");
     ASSERT_TRUE(m_app.InitInstance());
     CMainFrame& frame = *m_app.MainFrame();
+    qDeleteAll(frame.MdiArea().subWindowList());
     EXPECT_TRUE(Enabled(frame, ID_FILE_PRINT_SETUP));
     EXPECT_FALSE(Enabled(frame, ID_FILE_PRINT));
 

@@ -209,7 +209,8 @@ TEST_F(CWaveAppDocumentTest, CommandsGoToTheActiveViewThenTheFrameThenTheApplica
     EXPECT_TRUE(frame.ExecuteCommand(ID_APP_ABOUT));
     EXPECT_TRUE(frame.ExecuteCommand(ID_VIEW_TOOLBAR));
     EXPECT_FALSE(frame.findChild<QToolBar*>(QString::number(IDR_MAINFRAME))->isVisibleTo(&frame));
-    EXPECT_FALSE(frame.ExecuteCommand(ID_FILE_PRINT));
+    // Print, which the view leaves, prints the instrument's screen from the frame.
+    EXPECT_TRUE(frame.ExecuteCommand(ID_FILE_PRINT));
     EXPECT_EQ(view->m_received,
               (std::vector<unsigned int>{ID_APP_ABOUT, ID_VIEW_TOOLBAR, ID_FILE_PRINT}));
 
