@@ -22,6 +22,7 @@
 #include <QPixmap>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,30 @@ TEST_F(CMainFramePanelTest, PrintSetupIsOfferedAndPrintPrintsTheScreenWhileAWind
     // The panel is closed: its image is the cleared, black one.
     const std::vector<COLORREF>& image = Panel().LCD().Image();
     EXPECT_TRUE(std::all_of(image.begin(), image.end(), [](COLORREF c) { return c == 0; }));
+}
+
+TEST_F(CMainFramePanelTest, TheTreesPanelItemOpensThePanelModally) {
+    m_ini.Write("[Startup]\nhardwareCheck=0\n");
+    ASSERT_TRUE(m_app.InitInstance());
+    CMainFrame& frame = *m_app.MainFrame();
+    CPartTreeView& tree = *frame.findChild<CPartTreeView*>();
+    CVirtualKeyboardDlg& panel = tree.VirtualPanel();
+    bool shown = false;
+    int suspended = 0;
+    HWND announced = nullptr;
+    QTimer::singleShot(0, &panel, [&] {
+        shown = panel.isVisible();
+        suspended = frame.LinkControl().m_bPollSuspend;
+        announced = g_hVtBoardWnd;
+        panel.reject();
+    });
+    tree.EditParameter(71, "Setup.Virtual Panel.Panel", 0); // returns once the panel closed
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(suspended, 1);
+    EXPECT_EQ(announced, panel.GetSafeHwnd());
+    EXPECT_EQ(frame.LinkControl().m_bPollSuspend, 0);
+    EXPECT_EQ(g_hVtBoardWnd, nullptr);
+    EXPECT_EQ(tree.m_ParamControl.m_Sender.QueueLength(), 1u); // the unlock
 }
 
 TEST_F(CMainFramePanelTest, MirroredScreenFollowsAKeyPressedOnThePanel) {
