@@ -68,9 +68,9 @@ TEST_F(CMainFramePanelTest, PrintSetupIsOfferedAndPrintPrintsTheScreenWhileAWind
     m_ini.Write("[Startup]\nhardwareCheck=0\n");
     ASSERT_TRUE(m_app.InitInstance());
     CMainFrame& frame = *m_app.MainFrame();
-    qDeleteAll(frame.MdiArea().subWindowList());
+    ASSERT_TRUE(PumpUntil([&] { return frame.LinkControl().HasViews(); }, 5s)); // the start sheet
     EXPECT_TRUE(Enabled(frame, ID_FILE_PRINT_SETUP));
-    EXPECT_FALSE(Enabled(frame, ID_FILE_PRINT));
+    EXPECT_TRUE(Enabled(frame, ID_FILE_PRINT));
 
     // Print Setup chooses a PDF file; the next print goes there.
     QTemporaryDir folder;
@@ -82,8 +82,6 @@ TEST_F(CMainFramePanelTest, PrintSetupIsOfferedAndPrintPrintsTheScreenWhileAWind
     ASSERT_TRUE(frame.OnCommand(ID_FILE_PRINT_SETUP));
     EXPECT_FALSE(QFile::exists(pdf));
 
-    ASSERT_TRUE(frame.ExecuteCommand(ID_FILE_NEW));
-    EXPECT_TRUE(Enabled(frame, ID_FILE_PRINT));
     m_dialogs.QueuePrint([](QPrinter&) {});
     ASSERT_TRUE(frame.OnCommand(ID_FILE_PRINT));
     EXPECT_EQ(m_dialogs.PrintDialogCount(), 2);
@@ -93,6 +91,10 @@ TEST_F(CMainFramePanelTest, PrintSetupIsOfferedAndPrintPrintsTheScreenWhileAWind
     // The panel is closed: its image is the cleared, black one.
     const std::vector<COLORREF>& image = Panel().LCD().Image();
     EXPECT_TRUE(std::all_of(image.begin(), image.end(), [](COLORREF c) { return c == 0; }));
+
+    qDeleteAll(frame.MdiArea().subWindowList());
+    EXPECT_FALSE(Enabled(frame, ID_FILE_PRINT));
+    EXPECT_TRUE(Enabled(frame, ID_FILE_PRINT_SETUP));
 }
 
 TEST_F(CMainFramePanelTest, TheTreesPanelItemOpensThePanelModally) {
