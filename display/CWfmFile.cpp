@@ -50,6 +50,8 @@ constexpr int kFirstVoltRow = 3;
 constexpr int kVoltRows = 4;
 // The largest volts/div in millivolts whose microvolts fit in 64 bits.
 constexpr double kMaxVoltsMv = 9.0e12;
+// The volts/div index of a fine setting below the first step.
+constexpr int kBelowFirstVoltIndex = -1;
 // The probe factors: 0 before the instrument's settings first arrived, then 1 to 1000.
 constexpr int kProbeFactors[] = {0, 1, 10, 100, 1000};
 
@@ -99,10 +101,11 @@ short LoadShort(CArchive& ar) {
     return value;
 }
 
-// A volts/div in millivolts, as microvolts.
+// A volts/div in millivolts, as microvolts. A fine setting below the first step can make
+// it negative.
 std::int64_t LoadVoltDiv(CArchive& ar) {
     const float millivolts = graph::LoadScale(ar);
-    if (millivolts < 0.0f || millivolts > kMaxVoltsMv) {
+    if (std::abs(millivolts) > kMaxVoltsMv) {
         graph::ThrowDamaged("volts/div outside its range");
     }
     return static_cast<std::int64_t>(static_cast<double>(millivolts) * 1000.0);
@@ -117,11 +120,13 @@ int LoadProbeFactor(CArchive& ar) {
     return factor;
 }
 
-// A trace's scale indexes must name choices of the scale boxes.
+// A trace's scale indexes must name choices of the scale boxes, or, for volts/div, the
+// step below the first one (a fine setting there).
 void CheckScaleIndexes(const CDSOWaveform& trace) {
     const int volts = trace.GetVtScaleIndex();
     const int time = trace.GetHzScaleIndex();
-    if (volts < 0 || volts > CYTSheetView::kCustomVoltIndex || time < 0 || time > kLastTimeIndex) {
+    if (volts < kBelowFirstVoltIndex || volts > CYTSheetView::kCustomVoltIndex || time < 0 ||
+        time > kLastTimeIndex) {
         graph::ThrowDamaged("trace scale index outside its table");
     }
 }
@@ -262,14 +267,14 @@ void CWfmFile::LoadSettings(CArchive& ar) {
     p.nFFTdBIndex = graph::LoadInt(ar, 0, static_cast<int>(std::size(strDbParam)) - 1);
     p.nFFTdBDiv = LoadInt(ar);
     ar >> p.strFFTdBDiv;
-    p.fFFTHzDiv = graph::LoadScale(ar);
+    ar >> p.fFFTHzDiv;
     ar >> p.strFFTHzDiv;
     p.sTrigLevel = LoadShort(ar);
     for (int& index : p.nVoltIndex) {
-        index = graph::LoadInt(ar, 0, CYTSheetView::kCustomVoltIndex);
+        index = graph::LoadInt(ar, kBelowFirstVoltIndex, CYTSheetView::kCustomVoltIndex);
     }
     p.nTimeBaseIndex = graph::LoadInt(ar, 0, kLastTimeIndex);
-    p.nMathMode = graph::LoadInt(ar, 0, CYTSheetView::kFftMode);
+    p.nMathMode = LoadInt(ar);
     for (int& factor : p.nProbeFactor) {
         factor = LoadProbeFactor(ar);
     }

@@ -9,15 +9,18 @@
 // format), then the twelve drawing objects' own records (docs/graph-records.md).
 //
 // Loading reads the whole record into this object; nothing of a sheet changes unless
-// every field is sound. Besides what the drawing objects check, it refuses (archive error,
-// "bad data") a colour mode other than 0 or 1, a zoom step outside 1 to 36, a show command
-// outside 0 to 11, a volts/div that is negative, not finite or too large to become
-// microvolts, a probe row outside 0 to 3, a probe factor other than 0 (none yet), 1, 10,
-// 100 or 1000, a volts/div index outside 0 to 11, a time/div index outside the time table,
-// an FFT dB/div index outside its table, a math mode outside 0 to 3 and a trace whose scale
-// indexes name no choice of the scale boxes (volts 0 to 11, time 0 to 30); it clamps the
-// points and rectangles of the view into the objects' position limit. A record is read
-// whatever its schema number.
+// every field is sound. It refuses only what would index outside a table or break the
+// sheet, never a state the sheet itself saves: besides what the drawing objects check, it
+// refuses (archive error, "bad data") a colour mode other than 0 or 1, a zoom step outside
+// 1 to 36, a show command outside 0 to 11, a volts/div that is not finite or too large
+// (either sign) to become microvolts, a probe row outside 0 to 3, a probe factor other
+// than 0 (none yet), 1, 10, 100 or 1000, a volts/div index outside -1 (a fine setting
+// below the first step) to 11, a time/div index outside the time table, an FFT dB/div
+// index outside its table and a trace whose scale indexes name no choice of the scale
+// boxes (volts -1 to 11, time 0 to 30); it clamps the points and rectangles of the view
+// into the objects' position limit. Any math mode is taken (a mode other than 0 to 3 draws
+// no math points), and so is any FFT frequency/div, finite or not (the sheet never puts a
+// non-finite one into its traces). A record is read whatever its schema number.
 //
 // Behaviour chosen where the plain design loses or corrupts data:
 // - A file is read whole (ReadWholeFile) and checked before the sheet takes it; a file that

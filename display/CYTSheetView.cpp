@@ -137,6 +137,15 @@ short ToShort(long value) {
                                                std::numeric_limits<short>::max()));
 }
 
+// The trace's frequency scales take frequencyDiv (mHz) when it is a number; one that is
+// not leaves them as they are, so that the sheet's record stays loadable.
+void SetFrequencyScales(CDSOWaveform& trace, float frequencyDiv) {
+    if (std::isfinite(frequencyDiv)) {
+        trace.SetPreHzScale(frequencyDiv);
+        trace.SetOldHzScale(frequencyDiv);
+    }
+}
+
 std::int64_t ToInt64(float value) {
     if (!std::isfinite(value)) {
         return 0;
@@ -625,8 +634,7 @@ void CYTSheetView::UpdateMathScales() {
     FillFftCombos();
     m_WfmMath.SetVtScaleIndex(p.nFFTdBIndex);
     m_WfmMath.SetHzScaleIndex(kFftFrequencyBase - p.nTimeBaseIndex);
-    m_WfmMath.SetPreHzScale(p.fFFTHzDiv);
-    m_WfmMath.SetOldHzScale(p.fFFTHzDiv);
+    SetFrequencyScales(m_WfmMath, p.fFFTHzDiv);
     m_WfmMath.SetPreVtScale(static_cast<float>(p.nFFTdBDiv));
     m_WfmMath.SetOldVtScale(static_cast<float>(p.nFFTdBDiv));
     for (int i = 0; i < 3; ++i) {
@@ -913,8 +921,7 @@ void CYTSheetView::UpdateScaleBoxes() {
     } else if (p.nMathMode == kFftMode) {
         SelectCombo(m_frame.m_pVoltCombo, p.nFFTdBIndex);
         SelectCombo(m_frame.m_pTimeCombo, kFftFrequencyBase - p.nWinTimeBaseIndex);
-        m_WfmMath.SetPreHzScale(p.fFFTHzDiv);
-        m_WfmMath.SetOldHzScale(p.fFFTHzDiv);
+        SetFrequencyScales(m_WfmMath, p.fFFTHzDiv);
         m_WfmMath.SetPreVtScale(static_cast<float>(p.nFFTdBDiv));
         m_WfmMath.SetOldVtScale(static_cast<float>(p.nFFTdBDiv));
     } else {

@@ -32,8 +32,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <random>
 #include <string>
@@ -312,6 +314,42 @@ TEST_F(CWorkspaceFileTest, AnArithmeticWindowComesBackWithItsRecordAndSelections
     ASSERT_EQ(again.size(), saved.size());
     // From the texts on, the record comes back byte for byte.
     EXPECT_TRUE(std::equal(textAt - 8, saved.end(), again.end() - (saved.end() - textAt + 8)));
+}
+
+TEST_F(CWorkspaceFileTest, SheetsInEveryStateTheySaveOpenAgain) {
+    NewSheet();
+    NewSheet();
+    // A fine setting below the lowest step, a math mode beyond the four, a spectrum
+    // frequency/div that is not a number and a negative volts/div, as the sheets hold them.
+    CYTSheetView& first = SheetOf(Windows()[0]);
+    first.m_wfmParam.nVoltIndex[0] = -1;
+    first.m_WfmCH1.SetVtScaleIndex(-1);
+    first.m_wfmParam.nMathMode = 9;
+    CYTSheetView& second = SheetOf(Windows()[1]);
+    second.m_wfmParam.nMathMode = 3;
+    second.m_wfmParam.fFFTHzDiv = std::numeric_limits<float>::quiet_NaN();
+    second.m_wfmParam.llVoltDiv[1] = -4000;
+    const std::string path = Path("states.wrk");
+    ASSERT_TRUE(Workspace().Write(path.c_str(), "states.wrk"));
+
+    Workspace().OnCloseWorkspace();
+    m_dialogs.Clear();
+    ASSERT_TRUE(OpenPlaced(path));
+    ASSERT_EQ(Windows().size(), 2u);
+    EXPECT_EQ(SheetOf(Windows()[0]).m_wfmParam.nVoltIndex[0], -1);
+    EXPECT_EQ(SheetOf(Windows()[0]).m_wfmParam.nMathMode, 9);
+    EXPECT_TRUE(std::isnan(SheetOf(Windows()[1]).m_wfmParam.fFFTHzDiv));
+    EXPECT_EQ(SheetOf(Windows()[1]).m_wfmParam.llVoltDiv[1], -4000);
+    const std::string again = Path("again.wrk");
+    ASSERT_TRUE(Workspace().Write(again.c_str(), "states.wrk"));
+    Workspace().OnCloseWorkspace();
+    m_dialogs.Clear();
+    ASSERT_TRUE(OpenPlaced(again));
+    EXPECT_EQ(Windows().size(), 2u);
+    const std::string third = Path("third.wrk");
+    ASSERT_TRUE(Workspace().Write(third.c_str(), "states.wrk"));
+    EXPECT_EQ(Contents(third), Contents(again));
+    EXPECT_TRUE(m_dialogs.Texts().empty());
 }
 
 TEST_F(CWorkspaceFileTest, SaveAsksForANameOnceAndStoresTheBareName) {

@@ -17,8 +17,10 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -149,6 +151,76 @@ TEST_F(CWfmFileTest, SavingOpeningAndSavingAgainGivesTheSameBytes) {
     EXPECT_TRUE(m_dialogs.Texts().empty());
 }
 
+TEST_F(CWfmFileTest, EveryStateTheSheetSavesOpensAgainAndSavesTheSameBytes) {
+    struct Case {
+        const char* name;
+        void (*change)(tagWaveformParam&);
+        void (*check)(const tagWaveformParam&);
+    };
+    const Case cases[] = {
+        {"fine setting below the lowest step",
+         [](tagWaveformParam& p) {
+             p.nVoltIndex[0] = -1;
+             p.nVoltFine[0] = 0;
+         },
+         [](const tagWaveformParam& p) { EXPECT_EQ(p.nVoltIndex[0], -1); }},
+        {"fine setting below the lowest step, fine word set",
+         [](tagWaveformParam& p) {
+             p.nVoltIndex[1] = -1;
+             p.nVoltFine[1] = 40;
+         },
+         [](const tagWaveformParam& p) { EXPECT_EQ(p.nVoltIndex[1], -1); }},
+        {"negative volts/div",
+         [](tagWaveformParam& p) {
+             p.llVoltDiv[0] = -200000;
+             p.nVoltFine[0] = 90;
+         },
+         [](const tagWaveformParam& p) { EXPECT_EQ(p.llVoltDiv[0], -200000); }},
+        {"math mode beyond the four",
+         [](tagWaveformParam& p) {
+             p.nShow[2] = 1;
+             p.nMathMode = 7;
+         },
+         [](const tagWaveformParam& p) { EXPECT_EQ(p.nMathMode, 7); }},
+        {"math mode below 0",
+         [](tagWaveformParam& p) {
+             p.nShow[2] = 1;
+             p.nMathMode = -1;
+         },
+         [](const tagWaveformParam& p) { EXPECT_EQ(p.nMathMode, -1); }},
+        {"FFT frequency/div not a number",
+         [](tagWaveformParam& p) {
+             p.nShow[2] = 1;
+             p.nMathMode = 3;
+             p.fFFTHzDiv = std::numeric_limits<float>::quiet_NaN();
+         },
+         [](const tagWaveformParam& p) { EXPECT_TRUE(std::isnan(p.fFFTHzDiv)); }},
+        {"FFT frequency/div infinite",
+         [](tagWaveformParam& p) {
+             p.nMathMode = 3;
+             p.fFFTHzDiv = std::numeric_limits<float>::infinity();
+         },
+         [](const tagWaveformParam& p) { EXPECT_TRUE(std::isinf(p.fFFTHzDiv)); }},
+    };
+    SetClientSize(QSize(400, 300));
+    Sheet().SetWaveLength(64);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagWaveformParam settings = TwoChannelSettings();
+        c.change(settings);
+        Rebuild(settings);
+        std::unique_ptr<QWidget> first = OpenPlaced(Put("state.wfm", Store(Sheet())));
+        ASSERT_NE(first, nullptr);
+        c.check(ViewOf(*first).m_wfmParam);
+        const Bytes saved = Store(ViewOf(*first));
+        std::unique_ptr<QWidget> second = OpenPlaced(Put("again.wfm", saved));
+        ASSERT_NE(second, nullptr);
+        c.check(ViewOf(*second).m_wfmParam);
+        EXPECT_EQ(Store(ViewOf(*second)), saved);
+    }
+    EXPECT_TRUE(m_dialogs.Texts().empty());
+}
+
 TEST_F(CWfmFileTest, AFileThatCannotBeTakenMakesNoWindow) {
     MakeBusySheet();
     const Bytes good = Store(Sheet());
@@ -202,8 +274,9 @@ TEST_F(CWfmFileTest, ADamagedRecordLeavesTheSheetAsItWas) {
         {"zoom 0", kZoom, 0},
         {"zoom 37", kZoom, 0x42140000}, // 37.0
         {"zoom not a number", kZoom, 0x7FC00000},
-        {"volts/div negative", kVoltsCh1, 0xBF800000},     // -1.0
+        {"volts/div not a number", kVoltsCh1, 0x7FC00000},
         {"volts/div beyond int64", kVoltsCh1, 0x7F000000}, // 1.7e38
+        {"volts/div below -int64", kVoltsCh1, 0xFF000000}, // -1.7e38
     };
     for (const Case& c : cases) {
         Bytes bad = good;
@@ -211,8 +284,9 @@ TEST_F(CWfmFileTest, ADamagedRecordLeavesTheSheetAsItWas) {
         CArchive in(bad);
         EXPECT_THROW(sheet.Serialize(in), CArchiveException) << c.name;
     }
-    // Scale indexes a trace holds must name choices of the scale boxes.
-    for (const auto& [volts, time] : {std::pair{12, 0}, std::pair{-1, 0}, std::pair{0, 31}}) {
+    // Scale indexes a trace holds must name choices of the scale boxes (or the step below
+    // the first volts/div).
+    for (const auto& [volts, time] : {std::pair{12, 0}, std::pair{-2, 0}, std::pair{0, 31}}) {
         std::unique_ptr<QWidget> source = OpenSheet();
         ViewOf(*source).m_WfmMath.SetVtScaleIndex(volts);
         ViewOf(*source).m_WfmMath.SetHzScaleIndex(time);
