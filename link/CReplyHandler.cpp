@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -428,10 +429,18 @@ void CReplyHandler::UpdateWaveDots() {
     if (!std::isfinite(grid) || grid <= 0.0f) {
         return;
     }
-    const double dots = std::round(static_cast<double>(waveDataLen) / grid);
-    if (dots <= static_cast<double>(INT_MAX)) {
-        WaveDots = static_cast<int>(dots);
+    // Tenths of a division, exact for the grid counts in use; a count this large leaves
+    // less than one sample per division.
+    constexpr double kLargestTenths = 1e15;
+    const double tenths = std::round(static_cast<double>(grid) * 10.0);
+    if (tenths < 1.0) {
+        return;
     }
+    const std::int64_t samples = std::max(waveDataLen.load(), 0);
+    WaveDots = tenths >= kLargestTenths
+                   ? 0
+                   : static_cast<int>(std::min<std::int64_t>(
+                         samples * 10 / static_cast<std::int64_t>(tenths), INT_MAX));
 }
 
 CReplyHandler::Outcome CReplyHandler::HandleFileData(Frame frame) {

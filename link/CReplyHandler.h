@@ -33,8 +33,10 @@
 //   the end of the record or image is announced as usual.
 // - A length announcement starts a new record: the channel counts (and the third count)
 //   restart at 0, so a record whose end frame was lost is not continued by the next one.
-// - WaveDots is waveDataLen / g_GridNum rounded to the nearest whole number (3840 / 19.2
-//   gives 200); while g_GridNum is not a positive finite number WaveDots keeps its value.
+// - WaveDots is waveDataLen / g_GridNum truncated, the grid count taken to a tenth (16.0,
+//   19.2), so that the float's error does not cut 3840 / 19.2 to 199; 3000 / 16 gives 187.
+//   While g_GridNum is not a positive finite number of at least 0.05 WaveDots keeps its
+//   value.
 // - A waveform chunk for a channel whose buffer does not exist (a store depth that could
 //   not be committed) is the memory failure: the chunk is dropped (its channel count does
 //   not grow), g_csLock is released and CInstrumentLink::ReportFailure is called with

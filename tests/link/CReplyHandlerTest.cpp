@@ -470,7 +470,7 @@ TEST_F(ReplyHandlerTest, AnnouncementSetsTheRecordLengthWithinTheDepth) {
     EXPECT_EQ(m_host.Updates(), (std::vector<int>{kDepth, 3200}));
 }
 
-TEST_F(ReplyHandlerTest, SamplesPerDivisionAreRoundedAndNeverDivideByNothing) {
+TEST_F(ReplyHandlerTest, SamplesPerDivisionAreTruncatedAndNeverDivideByNothing) {
     struct Case {
         std::uint32_t length;
         float grid;
@@ -479,9 +479,10 @@ TEST_F(ReplyHandlerTest, SamplesPerDivisionAreRoundedAndNeverDivideByNothing) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
-        {3840, 19.2f, 200}, {3200, 16.0f, 200},   {3200, 19.2f, 167}, {30, 16.0f, 2},
-        {0, 16.0f, 0},      {3000, 0.0f, -7},     {3000, -16.0f, -7}, {3000, nan, -7},
-        {3000, inf, -7},    {kDepth, 1e-30f, -7},
+        {3840, 19.2f, 200}, {3200, 16.0f, 200},   {3200, 19.2f, 166},  {30, 16.0f, 1},
+        {3000, 16.0f, 187}, {38400, 19.2f, 2000}, {0, 16.0f, 0},       {100, 0.1f, 1000},
+        {3000, 1e30f, 0},   {3000, 0.0f, -7},     {3000, -16.0f, -7},  {3000, nan, -7},
+        {3000, inf, -7},    {kDepth, 1e-30f, -7}, {kDepth, 0.04f, -7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.length << " / " << c.grid);
@@ -569,7 +570,7 @@ TEST_F(ReplyHandlerTest, EndWithoutAnnouncementTakesTheLengthFromTheCounts) {
         g_bSend = 0;
         Feed(Reply(RSP_WAVE, {WAVE_END}));
         EXPECT_EQ(waveDataLen, c.length);
-        EXPECT_EQ(WaveDots, static_cast<int>(std::lround(c.length / 16.0)));
+        EXPECT_EQ(WaveDots, c.length / 16);
         ASSERT_EQ(m_host.Updates().size(), updatesBefore + 1);
         EXPECT_EQ(m_host.Updates().back(), c.length);
         EXPECT_EQ(g_bSend, 1);
