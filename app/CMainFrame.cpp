@@ -5,6 +5,7 @@
 #include "app/COptionsDlg.h"
 #include "app/CSheetWorkspaceRecord.h"
 #include "app/IniProfile.h"
+#include "app/ToolbarIcons.h"
 #include "app/frame/CChildFrame.h"
 #include "app/resources/CResourceLibrary.h"
 #include "app/resources/MenuLayout.h"
@@ -82,42 +83,6 @@ std::pair<QString, QString> Prompts(const CResourceLibrary& resources, int id) {
         return {text, QString()};
     }
     return {text.left(newline), text.mid(newline + 1)};
-}
-
-QStyle::StandardPixmap ToolbarPixmap(int id) {
-    switch (id) {
-    case ID_FILE_NEW:
-        return QStyle::SP_FileIcon;
-    case ID_FILE_OPEN:
-    case ID_FILE_OPEN_SETUP:
-        return QStyle::SP_DialogOpenButton;
-    case ID_FILE_OPEN_WORKSPACE:
-        return QStyle::SP_DirOpenIcon;
-    case ID_FILE_SAVE:
-    case ID_FILE_SAVE_SETUP:
-    case ID_FILE_SAVE_WORKSPACE:
-        return QStyle::SP_DialogSaveButton;
-    case ID_FILE_EXPORT:
-        return QStyle::SP_ArrowRight;
-    case ID_EDIT_CUT:
-        return QStyle::SP_DialogDiscardButton;
-    case ID_EDIT_COPY:
-        return QStyle::SP_FileDialogContentsView;
-    case ID_EDIT_PASTE:
-        return QStyle::SP_FileDialogDetailedView;
-    case ID_FILE_PRINT:
-        return QStyle::SP_DriveFDIcon;
-    case ID_LINK_CONNECT:
-        return QStyle::SP_MediaPlay;
-    case ID_LINK_DISCONNECT:
-        return QStyle::SP_MediaStop;
-    case ID_TOOLS_OPTIONS:
-        return QStyle::SP_FileDialogInfoView;
-    case ID_APP_ABOUT:
-        return QStyle::SP_MessageBoxInformation;
-    default:
-        return QStyle::SP_CustomBase;
-    }
 }
 
 // A round lamp of the given colour for the link-status icon.
@@ -362,10 +327,7 @@ void CMainFrame::CreateToolBar() {
             m_toolBar->addWidget(m_pLinkIcon);
         } else {
             QAction* action = Action(id);
-            const QStyle::StandardPixmap pixmap = ToolbarPixmap(id);
-            if (pixmap != QStyle::SP_CustomBase) {
-                action->setIcon(style()->standardIcon(pixmap));
-            }
+            action->setIcon(ToolbarIcon(id, *style()));
             m_toolBar->addAction(action);
         }
     }

@@ -13,11 +13,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QStyle>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -289,6 +291,30 @@ TEST_F(CMainFrameMenuTest, EachQuestionHasTheDefaultButtonItsUsersExpect) {
         EXPECT_EQ(boxes[i].type & (MB_TYPEMASK | MB_DEFMASK), expected[i]);
     }
     EXPECT_TRUE(Frame().isVisible());
+}
+
+} // namespace
+
+namespace {
+
+QImage Image(const QIcon& icon) {
+    return icon.pixmap(16, 16).toImage();
+}
+
+TEST_F(CMainFrameMenuTest, ToolbarButtonsAndTheSheetShowPicturesOfTheirOwn) {
+    QStyle& style = *Frame().style();
+    // Cut no longer shows the discard (bin) picture nor Export a bare arrow.
+    const QIcon cut = Frame().findChild<QAction*>(QString::number(ID_EDIT_CUT))->icon();
+    const QIcon exportIcon = Frame().findChild<QAction*>(QString::number(ID_FILE_EXPORT))->icon();
+    ASSERT_FALSE(cut.isNull());
+    ASSERT_FALSE(exportIcon.isNull());
+    EXPECT_NE(Image(cut), Image(style.standardIcon(QStyle::SP_DialogDiscardButton)));
+    EXPECT_NE(Image(exportIcon), Image(style.standardIcon(QStyle::SP_ArrowRight)));
+    EXPECT_NE(Image(cut), Image(exportIcon));
+    // The sheet's frame carries the sheet's icon, not the program's default one.
+    const QIcon sheet = Area().currentSubWindow()->windowIcon();
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_NE(Image(sheet), Image(QApplication::windowIcon()));
 }
 
 } // namespace
