@@ -5,9 +5,13 @@
 #include "app/preview/CViewPrintPreview.h"
 #include "platform/qt/AppMainWindow.h"
 
-CPreviewFrame* OpenPrintPreview(CPrintOwner& owner, const QString& title, QWidget* parent) {
+CPreviewFrame* OpenPrintPreview(CPrintOwner& owner, const QString& title, QWidget* parent,
+                                std::function<void()> closed) {
     auto* frame = new CPreviewFrame(parent);
     frame->setWindowTitle(title);
+    if (closed) {
+        QObject::connect(frame, &QObject::destroyed, std::move(closed));
+    }
     owner.m_bPreviewOpen = 1;
     CViewPrintPreview& preview = frame->View();
     preview.m_pOwner = &owner;

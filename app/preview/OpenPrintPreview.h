@@ -6,13 +6,15 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 class CPreviewFrame;
 class CPrintOwner;
 
-// The new frame, titled title; it deletes itself when the preview ends. parent: as for
-// CPreviewFrame (a modal dialog must be the parent of its own preview to let it take
-// input), or null.
-CPreviewFrame* OpenPrintPreview(CPrintOwner& owner, const QString& title,
-                                QWidget* parent = nullptr);
+// The new frame, titled title; it deletes itself when the preview ends, and closed (when
+// given) runs as it goes. parent: as for CPreviewFrame (a modal dialog must be the parent of
+// its own preview to let it take input), or null.
+CPreviewFrame* OpenPrintPreview(CPrintOwner& owner, const QString& title, QWidget* parent = nullptr,
+                                std::function<void()> closed = {});

@@ -1,10 +1,7 @@
 #include "app/preview/PrintPageFrame.h"
 
-#include "app/preview/CPreviewFrame.h"
-#include "app/preview/CPrintOwner.h"
-#include "app/preview/CViewPrintPreview.h"
+#include "app/preview/OpenPrintPreview.h"
 #include "libs/graph/GraphPaint.h"
-#include "platform/qt/AppMainWindow.h"
 #include "platform/qt/CDC.h"
 #include "platform/qt/CPrintInfo.h"
 #include "shared/TextTables.h"
@@ -12,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -88,18 +86,5 @@ void MapScreenPixels(CDC& dc, const QWidget& widget) {
 }
 
 CPreviewFrame* OpenPrintPreview(CPrintOwner& owner, std::function<void()> closed) {
-    auto* frame = new CPreviewFrame;
-    frame->setWindowTitle(QString::fromUtf8(szPrintHeader));
-    QObject::connect(frame, &QObject::destroyed, std::move(closed));
-    owner.m_bPreviewOpen = 1;
-    CViewPrintPreview& preview = frame->View();
-    preview.m_pOwner = &owner;
-    QWidget* mainWindow = GetAppMainWindow();
-    preview.m_pOldMainWnd = mainWindow;
-    SetAppMainWindow(frame);
-    if (mainWindow != nullptr) {
-        mainWindow->hide();
-    }
-    preview.OnFilePrintPreview();
-    return frame;
+    return OpenPrintPreview(owner, QString::fromUtf8(szPrintHeader), nullptr, std::move(closed));
 }
