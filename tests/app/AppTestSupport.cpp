@@ -76,3 +76,12 @@ bool RunChoosingKind(const std::function<void()>& command, const QString& docNam
     command();
     return chosen;
 }
+
+void ConnectAtStartTo(const CParamIniFile& ini, unsigned short port, int intervalMs) {
+    g_nConnectType = 1;
+    g_nLANIP = 0x7F000001; // 127.0.0.1
+    g_nPort = port;
+    const std::string poll =
+        intervalMs > 0 ? "[Time]\nInterval=" + std::to_string(intervalMs) + "\n" : "";
+    ini.Write(poll + "[Startup]\nhardwareCheck=1\n");
+}

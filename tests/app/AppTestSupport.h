@@ -40,6 +40,11 @@ private:
     unsigned int m_language;
 };
 
+// Points the link at a simulated instrument on 127.0.0.1:port over the LAN and writes into
+// ini the settings that connect at start-up, with the data poll every intervalMs
+// milliseconds (0: the program's default poll).
+void ConnectAtStartTo(const CParamIniFile& ini, unsigned short port, int intervalMs = 0);
+
 // Runs command (File > New, say) while the kind chooser it opens picks the kind named
 // docName and closes with OK; false when no chooser came up or it holds no such kind.
 bool RunChoosingKind(const std::function<void()>& command, const QString& docName);

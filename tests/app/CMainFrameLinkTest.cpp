@@ -32,12 +32,8 @@ TEST(CMainFrameLinkTest, ConnectsAtStartPollsAndDisconnectsCleanly) {
     options.model = 8;
     CSimulatedInstrument instrument(options);
     ASSERT_TRUE(instrument.Start()) << instrument.Error();
-    g_nConnectType = 1;
-    g_nLANIP = 0x7F000001; // 127.0.0.1
-    g_nPort = instrument.Port();
-
     CParamIniFile ini;
-    ini.Write("[Time]\nInterval=1000\n[Startup]\nhardwareCheck=1\n");
+    ConnectAtStartTo(ini, instrument.Port(), 1000);
     CRecordingDialogService dialogs;
     CWaveApp app(dialogs);
     ASSERT_TRUE(app.InitInstance());
@@ -83,10 +79,7 @@ protected:
         options.model = model;
         m_instrument = std::make_unique<CSimulatedInstrument>(options);
         ASSERT_TRUE(m_instrument->Start()) << m_instrument->Error();
-        g_nConnectType = 1;
-        g_nLANIP = 0x7F000001; // 127.0.0.1
-        g_nPort = m_instrument->Port();
-        m_ini.Write("[Startup]\nhardwareCheck=1\n");
+        ConnectAtStartTo(m_ini, m_instrument->Port());
         ASSERT_TRUE(m_app.InitInstance());
     }
     void TearDown() override {

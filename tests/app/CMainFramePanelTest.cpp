@@ -126,10 +126,7 @@ TEST_F(CMainFramePanelTest, MirroredScreenFollowsAKeyPressedOnThePanel) {
     options.model = 8;
     m_instrument = std::make_unique<CSimulatedInstrument>(options);
     ASSERT_TRUE(m_instrument->Start()) << m_instrument->Error();
-    g_nConnectType = 1;
-    g_nLANIP = 0x7F000001; // 127.0.0.1
-    g_nPort = m_instrument->Port();
-    m_ini.Write("[Startup]\nhardwareCheck=1\n");
+    ConnectAtStartTo(m_ini, m_instrument->Port());
     ASSERT_TRUE(m_app.InitInstance());
     CMainFrame& frame = *m_app.MainFrame();
     ASSERT_TRUE(PumpUntil([&] { return frame.LinkControl().HasParameterBlock(); }, 5s));

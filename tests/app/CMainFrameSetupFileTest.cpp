@@ -107,10 +107,7 @@ TEST_F(CMainFrameSetupFileTest, SavesTheInstrumentsSetupAndSendsALoadedOneBack) 
     options.model = 8;
     m_instrument = std::make_unique<CSimulatedInstrument>(options);
     ASSERT_TRUE(m_instrument->Start()) << m_instrument->Error();
-    g_nConnectType = 1;
-    g_nLANIP = 0x7F000001; // 127.0.0.1
-    g_nPort = m_instrument->Port();
-    m_ini.Write("[Startup]\nhardwareCheck=1\n");
+    ConnectAtStartTo(m_ini, m_instrument->Port());
     ASSERT_TRUE(m_app.InitInstance());
     const std::vector<std::uint8_t> instrumentBlock = m_instrument->SysParamBlock();
     ASSERT_TRUE(PumpUntil([&] { return HeldBlock() == instrumentBlock; }, 5s));

@@ -129,10 +129,7 @@ protected:
 
 TEST_F(ParameterEditingEndToEndTest, DialogEditsReachTheInstrumentAndComeBackInTheNextPoll) {
     ASSERT_TRUE(m_instrument.Start()) << m_instrument.Error();
-    g_nConnectType = 1;
-    g_nLANIP = 0x7F000001; // 127.0.0.1
-    g_nPort = m_instrument.Port();
-    m_ini.Write("[Time]\nInterval=200\n[Startup]\nhardwareCheck=1\n");
+    ConnectAtStartTo(m_ini, m_instrument.Port(), 200);
     ASSERT_TRUE(m_app.InitInstance());
     CMainFrame& frame = *m_app.MainFrame();
     ASSERT_TRUE(PumpUntil([&] { return !frame.LinkControl().IsConnecting(); }, 5s));

@@ -58,12 +58,8 @@ TEST(YTSheetEndToEndTest, ALiveSheetShowsTheSineOnCh1AndTheSquareOnCh2) {
     options.model = 8;
     CSimulatedInstrument instrument(options);
     ASSERT_TRUE(instrument.Start()) << instrument.Error();
-    g_nConnectType = 1;
-    g_nLANIP = 0x7F000001; // 127.0.0.1
-    g_nPort = instrument.Port();
-
     CParamIniFile ini;
-    ini.Write("[Time]\nInterval=200\n[Startup]\nhardwareCheck=1\n");
+    ConnectAtStartTo(ini, instrument.Port(), 200);
     CRecordingDialogService dialogs;
     CWaveApp app(dialogs);
     ASSERT_TRUE(app.InitInstance());
