@@ -56,7 +56,9 @@ TEST_P(LinkRecordTest, ArrivesSampleForSample) {
     g_GridNum = c.gridNum;
 
     RequestOneRecord();
-    ASSERT_TRUE(WaitFor([&] { return SheetNotices() == 1; }, 5s));
+    // A deep record takes some thousand hand-shakes: allow for a loaded machine (the
+    // sanitizer build runs beside the other tests).
+    ASSERT_TRUE(WaitFor([&] { return SheetNotices() == 1; }, 30s));
     ASSERT_TRUE(WaitForPollEnd(5s));
     EXPECT_EQ(waveDataLen, c.length);
     EXPECT_EQ(WaveDots, c.waveDots);
