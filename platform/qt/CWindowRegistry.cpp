@@ -52,6 +52,23 @@ bool CWindowRegistry::Post(HWND window, unsigned int message, std::uintptr_t wPa
     return true;
 }
 
+bool CWindowRegistry::Send(HWND window, unsigned int message, std::uintptr_t wParam,
+                           std::intptr_t lParam) {
+    QWidget* widget = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        const auto found = m_windows.find(HandleValue(window));
+        if (found == m_windows.end()) {
+            return false;
+        }
+        widget = found->second.widget;
+    }
+    // Windows deregister on this thread only, so the widget lives until the call returns.
+    CWindowMessageEvent event(message, wParam, lParam);
+    QCoreApplication::sendEvent(widget, &event);
+    return true;
+}
+
 HWND CWindowRegistry::FindTopLevel(std::string_view title) const {
     std::lock_guard<std::mutex> guard(m_lock);
     for (const auto& [handle, entry] : m_windows) {

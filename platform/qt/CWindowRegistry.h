@@ -3,7 +3,7 @@
 // twice, so a handle kept after its window is gone names nothing and messages to it are
 // dropped.
 //
-// Register, Deregister and SetWindowInfo run on the user-interface thread; Post and
+// Register, Deregister, SetWindowInfo and Send run on the user-interface thread; Post and
 // FindTopLevel on any thread. m_lock guards the table; a message is queued while the
 // lock is held, so once Deregister has returned nothing more reaches that widget.
 #pragma once
@@ -34,6 +34,11 @@ public:
 
     // Queues the message for the window's widget; false when the handle names no window.
     bool Post(HWND window, unsigned int message, std::uintptr_t wParam, std::intptr_t lParam);
+    // Delivers the message to the window's widget at once and returns after its handler
+    // has run, so lParam may point at the sender's own data for the handler to copy.
+    // False when the handle names no window. User-interface thread only; the lock is not
+    // held while the handler runs, so it may send, post, create or destroy windows.
+    bool Send(HWND window, unsigned int message, std::uintptr_t wParam, std::intptr_t lParam);
     // The oldest top-level window whose title equals title, or null.
     HWND FindTopLevel(std::string_view title) const;
 

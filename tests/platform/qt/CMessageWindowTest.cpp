@@ -6,7 +6,9 @@
 #include <atomic>
 #include <memory>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -107,6 +109,55 @@ TEST(CMessageWindowTest, ChildWindowsReceiveMessages) {
     ASSERT_TRUE(PumpUntil([&] { return !child->received.empty(); }, 5s));
     EXPECT_EQ(child->received[0].wParam, 7u);
     EXPECT_TRUE(parent.received.empty());
+}
+
+// A window whose handler reads the text lParam points at and, when asked, sends on to a
+// second window and destroys a third, all from inside the handler.
+class CSendingWindow : public QWidget, public CMessageWindow {
+public:
+    CSendingWindow() : CMessageWindow(this) {}
+
+    std::vector<std::string> texts;
+    HWND forwardTo = nullptr;
+    std::unique_ptr<CRecordingMessageWindow> doomed;
+
+protected:
+    bool event(QEvent* event) override {
+        return DispatchWindowMessage(event) || QWidget::event(event);
+    }
+    void OnWindowMessage(unsigned int, std::uintptr_t, std::intptr_t lParam) override {
+        texts.push_back(*reinterpret_cast<const std::string*>(lParam));
+        if (forwardTo != nullptr) {
+            CWindowRegistry::Instance().Send(forwardTo, kTestMessage, 9, 0);
+        }
+        doomed.reset();
+    }
+};
+
+TEST(CMessageWindowTest, SendDeliversBeforeItReturnsSoTheHandlerReadsTheSendersData) {
+    CSendingWindow window;
+    CRecordingMessageWindow next;
+    window.forwardTo = next.GetSafeHwnd();
+    window.doomed = std::make_unique<CRecordingMessageWindow>();
+    const HWND doomedHandle = window.doomed->GetSafeHwnd();
+    {
+        const std::string text = "4.7us";
+        ASSERT_TRUE(CWindowRegistry::Instance().Send(window.GetSafeHwnd(), kTestMessage, 3,
+                                                     reinterpret_cast<std::intptr_t>(&text)));
+    }
+    ASSERT_EQ(window.texts.size(), 1u);
+    EXPECT_EQ(window.texts[0], "4.7us");
+    ASSERT_EQ(next.received.size(), 1u); // sent on from inside the first handler
+    EXPECT_EQ(next.received[0].wParam, 9u);
+    EXPECT_FALSE(CWindowRegistry::Instance().Send(doomedHandle, kTestMessage, 0, 0));
+}
+
+TEST(CMessageWindowTest, SendToAGoneWindowReturnsFalse) {
+    auto window = std::make_unique<CRecordingMessageWindow>();
+    const HWND handle = window->GetSafeHwnd();
+    window.reset();
+    EXPECT_FALSE(CWindowRegistry::Instance().Send(handle, kTestMessage, 0, 0));
+    EXPECT_FALSE(CWindowRegistry::Instance().Send(nullptr, kTestMessage, 0, 0));
 }
 
 HWND FindFromWorker(const char* title) {
