@@ -72,4 +72,7 @@ struct AnalysisKind {
     int* titleCounter;                // the number of the kind's next new window, from 1
     std::unique_ptr<CAnalysisView> (*makeView)(CChildFrame& frame, const AnalysisContext& context);
     std::unique_ptr<IAnalysisRecord> (*makeRecord)();
+    // File Close (57602) closes the window at once, without the frame's close question
+    // (the window asks first when false)
+    bool closesAtOnce = false;
 };

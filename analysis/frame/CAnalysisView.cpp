@@ -268,7 +268,11 @@ bool CAnalysisView::OnCommand(unsigned int id) {
         m_printer.OnFilePrintPreview();
         return true;
     case ID_FILE_CLOSE:
-        m_frame.close();
+        if (m_kind.closesAtOnce) {
+            m_frame.CloseAtOnce();
+        } else {
+            m_frame.close();
+        }
         return true;
     default:
         return OnKindCommand(id);

@@ -649,7 +649,17 @@ void CChildFrame::MoveToClientRect(CRect& rc) {
     update();
 }
 
+void CChildFrame::CloseAtOnce() {
+    m_bCloseAtOnce = true;
+    close();
+    m_bCloseAtOnce = false;
+}
+
 void CChildFrame::closeEvent(QCloseEvent* event) {
+    if (m_bCloseAtOnce) {
+        QMdiSubWindow::closeEvent(event);
+        return;
+    }
     if (CDialogService::Current().MessageBox(LanguageText(szCloseWindow), CString(), MB_YESNO) !=
         IDYES) {
         event->ignore();

@@ -18,6 +18,7 @@
 //
 // Behaviour chosen where the plain design loses data or misplaces windows:
 // - Closing asks first; only Yes drops the pending new-waveform mark (g_ReadWfm).
+//   CloseAtOnce closes without the question and leaves the mark as it is.
 // - MoveToClientRect keeps a rectangle read from a file inside the area of the analysis
 //   windows, at least kMinClientWidth x kMinClientHeight.
 // - SetCustomVoltScale replaces only the custom entry it added itself, never a volts/div
@@ -130,6 +131,9 @@ public:
     void SetRecordCount(int n);
     // The source buttons (those the window has) on or off.
     void EnableSourceButtons(bool enable);
+    // Closes the window without the close question (File Close of the kinds whose window
+    // closes at once); the window is deleted once control returns to the event loop.
+    void CloseAtOnce();
 
     // Command handlers.
     void OnRun();
@@ -242,5 +246,6 @@ private:
     std::map<int, QWidget*> m_idleControls; // page controls by command id
     QTimer m_idleTimer;
     QFont m_fontCombo;
-    QRect m_rcRestore; // geometry before full screen, area coordinates
+    QRect m_rcRestore;           // geometry before full screen, area coordinates
+    bool m_bCloseAtOnce = false; // the close under way skips the question
 };

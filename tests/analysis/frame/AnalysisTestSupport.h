@@ -86,6 +86,8 @@ CAnalysisView& AnalysisViewOf(QWidget& window);
 CChildFrame& FrameOf(QWidget& window);
 // Runs the events that are due.
 void PumpEvents();
+// Deletes the windows whose deletion waits for the event loop (closed windows).
+void DeleteClosedWindows();
 // The bytes of the file at path (empty when unreadable).
 std::vector<unsigned char> FileContents(const std::string& path);
 void WriteFileContents(const std::string& path, const std::vector<unsigned char>& bytes);

@@ -6,10 +6,12 @@
 #include "analysis/measurement/MeasurementKind.h"
 #include "app/frame/CChildFrame.h"
 #include "app/resources/ResourceIds.h"
+#include "platform/qt/DialogCodes.h"
 #include "shared/SharedState.h"
 #include "shared/TextTables.h"
 #include "tests/analysis/frame/AnalysisTestSupport.h"
 
+#include <QPointer>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -234,6 +236,26 @@ TEST_F(CWaveformMeasurementViewTest, HostileFilesChangeNothing) {
     const std::unique_ptr<QWidget> opened = Open(kMeasurementKind, Path("largest.mes").c_str());
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(Measurement(*opened).BufferCapacity(), CWaveformMeasurementView::kMaxBufferBytes);
+}
+
+TEST_F(CWaveformMeasurementViewTest, FileCloseAsksFirstAndClosesOnlyOnYes) {
+    const QPointer<QWidget> window(NewWindow().release());
+    window->show();
+    m_dialogs.QueueAnswer(IDNO);
+    ASSERT_TRUE(Measurement(*window).OnCommand(ID_FILE_CLOSE));
+    DeleteClosedWindows();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(m_dialogs.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_dialogs.MessageBoxes()[0].text, szCloseWindow[0]);
+    EXPECT_EQ(m_dialogs.MessageBoxes()[0].type & MB_TYPEMASK, MB_YESNO);
+
+    m_dialogs.QueueAnswer(IDYES);
+    ASSERT_TRUE(Measurement(*window).OnCommand(ID_FILE_CLOSE));
+    DeleteClosedWindows();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(m_dialogs.MessageBoxes().size(), 2u);
+    EXPECT_EQ(m_views.GetViewCount(), 0);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,25 @@ TEST_F(CArithmeticViewTest, PrintsInBlackAndWhiteUntilTheToggleAsksForColour) {
     ASSERT_TRUE(view.OnCommand(ID_FILE_PRINT_BW));
     EXPECT_EQ(printPage().pixelColor(344 + 300, 388), kPaneGridColor);
     EXPECT_EQ(g_bPrintProcess, 0);
+}
+
+TEST_F(CArithmeticViewTest, FileCloseClosesTheWindowAtOnce) {
+    const QPointer<QWidget> window(NewWindow().release());
+    window->show();
+    CArithmeticView& view = Arithmetic(*window);
+    view.StartUpdate();
+    g_ReadWfm = 1;
+    CCmdUI ui(ID_FILE_CLOSE);
+    ASSERT_TRUE(view.OnUpdateCommand(ID_FILE_CLOSE, ui));
+    EXPECT_TRUE(ui.IsEnabled());
+    ASSERT_TRUE(view.OnCommand(ID_FILE_CLOSE));
+    DeleteClosedWindows();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(m_dialogs.MessageBoxes().empty());
+    EXPECT_EQ(m_views.GetViewCount(), 0);
+    EXPECT_EQ(g_updateNum, 0);
+    EXPECT_EQ(g_ReadWfm, 1);
+    g_ReadWfm = 0;
 }
 
 } // namespace
