@@ -251,7 +251,7 @@ int CBusDecoder::FrameBits(int bits) {
 }
 
 void CBusDecoder::TakeWaveDots() {
-    m_nWaveDots = WaveDots.load();
+    m_nWaveDots = m_nOwnWaveDots > 0 ? m_nOwnWaveDots : WaveDots.load();
 }
 
 int CBusDecoder::SamplesOf(double ns) const {

@@ -49,6 +49,9 @@ public:
 
     // Time per division, ns; set before each Decode.
     void SetTimeBase(float nsPerDiv) { m_fTimeBase = nsPerDiv; }
+    // Samples per division of the record the next decodes read (a record read from a
+    // file has its own); 0, the default, takes the link's WaveDots at each decode.
+    void SetSamplesPerDivision(int samples) { m_nOwnWaveDots = samples; }
     // Two line scales stored for the caller (volts/div of the clock and the data line,
     // microvolts); decoding does not use them.
     void SetLineScales(float clockScale, float dataScale);
@@ -118,7 +121,8 @@ protected:
     static int FrameBits(int bits);
     static constexpr int kMaxFrameBits = 64;
 
-    // Reads WaveDots (samples per division) once for the decode that begins.
+    // Reads the samples per division once for the decode that begins: the caller's, else
+    // the link's WaveDots.
     void TakeWaveDots();
     // Samples that a time of ns lasts, truncated toward zero; 0 without a time base.
     int SamplesOf(double ns) const;
@@ -139,5 +143,6 @@ protected:
     float m_fTimeBase = 0.0F; // ns per division
     float m_fClockScale = 0.0F;
     float m_fDataScale = 0.0F;
-    int m_nWaveDots = 0; // samples per division, as read at the start of the decode
+    int m_nWaveDots = 0;    // samples per division, as read at the start of the decode
+    int m_nOwnWaveDots = 0; // samples per division given by the caller, or 0
 };

@@ -1,0 +1,79 @@
+// CInputView: the bus window's input pane. It draws the raw CH1 and CH2 record over its
+// whole width (CH1 about one quarter, CH2 about three quarters down) on a grid of 4 rows
+// and 10 columns, and carries two vertical cursors that mark the analysis window: cursor
+// 1 its start, cursor 2 its end. Dragging a cursor sends the analyse pane the sample
+// index under it and the setup panel and the bus view its time; typed times arrive as
+// WM_BUS_SETCURSOR1/2 and move the cursors.
+//
+// The traces are plotted into a back buffer once per record, colour or size change, only
+// over the visible columns; a cursor move repaints the buffer and the two cursor lines.
+//
+// Threads: the user-interface thread, except what CBusInputData lets the receive thread
+// call (SetLength, Length).
+#pragma once
+
+#include "bus/window/CBusInputData.h"
+#include "libs/cursor/Cursor.h"
+#include "platform/qt/CMessageWindow.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+
+class QPainter;
+
+class CInputView : public QWidget, public CMessageWindow {
+public:
+    // The cursor lines' colour.
+    static constexpr COLORREF kCursorColor = RGB(0, 255, 64);
+
+    // Buffers for length samples per channel.
+    CInputView(int length, QWidget* parent);
+    ~CInputView() override;
+
+    CBusInputData& Data() { return m_data; }
+    const CBusInputData& Data() const { return m_data; }
+    // The windows the pane talks to (null handles are not sent to).
+    void SetTargets(HWND analyseView, HWND setupDlg, HWND busView);
+
+    // Tells the analyse pane to forget its traces, then sizes the buffers for n samples.
+    void SetDataLength(int n);
+    // Takes the pane's present size: grid spacing and the cursors' grab rectangles.
+    void OnInitialUpdate();
+    // Re-plots the traces and repaints.
+    void Redraw();
+    // Draws grid and traces of the record into rc of any painter.
+    void DrawInputs(QPainter& painter, const QRect& rc) const;
+
+    float GridDx() const { return m_fGridDx; }
+    const Cursor& CursorOf(int cursor) const { return *m_pCursor[cursor]; }
+
+protected:
+    bool event(QEvent* event) override;
+    void OnWindowMessage(unsigned int message, std::uintptr_t wParam,
+                         std::intptr_t lParam) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool Hits(int cursor, int x) const;
+    // Moves cursor 0 or 1 to pixel x and sends the analyse pane its index; dragged also
+    // sends its time to the setup panel and the bus view.
+    void PlaceCursor(int cursor, int x, bool dragged);
+    void SetColor(COLORREF colour, const CString& name);
+    void Send(HWND target, unsigned int message, std::uintptr_t wParam, std::intptr_t lParam);
+
+    CBusInputData m_data;
+    std::unique_ptr<Cursor> m_pCursor[2];
+    HWND m_hAnalyseView = nullptr;
+    HWND m_hSetupDlg = nullptr;
+    HWND m_hBusView = nullptr;
+    float m_fGridDx = 0.0F; // pixels per division, 10 divisions across
+    float m_fGridDy = 0.0F;
+    float m_fXScale = 0.0F; // pixels per sample, of the last plot
+    QImage m_backBuffer;
+};
