@@ -1,9 +1,11 @@
 #include "libs/grid/CFlexGrid.h"
 
+#include "libs/grid/CGridFixedPane.h"
 #include "libs/grid/GridPaint.h"
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -32,8 +34,15 @@ int ClampToInt(long value) {
 
 } // namespace
 
-CFlexGrid::CFlexGrid(QWidget* parent) : QTableView(parent) {
+CFlexGrid::CFlexGrid(QWidget* parent)
+    : QTableView(parent), m_pFixedRows(new CGridFixedPane(*this, CGridFixedPane::kFixedRows)),
+      m_pFixedColumns(new CGridFixedPane(*this, CGridFixedPane::kFixedColumns)) {
     setModel(&m_model);
+    // Pixel steps, so that the rows below the fixed ones scroll on from the first of them.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(&m_model, &QAbstractItemModel::dataChanged, this, [this] { Repaint(); });
+    connect(&m_model, &QAbstractItemModel::modelReset, this, [this] { LayOutFixedPanes(); });
     setItemDelegate(new CGridDelegate(m_model, this));
     horizontalHeader()->hide();
     verticalHeader()->hide();
@@ -63,12 +72,12 @@ void CFlexGrid::SetCols(long cols) {
 
 void CFlexGrid::SetFixedRows(long rows) {
     m_model.SetFixedRows(ClampToInt(rows));
-    viewport()->update();
+    LayOutFixedPanes();
 }
 
 void CFlexGrid::SetFixedCols(long cols) {
     m_model.SetFixedCols(ClampToInt(cols));
-    viewport()->update();
+    LayOutFixedPanes();
 }
 
 void CFlexGrid::SetCellAlignment(short alignment) {
@@ -105,7 +114,7 @@ CString CFlexGrid::GetTextMatrix(long row, long col) const {
 
 void CFlexGrid::SetFixedAlignment(long col, short alignment) {
     m_model.SetFixedAlignment(Row(col), alignment);
-    viewport()->update();
+    Repaint();
 }
 
 void CFlexGrid::SetMergeCells(long mode) {
@@ -113,11 +122,13 @@ void CFlexGrid::SetMergeCells(long mode) {
     for (int r = 0; r < m_model.Rows(); ++r) {
         ApplySpans(r);
     }
+    Repaint();
 }
 
 void CFlexGrid::SetMergeRow(long row, bool merge) {
     m_model.SetMergeRow(Row(row), merge);
     ApplySpans(Row(row));
+    Repaint();
 }
 
 void CFlexGrid::ApplySpans(int row) {
@@ -140,6 +151,7 @@ void CFlexGrid::SetRowHeight(long row, long twips) {
     } else if (m_model.Contains(Row(row), 0)) {
         verticalHeader()->resizeSection(Row(row),
                                         CGridModel::ToPixels(m_model.RowHeight(Row(row))));
+        LayOutFixedPanes();
     }
 }
 
@@ -147,6 +159,7 @@ void CFlexGrid::SetColWidth(long col, long twips) {
     m_model.SetColWidth(Row(col), ClampToInt(twips));
     if (col >= 0 && col < m_model.Cols()) {
         setColumnWidth(Row(col), CGridModel::ToPixels(m_model.ColWidth(Row(col))));
+        LayOutFixedPanes();
     }
 }
 
@@ -161,12 +174,75 @@ void CFlexGrid::ApplySizes() {
     for (int c = 0; c < m_model.Cols(); ++c) {
         setColumnWidth(c, CGridModel::ToPixels(m_model.ColWidth(c)));
     }
+    LayOutFixedPanes();
 }
 
 void CFlexGrid::SetTopRow(long row) {
-    if (m_model.Contains(Row(row), 0)) {
-        scrollTo(m_model.index(Row(row), 0), QAbstractItemView::PositionAtTop);
+    if (!m_model.Contains(Row(row), 0)) {
+        return;
     }
+    executeDelayedItemsLayout();
+    updateGeometries();
+    verticalScrollBar()->setValue(
+        std::max(verticalHeader()->sectionPosition(Row(row)) - FixedRowsHeight(), 0));
+}
+
+int CFlexGrid::FixedRowsHeight() const {
+    int height = 0;
+    for (int r = 0; r < std::min(m_model.FixedRows(), m_model.Rows()); ++r) {
+        height += verticalHeader()->sectionSize(r);
+    }
+    return height;
+}
+
+int CFlexGrid::FixedColsWidth() const {
+    int width = 0;
+    for (int c = 0; c < std::min(m_model.FixedCols(), m_model.Cols()); ++c) {
+        width += horizontalHeader()->sectionSize(c);
+    }
+    return width;
+}
+
+QRect CFlexGrid::CellRect(int row, int col) const {
+    const int span = std::min(m_model.ColumnSpan(row, col), m_model.Cols() - col);
+    if (!m_model.Contains(row, col) || span <= 0) {
+        return {};
+    }
+    const int x = col < m_model.FixedCols() ? horizontalHeader()->sectionPosition(col)
+                                            : columnViewportPosition(col);
+    const int y = row < m_model.FixedRows() ? verticalHeader()->sectionPosition(row)
+                                            : rowViewportPosition(row);
+    int width = 0;
+    for (int c = col; c < col + span; ++c) {
+        width += horizontalHeader()->sectionSize(c);
+    }
+    return {x, y, width, verticalHeader()->sectionSize(row)};
+}
+
+void CFlexGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    LayOutFixedPanes();
+}
+
+void CFlexGrid::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    if (dx != 0) {
+        m_pFixedRows->update();
+    }
+    if (dy != 0) {
+        m_pFixedColumns->update();
+    }
+}
+
+void CFlexGrid::LayOutFixedPanes() {
+    m_pFixedRows->LayOut();
+    m_pFixedColumns->LayOut();
+}
+
+void CFlexGrid::Repaint() {
+    viewport()->update();
+    m_pFixedRows->update();
+    m_pFixedColumns->update();
 }
 
 void CFlexGrid::PaintRows(QPainter& painter, int firstRow, int rowCount) const {
@@ -212,5 +288,5 @@ QImage CFlexGrid::Picture() const {
 }
 
 void CFlexGrid::Refresh() {
-    viewport()->update();
+    Repaint();
 }

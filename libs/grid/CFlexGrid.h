@@ -1,11 +1,12 @@
 // CFlexGrid: the grid of the measurement and tabular windows, a table view with the
 // operations and results those windows rely on: rows, columns, fixed rows and columns
-// (grey, drawn first), the current cell and its properties, a text matrix that reads back
-// exactly what was written, alignments, pictures, bold and sized fonts, merged cells of
-// equal text within flagged rows, row heights and column widths in twips, and a picture of
-// all rows and columns as they are drawn, for printing. Rows and columns are 0-based. A
-// cell outside the present shape is ignored (its text reads empty). Writing a cell with
-// SetTextMatrix leaves the current cell as it is. The grid takes no input: it only shows.
+// (grey; they stay in place while the body scrolls beneath them, the fixed rows following
+// only the horizontal scroll and the fixed columns only the vertical), the current cell and its
+// properties, a text matrix that reads back exactly what was written, alignments, pictures, bold
+// and sized fonts, merged cells of equal text within flagged rows, row heights and column widths in
+// twips, and a picture of all rows and columns as they are drawn, for printing. Rows and columns
+// are 0-based. A cell outside the present shape is ignored (its text reads empty). Writing a cell
+// with SetTextMatrix leaves the current cell as it is. The grid takes no input: it only shows.
 //
 // User-interface thread only.
 #pragma once
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QTableView>
 
+class CGridFixedPane;
 class QPainter;
 
 class CFlexGrid : public QTableView {
@@ -61,7 +63,7 @@ public:
     void SetColWidth(long col, long twips);
     long GetColWidth(long col) const { return m_model.ColWidth(static_cast<int>(col)); }
 
-    // The first scrollable row shown at the top.
+    // The scrollable row shown first below the fixed rows (a fixed row scrolls to the top).
     void SetTopRow(long row);
     // All rows and columns as drawn, one pixel per 15 twips.
     QImage Picture() const;
@@ -72,13 +74,31 @@ public:
 
     const CGridModel& Model() const { return m_model; }
 
+    // Pixels taken by the fixed rows (from the top) and the fixed columns (from the left).
+    int FixedRowsHeight() const;
+    int FixedColsWidth() const;
+    // Where the cell at (row, col) lies in the viewport, as wide as the columns it spans:
+    // fixed rows and columns in place, the others as the body scrolls. Empty for a cell
+    // outside the shape or covered by a merged neighbour.
+    QRect CellRect(int row, int col) const;
+
+protected:
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+
 private:
     // Applies the model's sizes and spans to the view.
     void ApplySizes();
     void ApplySpans(int row);
     int Row(long row) const { return static_cast<int>(row); }
+    // The fixed panes follow a change of sizes or of the fixed counts.
+    void LayOutFixedPanes();
+    // Repaints the body and the fixed panes.
+    void Repaint();
 
     CGridModel m_model;
     long m_nRow = 0;
     long m_nCol = 0;
+    CGridFixedPane* m_pFixedRows;    // child: the fixed rows over the viewport's top
+    CGridFixedPane* m_pFixedColumns; // child: the fixed columns below them
 };

@@ -1,7 +1,10 @@
 #include "libs/grid/CFlexGrid.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QPixmap>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +148,114 @@ TEST(CFlexGridTest, PictureHoldsEveryRowAndColumnAsDrawn) {
     // A fixed cell is grey, a body cell white away from its text.
     EXPECT_NE(picture.pixelColor(300, 5), QColor(255, 255, 255));
     EXPECT_EQ(picture.pixelColor(440, 45 * 20 + 10), QColor(255, 255, 255));
+}
+
+// A shown grid of 52 rows of 20 pixels and columns of 64, 192 and 192 pixels, smaller than
+// its cells: 2 fixed rows (the first merged, bold headings in the second) and 1 fixed
+// column with a pictogram in row 30.
+class CFlexGridScrollTest : public ::testing::Test {
+protected:
+    CFlexGridScrollTest() {
+        FillGrid(m_grid, 52, 3);
+        m_grid.SetFixedRows(2);
+        m_grid.SetFixedCols(1);
+        m_grid.SetRowHeight(-1, 300);
+        m_grid.SetColWidth(1, 2880);
+        m_grid.SetColWidth(2, 2880);
+        m_grid.SetTextMatrix(0, 1, "Title");
+        m_grid.SetTextMatrix(0, 2, "Title");
+        m_grid.SetMergeRow(0, true);
+        m_grid.SetMergeCells(1);
+        m_grid.SetRow(1);
+        m_grid.SetCol(2);
+        m_grid.SetCellFontBold(true);
+        QImage pictogram(54, 18, QImage::Format_RGB32);
+        pictogram.fill(QColor(255, 0, 0));
+        m_grid.SetRow(30);
+        m_grid.SetCol(0);
+        m_grid.SetCellPicture(pictogram);
+        m_grid.resize(300, 200);
+        m_grid.show();
+        QApplication::processEvents();
+        m_viewport = m_grid.viewport()->geometry();
+    }
+
+    // The grid as shown, and all its cells as drawn for printing.
+    QImage Shown() { return m_grid.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    QImage Cells() const { return m_grid.Picture(); }
+    // Part of the viewport (viewport coordinates) as shown.
+    static QImage Part(const QImage& shown, const QRect& viewport, const QRect& part) {
+        return shown.copy(part.translated(viewport.topLeft()));
+    }
+
+    static constexpr int kRow = 20;      // pixels
+    static constexpr int kFixedCol = 64; // pixels
+    CFlexGrid m_grid;
+    QRect m_viewport;
+};
+
+TEST_F(CFlexGridScrollTest, FixedRowsStayInPlaceWhileTheBodyScrollsDown) {
+    ASSERT_EQ(m_grid.FixedRowsHeight(), 2 * kRow);
+    ASSERT_EQ(m_grid.FixedColsWidth(), kFixedCol);
+    ASSERT_LT(m_viewport.height(), 52 * kRow);
+    const QRect fixedRows(0, 0, m_viewport.width(), 2 * kRow);
+    const QImage before = Shown();
+    // Unscrolled, the grid shows its cells as the printed picture draws them.
+    EXPECT_EQ(Part(before, m_viewport, fixedRows), Cells().copy(fixedRows));
+
+    // The body moves on by 5 rows (and later to row 30); the fixed rows stay, and the
+    // first row below them is the 6th scrollable one, with its fixed column.
+    for (const int top : {7, 30}) {
+        m_grid.verticalScrollBar()->setValue((top - 2) * kRow);
+        const QImage after = Shown();
+        EXPECT_EQ(Part(after, m_viewport, fixedRows), Part(before, m_viewport, fixedRows));
+        const QRect below(0, 2 * kRow, m_viewport.width(), 3 * kRow);
+        EXPECT_EQ(Part(after, m_viewport, below),
+                  Cells().copy(below.translated(0, (top - 2) * kRow)))
+            << top;
+        EXPECT_NE(Part(after, m_viewport, below), Part(before, m_viewport, below));
+        EXPECT_EQ(m_grid.rowAt(2 * kRow), top);
+    }
+    // Row 30's pictogram lies right below the fixed rows, in the fixed column.
+    EXPECT_EQ(Shown().pixelColor(m_viewport.topLeft() + QPoint(kFixedCol / 2, 2 * kRow + kRow / 2)),
+              QColor(255, 0, 0));
+}
+
+TEST_F(CFlexGridScrollTest, FixedColumnsStayInPlaceWhileTheBodyScrollsAcross) {
+    m_grid.verticalScrollBar()->setValue(3 * kRow);
+    const QImage before = Shown();
+    m_grid.horizontalScrollBar()->setValue(50);
+    ASSERT_EQ(m_grid.horizontalScrollBar()->value(), 50);
+    const QImage after = Shown();
+    const QRect fixedCol(0, 0, kFixedCol, m_viewport.height());
+    EXPECT_EQ(Part(after, m_viewport, fixedCol), Part(before, m_viewport, fixedCol));
+    // The fixed rows' other columns move with the body: the merged title and the bold
+    // heading as drawn 50 pixels further right.
+    const QRect scrolled(kFixedCol, 0, m_viewport.width() - kFixedCol, 2 * kRow);
+    EXPECT_EQ(Part(after, m_viewport, scrolled), Cells().copy(scrolled.translated(50, 0)));
+    EXPECT_NE(Part(after, m_viewport, scrolled), Part(before, m_viewport, scrolled));
+}
+
+TEST_F(CFlexGridScrollTest, TopRowIsTheFirstRowBelowTheFixedOnes) {
+    m_grid.SetTopRow(10);
+    EXPECT_EQ(m_grid.verticalScrollBar()->value(), 8 * kRow);
+    EXPECT_EQ(m_grid.rowAt(2 * kRow), 10);
+    m_grid.SetTopRow(1); // a fixed row: back to the top
+    EXPECT_EQ(m_grid.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(m_grid.rowAt(2 * kRow), 2);
+    m_grid.SetTopRow(52); // outside the shape: nothing
+    EXPECT_EQ(m_grid.verticalScrollBar()->value(), 0);
+}
+
+TEST_F(CFlexGridScrollTest, WithoutFixedRowsAndColumnsEverythingScrolls) {
+    m_grid.SetFixedRows(0);
+    m_grid.SetFixedCols(0);
+    QApplication::processEvents();
+    m_grid.verticalScrollBar()->setValue(5 * kRow);
+    const QRect top(0, 0, m_viewport.width(), 2 * kRow);
+    const QImage shown = Shown();
+    EXPECT_EQ(Part(shown, m_viewport, top), Cells().copy(top.translated(0, 5 * kRow)));
+    EXPECT_EQ(m_grid.rowAt(0), 5);
 }
 
 } // namespace
