@@ -2,11 +2,13 @@
 
 #include "analysis/arithmetic/ArithmeticKind.h"
 #include "analysis/measurement/MeasurementKind.h"
+#include "analysis/spectrum/PowerSpectrumKind.h"
 
 namespace {
 
 const AnalysisKind* const kKinds[] = {
     &kArithmeticKind,
+    &kPowerSpectrumKind,
     &kMeasurementKind,
 };
 

@@ -24,11 +24,8 @@ int ToInt(double value) {
 }
 
 int Pages(float zoom, int perStep, int ratio, int resolution) {
-    if (resolution <= 0) {
-        return 1;
-    }
-    const int scene = ToInt(perStep * static_cast<double>(zoom) + kPrintBorder);
-    return std::max(ToInt(scene * kGridAllowance * ratio / resolution + 1), 1);
+    return PagesToCover(ToInt(perStep * static_cast<double>(zoom) + kPrintBorder), ratio,
+                        resolution);
 }
 
 int ToLometric(int device, int dpi) {
@@ -40,6 +37,13 @@ int ToDevice(int lometric, int dpi) {
 }
 
 } // namespace
+
+int PagesToCover(int pixels, int ratio, int resolution) {
+    if (resolution <= 0) {
+        return 1;
+    }
+    return std::max(ToInt(pixels * kGridAllowance * ratio / resolution + 1), 1);
+}
 
 SheetSize PrintSceneSize(float zoom) {
     return {ToInt(kPrintWidthPerStep * static_cast<double>(zoom) + kPrintBorder),

@@ -24,6 +24,12 @@ struct SheetPageGrid {
 // printer pixels. At least one page each way; one when the printable area is empty.
 SheetPageGrid PrintPageGrid(float zoom, int ratioX, int ratioY, int horzRes, int vertRes);
 
+// The pages one way that a picture of `pixels` screen pixels is tiled over: the picture
+// enlarged by a fifth at `ratio` printer pixels per screen pixel, over the printable
+// `resolution` in printer pixels, plus one, truncated. At least one; one when the printable
+// size is not positive.
+int PagesToCover(int pixels, int ratio, int resolution);
+
 // Where page `page` (1-based, row by row) puts the scene's top-left corner: the print
 // rectangle's top-left corner moved one printable width left per page column and one
 // printable height up per page row.

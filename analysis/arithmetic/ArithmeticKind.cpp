@@ -1,7 +1,7 @@
 #include "analysis/arithmetic/ArithmeticKind.h"
 
 #include "analysis/arithmetic/CArithmeticView.h"
-#include "analysis/arithmetic/CMthFile.h"
+#include "analysis/frame/CAnalysisRecordFile.h"
 #include "app/resources/ResourceIds.h"
 #include "link/LinkMessages.h"
 
@@ -20,7 +20,7 @@ std::unique_ptr<CAnalysisView> MakeView(CChildFrame& frame, const AnalysisContex
 }
 
 std::unique_ptr<IAnalysisRecord> MakeRecord() {
-    return std::make_unique<CMthFile>();
+    return std::make_unique<CAnalysisRecordFile<CMthRecord, CArithmeticView>>();
 }
 
 } // namespace

@@ -2,12 +2,12 @@
 
 #include "analysis/arithmetic/ArithmeticOperation.h"
 #include "analysis/arithmetic/CArithmeticDlg.h"
+#include "platform/qt/CReturnKeyFilter.h"
 #include "shared/SharedState.h"
 #include "shared/TextTables.h"
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QSignalBlocker>
 
@@ -36,10 +36,7 @@ CArithmeticSetupDlg::CArithmeticSetupDlg(CArithmeticDlg& owner, QWidget* parent)
       m_pOperationLabel(new QLabel(QString::fromUtf8(LanguageText(szOperation)) + ":", this)) {
     m_pInputGroup->lower();
     m_pOperationGroup->lower();
-    for (QComboBox* combo : {m_cbInput1, m_cbInput2, m_cbOperation}) {
-        combo->installEventFilter(this);
-    }
-    installEventFilter(this);
+    CReturnKeyFilter::Install(*this, {m_cbInput1, m_cbInput2, m_cbOperation, this});
     connect(m_cbInput1, &QComboBox::activated, this, [this] { OnSelChangeInput1(); });
     connect(m_cbInput2, &QComboBox::activated, this, [this] { OnSelChangeInput2(); });
     connect(m_cbOperation, &QComboBox::activated, this, [this] { OnSelChangeOperation(); });
@@ -109,14 +106,4 @@ void CArithmeticSetupDlg::OnSelChangeInput2() {
 void CArithmeticSetupDlg::OnSelChangeOperation() {
     m_owner.OnSetOperation(SelectedText(m_cbOperation));
     m_owner.OnRequestOutput();
-}
-
-bool CArithmeticSetupDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

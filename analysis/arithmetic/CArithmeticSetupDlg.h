@@ -13,7 +13,6 @@
 
 class CArithmeticDlg;
 class QComboBox;
-class QEvent;
 class QGroupBox;
 class QLabel;
 
@@ -33,9 +32,6 @@ public:
     int m_nInput1 = 0;    // index to select in the input 1 list; 0 CH1
     int m_nInput2 = 1;    // 1 CH2
     int m_nOperation = 0; // the first operation
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void LayOut();

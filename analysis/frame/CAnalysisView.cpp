@@ -4,11 +4,13 @@
 #include "app/frame/CChildFrame.h"
 #include "app/frame/CPaneStatusBar.h"
 #include "app/frame/IMainFrameHost.h"
+#include "app/preview/PrintPageFrame.h"
 #include "app/resources/CResourceLibrary.h"
 #include "app/resources/ResourceIds.h"
 #include "platform/CArchiveException.h"
 #include "platform/FileBytes.h"
 #include "platform/qt/CCmdUI.h"
+#include "platform/qt/CDC.h"
 #include "platform/qt/CDialogService.h"
 #include "platform/qt/CommandRouting.h"
 #include "platform/qt/DialogCodes.h"
@@ -21,6 +23,7 @@
 #include <QMenu>
 #include <QMetaObject>
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <vector>
@@ -243,6 +246,14 @@ void CAnalysisView::paintEvent(QPaintEvent*) {
 
 int CAnalysisView::PrintPageCount(CDC&) {
     return 1;
+}
+
+SheetPageGrid CAnalysisView::PageGridFor(CDC& dc, int width, int height) const {
+    const PrintScreen screen = PrintScreenOf(*this);
+    return {PagesToCover(width, dc.GetDeviceCaps(LOGPIXELSX) / std::max(screen.dpiX, 1),
+                         dc.GetDeviceCaps(HORZRES)),
+            PagesToCover(height, dc.GetDeviceCaps(LOGPIXELSY) / std::max(screen.dpiY, 1),
+                         dc.GetDeviceCaps(VERTRES))};
 }
 
 // Commands and the context menu ----------------------------------------------------------

@@ -38,6 +38,7 @@
 #include "analysis/frame/CAnalysisPrinter.h"
 #include "app/control/IAnalysisView.h"
 #include "app/frame/ILiveView.h"
+#include "display/SheetPrintLayout.h"
 #include "platform/CArchive.h"
 #include "platform/CRect.h"
 #include "platform/CString.h"
@@ -132,6 +133,9 @@ public:
     // page body under the screen-sized mapping whose origin is the page's top-left
     // corner inside the margins.
     virtual int PrintPageCount(CDC& dc);
+    // The pages across and down that a picture of width x height screen pixels is tiled
+    // over on dc's printer (PagesToCover each way).
+    SheetPageGrid PageGridFor(CDC& dc, int width, int height) const;
     virtual void DrawPrintPage(CDC& dc, const CPrintInfo& info) = 0;
     // True for a kind that prints its own header in the printer's own pixels: its
     // DrawPrintPage then gets the whole printable page, without margins, header or mapping.

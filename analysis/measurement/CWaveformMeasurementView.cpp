@@ -30,8 +30,6 @@ constexpr int kGridSizeRows = 27;
 constexpr float kTitleFontSize = 15.0f;
 constexpr int kScreenDpi = 96;
 constexpr int kTwipsPerInch = 1440;
-// The share of the grid a printed page leaves free: pages = grid x 1.2 / page + 1.
-constexpr double kPrintSpace = 1.2;
 
 int ToPixels(long twips) {
     return static_cast<int>(twips * kScreenDpi / kTwipsPerInch);
@@ -194,15 +192,8 @@ bool CWaveformMeasurementView::OnUpdateKindCommand(unsigned int id, CCmdUI& ui) 
 // Printing ----------------------------------------------------------------------------------
 
 int CWaveformMeasurementView::PrintPageCount(CDC& dc) {
-    const int screenDpiX = std::max(logicalDpiX(), 1);
-    const int screenDpiY = std::max(logicalDpiY(), 1);
-    const int ratioX = dc.GetDeviceCaps(LOGPIXELSX) / screenDpiX;
-    const int ratioY = dc.GetDeviceCaps(LOGPIXELSY) / screenDpiY;
-    const int pageWidth = std::max(dc.GetDeviceCaps(HORZRES), 1);
-    const int pageHeight = std::max(dc.GetDeviceCaps(VERTRES), 1);
-    const auto down = static_cast<int>(m_nGridHeight * kPrintSpace * ratioY / pageHeight + 1);
-    const auto across = static_cast<int>(m_nGridWidth * kPrintSpace * ratioX / pageWidth + 1);
-    return std::max(down * across, 1);
+    const SheetPageGrid grid = PageGridFor(dc, m_nGridWidth, m_nGridHeight);
+    return std::max(grid.across * grid.down, 1);
 }
 
 void CWaveformMeasurementView::DrawPrintPage(CDC& dc, const CPrintInfo&) {

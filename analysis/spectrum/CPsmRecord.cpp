@@ -43,11 +43,12 @@ void CPsmRecord::ApplyTo(CSpectrumComputation& computation) const {
         channels[1][i] = m_pairs[2 * i + 1];
     }
     computation.AllocBuffers(m_nBufferLength);
+    computation.CopySamples(channels[0].data(), channels[1].data(), m_nCount);
     computation.SetInput(m_nInput);
     computation.SetWindow(m_nWindow);
     computation.SetSignalScales(m_signal);
     computation.SetSpectrumScales(m_spectrum);
-    computation.CopyRecord(channels[0].data(), channels[1].data(), m_nCount);
+    computation.Update();
 }
 
 void CPsmRecord::Store(CArchive& ar) const {

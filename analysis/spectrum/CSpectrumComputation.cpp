@@ -15,9 +15,15 @@ void CSpectrumComputation::AllocBuffers(int length) {
         buffer.assign(bytes, 0);
     }
     m_nCount = std::min(m_nCount, GetBufferLength());
+    m_bStale = true;
 }
 
 void CSpectrumComputation::CopyRecord(const std::int8_t* ch1, const std::int8_t* ch2, int count) {
+    CopySamples(ch1, ch2, count);
+    Update();
+}
+
+void CSpectrumComputation::CopySamples(const std::int8_t* ch1, const std::int8_t* ch2, int count) {
     m_nCount = std::clamp(count, 0, GetBufferLength());
     const std::int8_t* sources[2] = {ch1, ch2};
     for (int channel = 0; channel < 2; ++channel) {
@@ -26,7 +32,13 @@ void CSpectrumComputation::CopyRecord(const std::int8_t* ch1, const std::int8_t*
                         static_cast<std::size_t>(m_nCount));
         }
     }
-    Recompute();
+    m_bStale = true;
+}
+
+void CSpectrumComputation::Update() {
+    if (m_bStale) {
+        Recompute();
+    }
 }
 
 void CSpectrumComputation::SetInput(int index) {
@@ -57,6 +69,7 @@ void CSpectrumComputation::SetSpectrumScales(const SpectrumScales& scales) {
 }
 
 void CSpectrumComputation::Recompute() {
+    m_bStale = false;
     m_ordinates = ComputeSpectrumOrdinates(GetInputSamples(), m_nCount, m_spectrum.windowType,
                                            m_spectrum.referenceDb, m_spectrum.dbPerDiv);
 }

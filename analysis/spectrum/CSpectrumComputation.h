@@ -46,6 +46,11 @@ public:
     // Copies min(count, buffer length) samples of each channel and takes them as the
     // record; recomputes the spectrum.
     void CopyRecord(const std::int8_t* ch1, const std::int8_t* ch2, int count);
+    // The same copy without the computation (for a copy made under a lock): the spectrum
+    // follows at the next Update or setting change.
+    void CopySamples(const std::int8_t* ch1, const std::int8_t* ch2, int count);
+    // Recomputes the spectrum when samples were copied since it was last computed.
+    void Update();
     // Channel 0 (CH1) or 1 (CH2); any other index changes nothing. Recomputes on change.
     void SetInput(int index);
     // The window choice 0 flat-top, 1 rectangular, 2 Hanning, used as the FFT window type;
@@ -75,4 +80,5 @@ private:
     SignalScales m_signal;
     SpectrumScales m_spectrum;
     SpectrumOrdinates m_ordinates{};
+    bool m_bStale = false; // samples were copied after the last computation
 };

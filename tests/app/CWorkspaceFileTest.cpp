@@ -9,6 +9,9 @@
 #include "analysis/frame/AnalysisWindow.h"
 #include "analysis/measurement/CWaveformMeasurementView.h"
 #include "analysis/measurement/MeasurementKind.h"
+#include "analysis/spectrum/CPowerSpectrumPanelDlg.h"
+#include "analysis/spectrum/CPowerSpectrumView.h"
+#include "analysis/spectrum/PowerSpectrumKind.h"
 #include "app/CMainFrame.h"
 #include "app/CWaveApp.h"
 #include "app/frame/CChildFrame.h"
@@ -314,6 +317,42 @@ TEST_F(CWorkspaceFileTest, AnArithmeticWindowComesBackWithItsRecordAndSelections
     ASSERT_EQ(again.size(), saved.size());
     // From the texts on, the record comes back byte for byte.
     EXPECT_TRUE(std::equal(textAt - 8, saved.end(), again.end() - (saved.end() - textAt + 8)));
+}
+
+TEST_F(CWorkspaceFileTest, TwoPowerSpectrumWindowsComeBackWithTheirRecordsAndChoices) {
+    const AnalysisContext context{m_app.Resources(), Frame().LinkControl(), &Frame()};
+    for (int input : {1, 0}) {
+        Frame().AddChildWindow(CreateAnalysisWindow(kPowerSpectrumKind, context, CString()));
+        QCoreApplication::processEvents();
+        auto& view = dynamic_cast<CPowerSpectrumView&>(
+            *static_cast<CChildFrame*>(Frame().MdiArea().activeSubWindow())->GetActiveView());
+        view.Panel().BindPlots(input);
+        view.Panel().SetFftMode(input);
+    }
+    PumpFor(50ms);
+    const std::string path = Path("psm.wrk");
+    ASSERT_TRUE(Workspace().Write(path.c_str(), "psm.wrk"));
+    const Bytes saved = Contents(path);
+    // Tag 4 and the class record, then for the second window the short class reference.
+    const std::string className = "CPowerSpectrumView";
+    EXPECT_EQ(std::count_if(saved.begin(), saved.end() - 18,
+                            [&](const std::uint8_t& at) {
+                                return std::equal(className.begin(), className.end(), &at);
+                            }),
+              1);
+
+    Workspace().OnCloseWorkspace();
+    ASSERT_TRUE(Windows().empty());
+    ASSERT_TRUE(OpenPlaced(path));
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Power_1", "Power_2"}));
+    for (std::size_t i = 0; i < 2; ++i) {
+        auto& restored = dynamic_cast<CPowerSpectrumView&>(
+            *static_cast<CChildFrame*>(Windows()[i])->GetActiveView());
+        EXPECT_EQ(restored.Panel().Computation().GetInput(), i == 0 ? 1 : 0);
+        EXPECT_EQ(restored.Panel().Computation().GetWindow(), i == 0 ? 1 : 0);
+    }
+    ASSERT_TRUE(Workspace().Write(Path("again.wrk").c_str(), "psm.wrk"));
+    EXPECT_EQ(Contents(Path("again.wrk")), saved);
 }
 
 TEST_F(CWorkspaceFileTest, SheetsInEveryStateTheySaveOpenAgain) {

@@ -13,6 +13,7 @@
 #include "shared/SharedState.h"
 #include "shared/TextTables.h"
 #include "tests/display/SheetTestSupport.h"
+#include "tests/platform/qt/PdfPages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,7 +24,6 @@
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -32,16 +32,6 @@
 namespace {
 
 using namespace ResourceIds;
-
-// Pages of a PDF file: its page objects.
-int PdfPageCount(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    const QString text = QString::fromLatin1(file.readAll());
-    return static_cast<int>(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
-}
 
 // The white and black pixels, and the others, of an area.
 struct Inks {

@@ -80,4 +80,24 @@ TEST(SpectrumComputation, InputAndWindowChoicesRecomputeFromTheCopiedRecord) {
     EXPECT_EQ(computation.GetWindow(), WIN_HANNING);
 }
 
+TEST(SpectrumComputation, ACopyUnderALockLeavesTheSpectrumToTheNextUpdate) {
+    CSpectrumComputation computation(3200);
+    SpectrumScales scales;
+    scales.referenceDb = 0;
+    scales.dbPerDiv = 10;
+    computation.SetSpectrumScales(scales);
+    const SpectrumOrdinates zeros = computation.GetOrdinates();
+    const std::vector<std::int8_t> ch1 = Square(3200, 64, 50);
+    computation.CopySamples(ch1.data(), ch1.data(), 3200);
+    EXPECT_EQ(computation.GetOrdinates(), zeros);
+    computation.Update();
+    const SpectrumOrdinates square = ComputeSpectrumOrdinates(ch1.data(), 3200, WIN_HANNING, 0, 10);
+    EXPECT_EQ(computation.GetOrdinates(), square);
+    EXPECT_NE(square, zeros);
+    // New buffers hold zeros: the next update shows their spectrum.
+    computation.AllocBuffers(3200);
+    computation.Update();
+    EXPECT_EQ(computation.GetOrdinates(), zeros);
+}
+
 } // namespace

@@ -1,0 +1,114 @@
+// CGraphView: the base of the power-spectrum window's two plots, the input plot (CYTView)
+// and the spectrum plot (CFFTView). A plot shows what a CSpectrumComputation holds. Its
+// grid and curve are drawn into an off-screen picture of the plot's size whenever the
+// record, a setting or the size changes (Redraw); a paint copies the picture in one step
+// and erases nothing. Its tick marks, tick labels and axis titles lie outside its own
+// window: the panel that holds it draws them from its own paint through DrawPlot with a
+// label context alone. The printed page uses the same routine with one context for both.
+//
+// Plot geometry: the plot area is 2500 x 200 plot units, y downward, 0 at the top; on the
+// screen it maps onto 450 pixels across and the plot's height down.
+//
+// User-interface thread only.
+#pragma once
+
+#include "analysis/spectrum/CSpectrumComputation.h"
+#include "platform/CRect.h"
+#include "platform/CString.h"
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+class CDC;
+class QPaintEvent;
+class QPolygonF;
+class QResizeEvent;
+
+// Where DrawPlot puts one plot: the label context's rectangle has its left edge at a + c
+// and its bottom edge at b + d; the plot context receives plot units offset by (c, d); e
+// and f scale the label fonts and boxes (0 on the screen).
+struct PlotPlace {
+    int a = 0;
+    int b = 0;
+    int c = 0;
+    int d = 0;
+    int e = 0;
+    int f = 0;
+};
+
+class CGraphView : public QWidget {
+public:
+    static constexpr int kUnitsX = 2500;     // plot units across
+    static constexpr int kUnitsY = 200;      // plot units down
+    static constexpr int kScreenWidth = 450; // pixels the plot units map onto
+    static constexpr int kWindowWidth = 455; // the plot window's width, pixels
+    static inline const QColor kGridColor{192, 192, 192};
+    static inline const QColor kTitleColor{155, 110, 110};
+
+    // source: what the plot shows (it must outlive the plot); height: the plot's height in
+    // pixels, onto which the 200 plot units map.
+    CGraphView(const CSpectrumComputation& source, int height, QWidget* parent);
+
+    // Draws the grid and curve into plot (when not null) and the ticks, labels and titles
+    // into label (when not null) around rect.
+    virtual void DrawPlot(CDC* plot, CDC* label, const CRect& rect,
+                          const PlotPlace& place) const = 0;
+    // Draws the picture again from the source and repaints the plot.
+    void Redraw();
+    const QImage& Bitmap() const { return m_bitmap; }
+    // The plot window's rectangle in its parent's coordinates, right and bottom exclusive.
+    CRect PlaceInParent() const;
+
+    // The three titles around rect: the y-axis title turned to run upwards, starting at
+    // (x0 - 60 - 48e, y0 - H/2 + 30), the x-axis title at (x0 + W/2 - 20, y0 + 30), both in
+    // the title colour, and the title in black at (x0 + 5, y0 - H - 20 - 5e); each placed by
+    // its top-left corner.
+    static void DrawAxisTitles(const CRect& rect, int x0, int y0, CDC& dc, const CString& title,
+                               const CString& xTitle, const CString& yTitle, int e, int f);
+
+protected:
+    // The labels of one plot's axes: the texts across (left to right), their boxes' extra
+    // half width beyond 30 units, the texts down (bottom to top) and the three titles.
+    struct AxisLabels {
+        std::vector<std::string> across;
+        int spread = 0;
+        std::vector<std::string> down;
+        const char* title = "";
+        const char* xTitle = "";
+        const char* yTitle = "";
+    };
+
+    // The grid of columns x rows divisions over the first n samples (GridSamples) in plot
+    // units offset by (c, d), in the grid's grey.
+    static void DrawGrid(CDC& plot, int columns, int rows, int n, int c, int d);
+    // The ticks, tick labels and titles of a plot around rect, ticks in the pen TickColor
+    // gives, labels in black: a tick and a centred label below the plot for each text
+    // across, a tick and a right-aligned label left of it for each text down.
+    static void DrawAxes(CDC& label, const QColor& tick, const CRect& rect, const PlotPlace& place,
+                         const AxisLabels& labels);
+    // Pieces of the drawing routines, all in the context's logical units.
+    static void Line(CDC& dc, int x1, int y1, int x2, int y2);
+    static void Polyline(CDC& dc, const QPolygonF& points);
+    // The tick label font: Arial, e x f + 14 units high.
+    static void SetLabelFont(CDC& dc, int e, int f);
+    // text inside box, centred across (centre) or right-aligned, centred down.
+    static void Label(CDC& dc, const CRect& box, const std::string& text, bool centre);
+    // The pen of the ticks: black on the screen; the grid's grey where one context takes
+    // both the plot and its labels (the printed page).
+    static QColor TickColor(const CDC* plot, const CDC* label);
+    // The sample count the grid is laid out for: n, or 2500 when there are no samples.
+    static int GridSamples(int n) { return n > 0 ? n : kUnitsX; }
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    const CSpectrumComputation& m_source;
+
+private:
+    int m_nHeight;
+    QImage m_bitmap;
+};

@@ -1,0 +1,48 @@
+// CPowerSpectrumView: the power-spectrum window's view in the analysis-window frame. It
+// holds the power-spectrum panel in a frame at (10, 10); while live each new record goes to
+// the panel after the progress display (a hidden window keeps the last record until it is
+// shown). Its file (.psm) and its workspace record (tag 4) are CPsmRecord. It prints the
+// panel's page under the common page header, tiled over as many pages across and down as
+// the page needs at the printer's resolution; each page shows its own tile.
+//
+// Threads: the user-interface thread, except what CAnalysisView lets the receive thread
+// call under g_csLock (SampleCount, SetRecordLength), which read only atomics.
+#pragma once
+
+#include "analysis/frame/CAnalysisView.h"
+#include "analysis/spectrum/CPsmRecord.h"
+
+class CPowerSpectrumPanelDlg;
+class QFrame;
+
+class CPowerSpectrumView : public CAnalysisView {
+public:
+    CPowerSpectrumView(CChildFrame& frame, const AnalysisContext& context);
+    ~CPowerSpectrumView() override;
+
+    CPowerSpectrumPanelDlg& Panel() const { return *m_pPanel; }
+    // Shows a record read from a .psm file or a workspace, and moves the frame to its place.
+    void ApplyRecord(const CPsmRecord& record);
+
+    void Store(CArchive& ar) override;
+    int BufferCapacity() const override;
+    void SetDataLength(int len) override;
+    int SampleCount() const override;
+    void SetRecordLength(int) override {}
+
+    // Pages across and down of the job that begins: the printed page enlarged by a fifth
+    // at the printer's resolution over the printable area, plus one, each way.
+    int PrintPageCount(CDC& dc) override;
+    void DrawPrintPage(CDC& dc, const CPrintInfo& info) override;
+    int PagesAcross() const { return m_nColumns; }
+    int PagesDown() const { return m_nRows; }
+
+protected:
+    bool OnNewRecord() override;
+
+private:
+    QFrame* m_pTab;
+    CPowerSpectrumPanelDlg* m_pPanel;
+    int m_nColumns = 1; // pages across of the job that runs
+    int m_nRows = 1;    // pages down
+};

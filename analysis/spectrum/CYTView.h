@@ -1,0 +1,26 @@
+// CYTView: the input plot of the power-spectrum window - the selected channel's samples
+// against time, 5 divisions across and 4 down, a sample s drawn at 100 - s (plus and minus
+// 100 counts, 25 counts per division). Labels: time from 0 to 5 divisions and amplitude
+// from -4 to 4 divisions in steps of two, in the units the record's indices select; titles
+// "Input Signal", "Time(s)", "Amplitude(v)" in the current language.
+//
+// User-interface thread only.
+#pragma once
+
+#include "analysis/spectrum/CGraphView.h"
+
+class CYTView : public CGraphView {
+public:
+    static constexpr int kHeight = 100; // pixels
+
+    CYTView(const CSpectrumComputation& source, QWidget* parent)
+        : CGraphView(source, kHeight, parent) {}
+
+    // The grid and the red curve of the source's selected channel (samples beyond plus or
+    // minus 100 are left out, the line running on from the last drawn one); the time and
+    // amplitude ticks, labels and titles.
+    void DrawSignal(CDC* plot, CDC* label, const CRect& rect, const PlotPlace& place) const;
+    void DrawPlot(CDC* plot, CDC* label, const CRect& rect, const PlotPlace& place) const override {
+        DrawSignal(plot, label, rect, place);
+    }
+};

@@ -1,0 +1,230 @@
+// The power-spectrum panel headless: its start, a new record with the instrument's scales,
+// the input and window choices redrawing from the copied record, the pictures of both
+// plots and their labels on the panel, Return inside the lists, and the printed page.
+#include "analysis/spectrum/CPowerSpectrumPanelDlg.h"
+
+#include "analysis/FftSpectrum.h"
+#include "analysis/spectrum/CFFTView.h"
+#include "analysis/spectrum/CSpectrumInputDlg.h"
+#include "analysis/spectrum/CSpectrumWindowDlg.h"
+#include "analysis/spectrum/CYTView.h"
+#include "shared/SharedState.h"
+#include "tests/analysis/arithmetic/SharedRecordFixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+constexpr int kLength = 3200;
+const QColor kRed(255, 0, 0);
+const QColor kBlue(0, 0, 255);
+
+// CH1 a sine of 80 counts, 16 periods in 2048 samples; CH2 a square of 30 counts.
+class CPowerSpectrumPanelTest : public ::testing::Test {
+protected:
+    CPowerSpectrumPanelTest() {
+        m_record.Fill([](int i) { return std::lround(80 * std::sin(2 * M_PI * 16 * i / 2048.0)); },
+                      [](int i) { return i / 64 % 2 ? 30 : -30; });
+        std::lock_guard lock(g_csLock);
+        g_nLanguage = 0;
+        g_wfmParam.nTimeBaseIndex = 6;
+        g_wfmParam.fTimeDiv = 500;
+        g_wfmParam.llVoltDiv[0] = 5'000'000'000;
+        g_wfmParam.nProbeIndex[0] = 3;
+        g_wfmParam.nVoltIndex[0] = 9;
+        g_wfmParam.nFFTdBDiv = 10;
+        g_wfmParam.fFFTHzDiv = 2.5e6F;
+        g_wfmParam.nFFTdBCenter = 0;
+    }
+
+    static int CountOf(const QImage& image, const QColor& color) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                count += image.pixelColor(x, y) == color ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+    std::vector<std::int8_t> Channel(int channel) {
+        const std::vector<unsigned char>& bytes = channel == 0 ? m_record.Ch1() : m_record.Ch2();
+        return {bytes.begin(), bytes.begin() + kLength};
+    }
+
+    CSharedRecordFixture m_record{kLength, kLength};
+};
+
+// Counts the paints of a widget.
+class CPaintCounter : public QObject {
+public:
+    explicit CPaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int m_nPaints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        m_nPaints += event->type() == QEvent::Paint ? 1 : 0;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(CPowerSpectrumPanelTest, ANewPanelStartsWithCh1AndHanning) {
+    CPowerSpectrumPanelDlg panel(kLength, nullptr);
+    EXPECT_EQ(panel.InputPage().Text().toStdString(), "CH1");
+    EXPECT_EQ(panel.WindowPage().Text().toStdString(), "WIN_HANNING");
+    EXPECT_EQ(panel.Computation().GetWindow(), WIN_HANNING);
+    EXPECT_EQ(panel.Tab().tabText(0).toStdString(), "Input");
+    EXPECT_EQ(panel.Tab().tabText(1).toStdString(), "Config");
+    EXPECT_EQ(panel.InputPlot().size(), QSize(455, 100));
+    EXPECT_EQ(panel.SpectrumPlot().size(), QSize(455, 120));
+    EXPECT_EQ(panel.GetBufferLength(), kLength);
+}
+
+TEST_F(CPowerSpectrumPanelTest, ANewRecordBringsItsSamplesScalesAndSpectrum) {
+    CPowerSpectrumPanelDlg panel(kLength, nullptr);
+    panel.OnNewData();
+    const CSpectrumComputation& computation = panel.Computation();
+    EXPECT_EQ(panel.SampleCount(), kLength);
+    // A probe of x1000 and 5 V/div: 5,000,000 mV per division.
+    EXPECT_EQ(computation.GetSignalScales(), (SignalScales{6, 500.0F, 3, 9, 5'000'000}));
+    EXPECT_EQ(computation.GetSpectrumScales(), (SpectrumScales{6, 10, 2.5e6F, 0, WIN_HANNING}));
+    const std::vector<std::int8_t> ch1 = Channel(0);
+    EXPECT_EQ(computation.GetOrdinates(),
+              ComputeSpectrumOrdinates(ch1.data(), kLength, WIN_HANNING, 0, 10));
+    EXPECT_GT(CountOf(panel.InputPlot().Bitmap(), kRed), 100);
+    EXPECT_GT(CountOf(panel.SpectrumPlot().Bitmap(), kBlue), 100);
+
+    // A record longer than the buffers is cut to them; one longer than the shared buffers
+    // hold, to what they hold.
+    panel.AllocBuffers(1000);
+    panel.OnNewData();
+    EXPECT_EQ(panel.SampleCount(), 1000);
+    panel.AllocBuffers(8000);
+    {
+        std::lock_guard lock(g_csLock);
+        waveDataLen = 8000;
+    }
+    panel.OnNewData();
+    EXPECT_EQ(panel.SampleCount(), kLength);
+}
+
+TEST_F(CPowerSpectrumPanelTest, TheChoicesRedrawAtOnceFromTheCopiedRecord) {
+    CPowerSpectrumPanelDlg panel(kLength, nullptr);
+    panel.OnNewData();
+    const QImage ch1Input = panel.InputPlot().Bitmap();
+    const QImage ch1Spectrum = panel.SpectrumPlot().Bitmap();
+
+    QComboBox& input = panel.InputPage().List();
+    input.setCurrentIndex(1);
+    emit input.activated(1);
+    const std::vector<std::int8_t> ch2 = Channel(1);
+    EXPECT_EQ(panel.Computation().GetInput(), 1);
+    EXPECT_EQ(panel.Computation().GetOrdinates(),
+              ComputeSpectrumOrdinates(ch2.data(), kLength, WIN_HANNING, 0, 10));
+    EXPECT_NE(panel.InputPlot().Bitmap(), ch1Input);
+    EXPECT_NE(panel.SpectrumPlot().Bitmap(), ch1Spectrum);
+
+    QComboBox& window = panel.WindowPage().List();
+    for (int type : {WIN_FLATTOP, WIN_RECTANGULAR, WIN_HANNING}) {
+        window.setCurrentIndex(type);
+        emit window.activated(type);
+        EXPECT_EQ(panel.Computation().GetWindow(), type);
+        EXPECT_EQ(panel.Computation().GetOrdinates(),
+                  ComputeSpectrumOrdinates(ch2.data(), kLength, type, 0, 10));
+    }
+}
+
+TEST_F(CPowerSpectrumPanelTest, LabelsAreDrawnOnThePanelAndUnchangedScalesDoNotRepaintIt) {
+    CPowerSpectrumPanelDlg panel(kLength, nullptr);
+    panel.show();
+    panel.OnNewData();
+    QApplication::processEvents();
+    const QImage picture = panel.grab().toImage();
+    // The first time tick below the input plot (left edge 90, bottom 136) and the first
+    // level tick left of the spectrum plot (bottom 326).
+    EXPECT_EQ(picture.pixelColor(90, 139), QColor(Qt::black));
+    EXPECT_EQ(picture.pixelColor(87, 326), QColor(Qt::black));
+    // The plots' pictures are copied as they are.
+    EXPECT_EQ(picture.copy(90, 36, 455, 100),
+              panel.InputPlot().Bitmap().convertToFormat(picture.format()));
+
+    CPaintCounter counter(panel);
+    panel.OnNewData();
+    QApplication::processEvents();
+    EXPECT_EQ(counter.m_nPaints, 0);
+    {
+        std::lock_guard lock(g_csLock);
+        g_wfmParam.nFFTdBDiv = 20;
+    }
+    panel.OnNewData();
+    QApplication::processEvents();
+    EXPECT_GT(counter.m_nPaints, 0);
+}
+
+TEST_F(CPowerSpectrumPanelTest, ReturnInTheListsNeitherClosesNorChangesThePanel) {
+    QDialog host;
+    auto* layout = new QVBoxLayout(&host);
+    auto* panel = new CPowerSpectrumPanelDlg(kLength, &host);
+    auto* ok = new QPushButton("OK", &host);
+    layout->addWidget(panel);
+    layout->addWidget(ok);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &host, &QDialog::accept);
+    host.show();
+    for (QComboBox* list : {&panel->InputPage().List(), &panel->WindowPage().List()}) {
+        for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(list, &press);
+            EXPECT_TRUE(host.isVisible());
+            EXPECT_EQ(host.result(), 0);
+        }
+    }
+    EXPECT_EQ(panel->Computation().GetInput(), 0);
+    EXPECT_EQ(panel->Computation().GetWindow(), WIN_HANNING);
+}
+
+TEST_F(CPowerSpectrumPanelTest, ThePrintedPageIsOneBitInBlackAndWhite) {
+    CPowerSpectrumPanelDlg panel(kLength, nullptr);
+    panel.OnNewData();
+    const QImage colour = panel.PageImage(false);
+    ASSERT_EQ(colour.size(), QSize(600, 540));
+    EXPECT_GT(CountOf(colour, kRed), 100);
+    EXPECT_GT(CountOf(colour, kBlue), 100);
+    // The information box's left border at x = 250 of 3000 units.
+    EXPECT_EQ(colour.pixelColor(50, 480), CGraphView::kGridColor);
+
+    const QImage mono = panel.PageImage(true);
+    EXPECT_EQ(mono.format(), QImage::Format_Mono);
+    EXPECT_EQ(mono.pixelColor(50, 480), QColor(Qt::black));
+    EXPECT_EQ(mono.pixelColor(5, 5), QColor(Qt::white));
+}
+
+TEST_F(CPowerSpectrumPanelTest, NoSamplesAndZeroDecibelsPerDivisionDrawWithoutFault) {
+    {
+        std::lock_guard lock(g_csLock);
+        waveDataLen = 0;
+        g_wfmParam.nFFTdBDiv = 0;
+    }
+    CPowerSpectrumPanelDlg panel(kLength, nullptr);
+    panel.show();
+    panel.OnNewData();
+    QApplication::processEvents();
+    EXPECT_EQ(panel.SampleCount(), 0);
+    EXPECT_EQ(CountOf(panel.InputPlot().Bitmap(), kRed), 0);
+    EXPECT_FALSE(panel.PageImage(false).isNull());
+}
+
+} // namespace
