@@ -3,6 +3,7 @@
 #include "analysis/arithmetic/ArithmeticKind.h"
 #include "analysis/measurement/MeasurementKind.h"
 #include "analysis/spectrum/PowerSpectrumKind.h"
+#include "analysis/tabular/TabularKind.h"
 
 namespace {
 
@@ -10,6 +11,7 @@ const AnalysisKind* const kKinds[] = {
     &kArithmeticKind,
     &kPowerSpectrumKind,
     &kMeasurementKind,
+    &kTabularKind,
 };
 
 } // namespace

@@ -1,25 +1,17 @@
 #include "analysis/measurement/CMeasureExport.h"
 
 #include "analysis/CMeasurementComputation.h"
+#include "analysis/frame/AnalysisExport.h"
 #include "analysis/measurement/CWaveformMeasurementView.h"
 #include "libs/grid/CFlexGrid.h"
-#include "platform/FileBytes.h"
 #include "platform/GbkText.h"
-#include "platform/qt/CDialogService.h"
-#include "platform/qt/DialogCodes.h"
-#include "shared/SharedState.h"
-#include "shared/TextTables.h"
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace {
 
-constexpr const char* kExportFilter =
-    "Text Files(*.txt)|*.txt|CSV Files(*.csv)|*.csv|All Files(*.*)|*.*|";
 constexpr std::size_t kNameWidth = 14; // bytes of the ANSI code page
 constexpr int kHeadingRow = 1;
 constexpr int kFirstItemRow = 2;
@@ -63,12 +55,6 @@ CString Padded(const CString& name) {
     return padded;
 }
 
-bool EndsWith(const CString& path, std::string_view ending) {
-    const std::string& text = path.str();
-    return text.size() >= ending.size() &&
-           text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
-}
-
 } // namespace
 
 CString CMeasureExport::Text(const CFlexGrid& grid) {
@@ -91,30 +77,16 @@ CString CMeasureExport::Csv(const CFlexGrid& grid, const tagMeasureValue& values
     return text;
 }
 
-bool CMeasureExport::Write(const CString& path, const CString& text) {
-    const std::string bytes = Ansi(text);
-    return WriteFileSafely(
-        path.str(), std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-}
-
 void CMeasureExport::OnExport(const CWaveformMeasurementView& view) {
     CString path;
-    g_bFileProcess = 1;
-    const bool chosen = CDialogService::Current().GetSaveFileName(CString(), kExportFilter,
-                                                                  CString(), "*.txt", 0, path);
-    g_bFileProcess = 0;
-    if (!chosen) {
+    switch (ChooseExportFile(path)) {
+    case ExportForm::Text:
+        WriteExportFile(path, Text(view.Grid()));
         return;
-    }
-    CString text;
-    if (EndsWith(path, ".txt")) {
-        text = Text(view.Grid());
-    } else if (EndsWith(path, ".csv")) {
-        text = Csv(view.Grid(), view.Values());
-    } else {
+    case ExportForm::Csv:
+        WriteExportFile(path, Csv(view.Grid(), view.Values()));
         return;
-    }
-    if (!Write(path, text)) {
-        CDialogService::Current().MessageBox(LanguageText(szExportFileFail), CString(), MB_OK);
+    case ExportForm::None:
+        return;
     }
 }

@@ -30,8 +30,6 @@ public:
     static CString Text(const CFlexGrid& grid);
     // The CSV form of the grid's names and the numbers in values (UTF-8).
     static CString Csv(const CFlexGrid& grid, const tagMeasureValue& values);
-    // Writes text in GBK to path; false when the file cannot be written.
-    static bool Write(const CString& path, const CString& text);
     // The export command of view.
     static void OnExport(const CWaveformMeasurementView& view);
 };

@@ -1,5 +1,6 @@
 #include "analysis/measurement/CWaveformMeasurementView.h"
 
+#include "analysis/frame/PrintedGrid.h"
 #include "analysis/measurement/CMeasureExport.h"
 #include "analysis/measurement/CMesFile.h"
 #include "analysis/measurement/MeasurePictograms.h"
@@ -13,7 +14,6 @@
 #include "shared/SharedState.h"
 #include "shared/TextTables.h"
 
-#include <QPainter>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -198,17 +198,6 @@ int CWaveformMeasurementView::PrintPageCount(CDC& dc) {
 
 void CWaveformMeasurementView::DrawPrintPage(CDC& dc, const CPrintInfo&) {
     m_grid.SetTopRow(kFirstItemRow);
-    QImage picture = m_grid.Picture();
-    if (m_bPrintBW != 0) {
-        picture = picture.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
-    }
     const int outlineHeight = ToPixels(m_grid.GetRowHeight(0)) * kGridRows;
-    const QPoint topLeft = dc.LPtoDP(QPoint(0, 0));
-    const QPoint pictureEnd = dc.LPtoDP(QPoint(picture.width(), picture.height()));
-    const QPoint outlineEnd = dc.LPtoDP(QPoint(m_nGridWidth, outlineHeight));
-    QPainter& painter = dc.Painter();
-    painter.drawImage(QRect(topLeft, QPoint(pictureEnd.x() - 1, pictureEnd.y() - 1)), picture);
-    painter.setPen(QPen(Qt::black, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(topLeft, QPoint(outlineEnd.x() - 1, outlineEnd.y() - 1)));
+    DrawPrintedGrid(dc, m_grid.Picture(), m_bPrintBW != 0, QSize(m_nGridWidth, outlineHeight));
 }

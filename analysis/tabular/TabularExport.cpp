@@ -1,9 +1,5 @@
 #include "analysis/tabular/TabularExport.h"
 
-#include "platform/FileBytes.h"
-
-#include <cstdint>
-
 namespace {
 
 // The character `back` places before the end of text without blanks; 0 when too short.
@@ -84,10 +80,4 @@ CString TabularExportCsv(const TabularTitles& titles, const TabularCells& firstR
         text += line;
     }
     return text;
-}
-
-bool WriteTabularExport(const CString& path, const CString& text) {
-    const std::string& bytes = text.str();
-    return WriteFileSafely(
-        path.str(), std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }

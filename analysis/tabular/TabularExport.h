@@ -6,7 +6,7 @@
 // - CSV: "axis title (unit),value title (unit)" and per sample of the page x / divisor and
 //   y / divisor with "%f". The units and divisors come from the texts of the page's first
 //   row (ExportUnit); an empty first row gives seconds, volts and unscaled millihertz.
-// Lines end in "\r\n". The whole text is written: nothing is cut at a byte limit.
+// Lines end in "\r\n".
 //
 // Plain functions without state; the user-interface thread calls them.
 #pragma once
@@ -43,6 +43,3 @@ CString TabularExportText(const TabularTitles& titles, std::span<const CString> 
 // texts and spectrum chooses the frequency and level kinds.
 CString TabularExportCsv(const TabularTitles& titles, const TabularCells& firstRow, bool spectrum,
                          std::span<const TabularPair> pagePairs);
-
-// Writes text to path, replacing a file safely. False when the file cannot be written.
-bool WriteTabularExport(const CString& path, const CString& text);

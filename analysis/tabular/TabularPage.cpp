@@ -32,6 +32,13 @@ int ListedFftType(int instrumentWindow) {
 
 } // namespace
 
+TabularCells TabularPairTexts(const TabularPair& pair, bool spectrum) {
+    if (spectrum) {
+        return {Formatted(pair.x / 1e12f, 5, 0), Formatted(pair.y, 3, 3)};
+    }
+    return {Formatted(pair.x / 1e9f, 4, 0), Formatted(pair.y / 1e9f, 3, 0)};
+}
+
 int TabularRowsPerPage(int source) {
     return source == kTabularSpectrum ? kTabularSpectrumRows : kTabularWaveRows;
 }
@@ -51,6 +58,20 @@ int TabularPageRows(int page, int rowsPerPage, int count) {
     return static_cast<int>(std::clamp<long long>(count - first, 0, rowsPerPage));
 }
 
+std::vector<TabularCells> TabularPageTexts(std::span<const TabularPair> pairs, int page,
+                                           int rowsPerPage, int count, bool spectrum) {
+    std::vector<TabularCells> cells(static_cast<std::size_t>(std::max(rowsPerPage, 0)));
+    const int listed = std::min(count, static_cast<int>(pairs.size()));
+    const int rows = TabularPageRows(page, rowsPerPage, listed);
+    const std::size_t first =
+        static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(rowsPerPage);
+    for (int f = 0; f < rows; ++f) {
+        cells[static_cast<std::size_t>(f)] =
+            TabularPairTexts(pairs[first + static_cast<std::size_t>(f)], spectrum);
+    }
+    return cells;
+}
+
 void FillChannelPage(const TabularChannelScale& scale, std::span<const signed char> samples,
                      int page, int rowsPerPage, std::span<TabularPair> pairs,
                      std::vector<TabularCells>& cells) {
@@ -66,8 +87,9 @@ void FillChannelPage(const TabularChannelScale& scale, std::span<const signed ch
         const float x = start + static_cast<float>(i) * step;
         const float y = static_cast<float>(samples[static_cast<std::size_t>(i)] - scale.zeroLevel) *
                         scale.voltsPerDiv / 25;
-        pairs[static_cast<std::size_t>(i)] = {x, y};
-        cells[static_cast<std::size_t>(f)] = {Formatted(x / 1e9f, 4, 0), Formatted(y / 1e9f, 3, 0)};
+        const TabularPair pair{x, y};
+        pairs[static_cast<std::size_t>(i)] = pair;
+        cells[static_cast<std::size_t>(f)] = TabularPairTexts(pair, false);
     }
 }
 
@@ -90,7 +112,7 @@ bool FillSpectrum(const TabularSpectrumScale& scale, std::span<const signed char
         const float y = static_cast<float>(std::max<std::int64_t>(
             static_cast<std::int64_t>(levels[k]) - scale.refLevel, kTabularSpectrumFloor));
         pairs[k] = {x, y};
-        cells[k] = {Formatted(x / 1e12f, 5, 0), Formatted(y, 3, 3)};
+        cells[k] = TabularPairTexts(pairs[k], true);
     }
     return true;
 }

@@ -35,6 +35,10 @@ inline constexpr int kTabularCh1 = 0;
 inline constexpr int kTabularCh2 = 1;
 inline constexpr int kTabularSpectrum = 2;
 
+// The texts of a pair as the list shows them: time (4 digits) and voltage (3 digits) of a
+// channel sample, or frequency (5 digits) and level (3 digits, decibels) of a spectrum line.
+TabularCells TabularPairTexts(const TabularPair& pair, bool spectrum);
+
 // Rows of a page for a source: 1024 for the spectrum, else 3200.
 int TabularRowsPerPage(int source);
 // ceil(count / rowsPerPage), at least 1 (also for a count or page size of 0 or less).
@@ -42,6 +46,12 @@ int TabularPageCount(int count, int rowsPerPage);
 // Rows holding samples on 1-based page `page` of a record of `count` samples:
 // rowsPerPage, fewer on the last page, 0 beyond it or for a page below 1.
 int TabularPageRows(int page, int rowsPerPage, int count);
+
+// The texts of page `page` (1-based) of a list of `count` pairs (bounded by pairs):
+// rowsPerPage cells, those of the page's pairs as TabularPairTexts gives them, the rest
+// empty.
+std::vector<TabularCells> TabularPageTexts(std::span<const TabularPair> pairs, int page,
+                                           int rowsPerPage, int count, bool spectrum);
 
 // What a channel's samples mean.
 struct TabularChannelScale {

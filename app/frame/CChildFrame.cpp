@@ -772,7 +772,7 @@ void CChildFrame::RenumberRows(int page) {
         return;
     }
     view->ClearTable();
-    const int rows = std::clamp(g_AcquireItemNum.load(), 0, kRowsPerPage);
+    const int rows = std::clamp(view->RowsPerPage(), 0, kRowsPerPage);
     NumberRows(*view, rows, static_cast<long long>(page - 1) * rows + 1, LanguageText(szTime),
                LanguageText(szVolt));
 }

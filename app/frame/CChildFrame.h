@@ -26,7 +26,8 @@
 // - A volts/div or time/div choice whose scale is 0 changes nothing.
 //
 // User-interface thread only. The frame reads g_bRunThreadR, waveDataLen and the run
-// state in g_wfmParam (under g_csLock) and writes g_ReadWfm and g_AcquireItemNum.
+// state in g_wfmParam (under g_csLock) and writes g_ReadWfm and g_AcquireItemNum. The rows
+// of a tabular page follow the view's own page size (ITabularView::RowsPerPage).
 #pragma once
 
 #include "app/frame/IMainFrameHost.h"

@@ -15,6 +15,8 @@ public:
     // The page shown (1-based) and the number of pages.
     virtual void SetCurPage(int page) = 0;
     virtual void SetPageCount(int count) = 0;
+    // Rows of one page of this table (each table keeps its own page size).
+    virtual int RowsPerPage() const = 0;
     // Refills the rows of the current page from the last record.
     virtual void FillTable() = 0;
     virtual ITableGrid& Grid() = 0;

@@ -12,6 +12,9 @@
 #include "analysis/spectrum/CPowerSpectrumPanelDlg.h"
 #include "analysis/spectrum/CPowerSpectrumView.h"
 #include "analysis/spectrum/PowerSpectrumKind.h"
+#include "analysis/tabular/CTabularRecord.h"
+#include "analysis/tabular/CWaveformTabularView.h"
+#include "analysis/tabular/TabularKind.h"
 #include "app/CMainFrame.h"
 #include "app/CWaveApp.h"
 #include "app/frame/CChildFrame.h"
@@ -353,6 +356,50 @@ TEST_F(CWorkspaceFileTest, TwoPowerSpectrumWindowsComeBackWithTheirRecordsAndCho
     }
     ASSERT_TRUE(Workspace().Write(Path("again.wrk").c_str(), "psm.wrk"));
     EXPECT_EQ(Contents(Path("again.wrk")), saved);
+}
+
+TEST_F(CWorkspaceFileTest, ATabularWindowComesBackWithItsSourcePageTextsAndPairs) {
+    const AnalysisContext context{m_app.Resources(), Frame().LinkControl(), &Frame()};
+    Frame().AddChildWindow(CreateAnalysisWindow(kTabularKind, context, CString()));
+    QCoreApplication::processEvents();
+    auto& view = dynamic_cast<CWaveformTabularView&>(
+        *static_cast<CChildFrame*>(Frame().MdiArea().activeSubWindow())->GetActiveView());
+    CTabularRecord record;
+    record.m_nSource = kTabularSpectrum;
+    record.m_nRowsPerPage = kTabularSpectrumRows;
+    record.m_cells = {{"0.0000mHz", "-40.0dB"}, {"48.828mHz", "12.0dB"}};
+    record.m_nPointCapacity = 1500;
+    record.m_pairs = {{0.0f, -40.0f}, {48.828125f, 12.0f}, {97.65625f, -3.5f}};
+    view.ApplyRecord(record);
+    PumpFor(50ms);
+    const std::string path = Path("tabular.wrk");
+    ASSERT_TRUE(Workspace().Write(path.c_str(), "tabular.wrk"));
+    const Bytes saved = Contents(path);
+    // Tag 3, then the .dat record with its class record.
+    const Bytes tabularClass = {0x03, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x03, 0x00, 0x14, 0x00};
+    const auto tabularAt =
+        std::search(saved.begin(), saved.end(), tabularClass.begin(), tabularClass.end());
+    ASSERT_NE(tabularAt, saved.end());
+
+    Workspace().OnCloseWorkspace();
+    ASSERT_TRUE(Windows().empty());
+    ASSERT_TRUE(OpenPlaced(path));
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Data_1"}));
+    auto& restored = dynamic_cast<CWaveformTabularView&>(
+        *static_cast<CChildFrame*>(Windows()[0])->GetActiveView());
+    EXPECT_EQ(restored.GetSource(), kTabularSpectrum);
+    EXPECT_EQ(restored.FlexGrid().GetRows(), 1026);
+    EXPECT_EQ(restored.FlexGrid().GetTextMatrix(1, 1), "Frequency");
+    EXPECT_EQ(restored.FlexGrid().GetTextMatrix(3, 2), "12.0dB");
+    EXPECT_EQ(restored.BufferCapacity(), 1500);
+    ASSERT_EQ(restored.SampleCount(), 3);
+    EXPECT_EQ(restored.Pairs()[2].y, -3.5f);
+    ASSERT_TRUE(Workspace().Write(Path("again.wrk").c_str(), "tabular.wrk"));
+    const Bytes again = Contents(Path("again.wrk"));
+    ASSERT_EQ(again.size(), saved.size());
+    // From the source on, the record comes back byte for byte.
+    const auto sourceAt = tabularAt - saved.begin() + 10 + 20 + 16;
+    EXPECT_TRUE(std::equal(saved.begin() + sourceAt, saved.end(), again.begin() + sourceAt));
 }
 
 TEST_F(CWorkspaceFileTest, SheetsInEveryStateTheySaveOpenAgain) {

@@ -2,17 +2,9 @@
 // a measurement window, which goes live by itself and shows the frequency and amplitude of
 // the instrument's CH1 sine within the instrument's resolution.
 #include "analysis/measurement/CWaveformMeasurementView.h"
-#include "app/CMainFrame.h"
-#include "app/CWaveApp.h"
 #include "app/frame/CChildFrame.h"
-#include "app/resources/ResourceIds.h"
 #include "shared/SharedState.h"
-#include "tests/app/AppTestSupport.h"
-#include "tests/platform/qt/RecordingDialogService.h"
-#include "tools/instrument-sim/CSimulatedInstrument.h"
-
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include "tests/app/CSimulatedProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -25,23 +17,9 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(MeasurementEndToEndTest, ALiveWindowShowsTheFrequencyAndAmplitudeOfTheSine) {
-    CSavedAppGlobals saved;
-    SimOptions options;
-    options.model = 8;
-    CSimulatedInstrument instrument(options);
-    ASSERT_TRUE(instrument.Start()) << instrument.Error();
-    CParamIniFile ini;
-    ConnectAtStartTo(ini, instrument.Port(), 200);
-    CRecordingDialogService dialogs;
-    CWaveApp app(dialogs);
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame& frame = *app.MainFrame();
-    ASSERT_TRUE(PumpUntil([&] { return !frame.LinkControl().IsConnecting(); }, 5s));
-    ASSERT_EQ(g_bRunThreadR, 1);
-
-    ASSERT_TRUE(RunChoosingKind([&] { frame.ExecuteCommand(ResourceIds::ID_FILE_NEW); },
-                                QStringLiteral("WaveformMeasurement")));
-    auto* window = dynamic_cast<CChildFrame*>(frame.MdiArea().currentSubWindow());
+    CSimulatedProgram program;
+    ASSERT_TRUE(program.Start());
+    CChildFrame* window = program.NewWindow(QStringLiteral("WaveformMeasurement"));
     ASSERT_NE(window, nullptr);
     auto* view = dynamic_cast<CWaveformMeasurementView*>(window->GetActiveView());
     ASSERT_NE(view, nullptr);
@@ -56,7 +34,7 @@ TEST(MeasurementEndToEndTest, ALiveWindowShowsTheFrequencyAndAmplitudeOfTheSine)
         timePerDiv = g_wfmParam.fTimeDiv;
         voltsPerDiv = static_cast<float>(g_wfmParam.llVoltDiv[0]);
     }
-    const WaveformGenerator sine = instrument.Generator(0);
+    const WaveformGenerator sine = program.Instrument().Generator(0);
     // One period of the sine lasts its samples x time/div / samples per division.
     const double period = 400.0 * timePerDiv / WaveDots.load();
     const tagMeasureValue& values = view->Values();
@@ -71,11 +49,7 @@ TEST(MeasurementEndToEndTest, ALiveWindowShowsTheFrequencyAndAmplitudeOfTheSine)
     EXPECT_NE(view->Grid().GetTextMatrix(2, 2), "?");
     EXPECT_EQ(g_mesValue.fFrequency, values.fFrequency);
     EXPECT_EQ(sine.Sample(100, 0), 100); // the peak the amplitude comes from
-    EXPECT_TRUE(dialogs.Texts().empty());
-
-    app.ExitInstance();
-    EXPECT_EQ(g_updateNum, 0);
-    instrument.Stop();
+    EXPECT_TRUE(program.Dialogs().Texts().empty());
 }
 
 } // namespace

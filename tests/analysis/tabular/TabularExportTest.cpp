@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -92,15 +91,4 @@ TEST(TabularExportTest, TextListsEveryRowWithEmptyCellsAsTabs) {
     EXPECT_EQ(lines[0], "Num\tTime\t\tVoltage");
     EXPECT_EQ(lines[1], "3201\t1.000us\t12.0mv");
     EXPECT_EQ(lines[3], "3203\t\t");
-}
-
-TEST(TabularExportTest, WriteReportsFailureAsFalse) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("tabular-export-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const CString path((dir / "page.csv").string());
-    EXPECT_TRUE(WriteTabularExport(path, "a,b\r\n"));
-    EXPECT_EQ(std::filesystem::file_size(path.str()), 5u);
-    EXPECT_FALSE(WriteTabularExport(CString((dir / "missing" / "page.csv").string()), "x"));
-    std::filesystem::remove_all(dir);
 }

@@ -117,6 +117,7 @@ public:
     void ClearTable() override { ++m_nClears; }
     void SetCurPage(int page) override { m_nCurPage = page; }
     void SetPageCount(int count) override { m_nPageCount = count; }
+    int RowsPerPage() const override { return m_nSource == 2 ? 1024 : 3200; }
     void FillTable() override { ++m_nFills; }
     ITableGrid& Grid() override { return m_grid; }
 

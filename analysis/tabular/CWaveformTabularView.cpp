@@ -1,0 +1,308 @@
+#include "analysis/tabular/CWaveformTabularView.h"
+
+#include "analysis/frame/AnalysisExport.h"
+#include "analysis/frame/PrintedGrid.h"
+#include "analysis/tabular/CTabularRecord.h"
+#include "analysis/tabular/TabularExport.h"
+#include "analysis/tabular/TabularGridLayout.h"
+#include "analysis/tabular/TabularKind.h"
+#include "app/frame/CChildFrame.h"
+#include "app/resources/ResourceIds.h"
+#include "platform/qt/CCmdUI.h"
+#include "platform/qt/CDC.h"
+#include "platform/qt/CPrintInfo.h"
+#include "shared/SharedState.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+using namespace ResourceIds;
+
+// The pages a file can hold: those of the largest record.
+const int kMaxPages = TabularPageCount(kTabularMaxPairs, kTabularWaveRows);
+
+int Listable(int count) {
+    return std::clamp(count, 0, kTabularMaxPairs);
+}
+
+} // namespace
+
+CWaveformTabularView::CWaveformTabularView(CChildFrame& frame, const AnalysisContext& context)
+    : CAnalysisView(kTabularKind, frame, context), m_grid(this) {
+    const int length = std::max(waveDataLen.load(), 0);
+    m_nPointCount = length;
+    m_nPageCount = TabularPageCount(Listable(length), kTabularWaveRows);
+    AllocPoints(length);
+}
+
+CWaveformTabularView::~CWaveformTabularView() = default;
+
+// Grid ------------------------------------------------------------------------------------
+
+void CWaveformTabularView::OnInitialUpdate() {
+    LayOutTabularGrid(m_grid, m_nRowsPerPage,
+                      static_cast<long long>(m_nCurPage - 1) * m_nRowsPerPage + 1,
+                      TabularTitlesOf(m_nSource));
+    // The first record pages the frame for its length.
+    m_nPagedCount = -1;
+    m_grid.setGeometry(0, 0, width(), height());
+}
+
+void CWaveformTabularView::resizeEvent(QResizeEvent* event) {
+    CAnalysisView::resizeEvent(event);
+    m_grid.setGeometry(0, 0, event->size().width(), event->size().height());
+    m_grid.Refresh();
+}
+
+void CWaveformTabularView::SetSource(int source) {
+    if (source < kTabularCh1 || source > kTabularSpectrum) {
+        return;
+    }
+    if (m_nSource == kTabularSpectrum && source != kTabularSpectrum) {
+        // The record length may have changed while the spectrum was listed.
+        m_nPagedCount = -1;
+    }
+    m_nSource = source;
+    m_nRowsPerPage = TabularRowsPerPage(source);
+}
+
+void CWaveformTabularView::ClearTable() {
+    for (long row = kTabularFirstLineRow; row < m_grid.GetRows(); ++row) {
+        m_grid.SetTextMatrix(row, 1, "");
+        m_grid.SetTextMatrix(row, 2, "");
+    }
+}
+
+void CWaveformTabularView::FillTable() {
+    if (m_nSource != kTabularSpectrum) {
+        ShowPage();
+    }
+}
+
+// Pairs and records -----------------------------------------------------------------------
+
+void CWaveformTabularView::AllocPoints(int n) {
+    m_pairs.assign(static_cast<std::size_t>(Listable(n)), TabularPair{});
+}
+
+void CWaveformTabularView::SetPointCount(int n) {
+    m_nPointCount = std::max(n, 0);
+    m_nPagedCount = m_nPointCount.load();
+    if (m_nSource == kTabularSpectrum) {
+        return;
+    }
+    m_nRowsPerPage = kTabularWaveRows;
+    GetParentFrame().SetRecordCount(Listable(m_nPagedCount));
+}
+
+void CWaveformTabularView::CopyRecord() {
+    std::lock_guard lock(g_csLock);
+    const int samples = Listable(std::min(m_nPointCount.load(), g_DepthSize.load()));
+    if (static_cast<int>(Samples(0).size()) != samples || m_samples.RunCount() != 2) {
+        m_record.samples = m_samples.Allocate({samples, samples}) ? samples : 0;
+    }
+    const unsigned char* shared[] = {ADBufferCH1, ADBufferCH2};
+    for (int channel = 0; channel < 2; ++channel) {
+        const std::span<unsigned char> copy = m_samples.Run(channel);
+        if (shared[channel] != nullptr && !copy.empty()) {
+            std::memcpy(copy.data(), shared[channel], copy.size());
+        }
+        m_record.scales[static_cast<std::size_t>(channel)] = {
+            g_wfmParam.fTrigTimeBase, g_wfmParam.nTrigTimePos,
+            static_cast<float>(g_wfmParam.llVoltDiv[channel]), g_wfmParam.sZeroLevel[channel],
+            WaveDots.load()};
+    }
+    m_record.spectrum = {g_wfmParam.nFFTWindow, g_wfmParam.nFFTdBCenter, g_wfmParam.fFFTHzDiv};
+    m_record.fftChannel = g_wfmParam.nFFTSource == 1 ? 1 : 0;
+    m_bHasRecord = true;
+    m_bHasPairs = true;
+}
+
+std::span<const signed char> CWaveformTabularView::Samples(int channel) const {
+    const std::span<unsigned char> run = m_samples.Run(channel);
+    return {reinterpret_cast<const signed char*>(run.data()), run.size()};
+}
+
+bool CWaveformTabularView::OnNewRecord() {
+    if (const int count = m_nPointCount.load(); count != m_nPagedCount) {
+        SetPointCount(count);
+    }
+    CopyRecord();
+    ShowPage();
+    return true;
+}
+
+void CWaveformTabularView::ShowPage() {
+    if (!m_bHasPairs) {
+        return;
+    }
+    const bool spectrum = m_nSource == kTabularSpectrum;
+    std::vector<TabularCells> cells;
+    if (m_bHasRecord && spectrum) {
+        if (m_pairs.size() < kTabularSpectrumRows) {
+            m_pairs.resize(kTabularSpectrumRows);
+        }
+        if (!FillSpectrum(m_record.spectrum, Samples(m_record.fftChannel), m_pairs, cells)) {
+            return;
+        }
+    } else if (m_bHasRecord) {
+        FillChannelPage(m_record.scales[static_cast<std::size_t>(m_nSource)], Samples(m_nSource),
+                        m_nCurPage, m_nRowsPerPage, m_pairs, cells);
+    } else {
+        cells = TabularPageTexts(m_pairs, m_nCurPage, m_nRowsPerPage, ListedLines(), spectrum);
+    }
+    WriteTabularCells(m_grid, cells);
+}
+
+int CWaveformTabularView::ListedLines() const {
+    const int pairs = static_cast<int>(m_pairs.size());
+    if (m_nSource == kTabularSpectrum) {
+        return std::min(kTabularSpectrumRows, pairs);
+    }
+    return std::min(m_nPointCount.load(), pairs);
+}
+
+// File ------------------------------------------------------------------------------------
+
+void CWaveformTabularView::Store(CArchive& ar) {
+    CTabularRecord record;
+    record.m_rcFrame = FrameRectForFile();
+    record.m_nSource = m_nSource;
+    record.m_nRowsPerPage = m_nRowsPerPage;
+    record.m_nPageCount = std::clamp(m_nPageCount, 1, kMaxPages);
+    record.m_nCurrentPage = std::clamp(m_nCurPage, 1, record.m_nPageCount);
+    record.m_cells = ReadTabularCells(m_grid, m_nRowsPerPage);
+    const auto count = static_cast<std::ptrdiff_t>(
+        std::clamp(m_nPointCount.load(), 0, static_cast<int>(m_pairs.size())));
+    record.m_pairs.assign(m_pairs.begin(), m_pairs.begin() + count);
+    record.m_nPointCapacity = static_cast<int>(m_pairs.size());
+    record.Store(ar);
+}
+
+void CWaveformTabularView::ApplyRecord(const CTabularRecord& record) {
+    m_nSource = record.m_nSource;
+    m_nRowsPerPage = record.m_nRowsPerPage;
+    m_nPageCount = record.m_nPageCount;
+    m_nCurPage = record.m_nCurrentPage;
+    LayOutTabularGrid(m_grid, m_nRowsPerPage,
+                      static_cast<long long>(m_nCurPage - 1) * m_nRowsPerPage + 1,
+                      TabularTitlesOf(m_nSource));
+    ClearTable();
+    WriteTabularCells(m_grid, record.m_cells);
+    AllocPoints(record.m_nPointCapacity);
+    std::copy(record.m_pairs.begin(), record.m_pairs.end(), m_pairs.begin());
+    m_nPointCount = static_cast<int>(record.m_pairs.size());
+    m_nPagedCount = m_nPointCount.load();
+    m_bHasRecord = false;
+    m_bHasPairs = true;
+    ShowRecordInFrame(record);
+}
+
+void CWaveformTabularView::ShowRecordInFrame(const CTabularRecord& record) {
+    CChildFrame& frame = GetParentFrame();
+    QRadioButton* buttons[] = {frame.m_pCh1Button, frame.m_pCh2Button, frame.m_pFftButton};
+    if (QRadioButton* chosen = buttons[record.m_nSource]; chosen != nullptr) {
+        chosen->setChecked(true);
+    }
+    frame.EnableSourceButtons(false);
+    frame.SetTableSource(record.m_nSource);
+    frame.m_nCurPage = record.m_nCurrentPage;
+    frame.m_nPageCount = record.m_nPageCount;
+    if (record.m_nSource == kTabularSpectrum) {
+        frame.m_bPageEditEnabled = 0;
+        if (frame.m_pPageEdit != nullptr) {
+            frame.m_pPageEdit->setEnabled(false);
+        }
+    }
+    PlaceFrame(record.m_rcFrame);
+    frame.UpdatePageButtons();
+    frame.UpdatePageText();
+}
+
+// Commands ----------------------------------------------------------------------------------
+
+bool CWaveformTabularView::OnKindCommand(unsigned int id) {
+    if (id != ID_FILE_EXPORT) {
+        return false;
+    }
+    OnExport();
+    return true;
+}
+
+bool CWaveformTabularView::OnUpdateKindCommand(unsigned int id, CCmdUI& ui) {
+    if (id != ID_FILE_EXPORT) {
+        return false;
+    }
+    ui.Enable();
+    return true;
+}
+
+void CWaveformTabularView::OnExport() {
+    CString path;
+    const ExportForm form = ChooseExportFile(path);
+    if (form == ExportForm::None) {
+        return;
+    }
+    const TabularTitles titles{m_grid.GetTextMatrix(1, 0), m_grid.GetTextMatrix(1, 1),
+                               m_grid.GetTextMatrix(1, 2)};
+    const std::vector<TabularCells> cells = ReadTabularCells(m_grid, m_nRowsPerPage);
+    if (form == ExportForm::Text) {
+        std::vector<CString> numbers;
+        numbers.reserve(cells.size());
+        for (int line = 0; line < m_nRowsPerPage; ++line) {
+            numbers.push_back(m_grid.GetTextMatrix(kTabularFirstLineRow + line, 0));
+        }
+        WriteExportFile(path, TabularExportText(titles, numbers, cells));
+        return;
+    }
+    const int listed = ListedLines();
+    const int rows = TabularPageRows(m_nCurPage, m_nRowsPerPage, listed);
+    const std::span<const TabularPair> page =
+        rows > 0 ? std::span<const TabularPair>(m_pairs).subspan(
+                       static_cast<std::size_t>(m_nCurPage - 1) *
+                           static_cast<std::size_t>(m_nRowsPerPage),
+                       static_cast<std::size_t>(rows))
+                 : std::span<const TabularPair>();
+    const TabularCells firstRow = cells.empty() ? TabularCells{} : cells.front();
+    WriteExportFile(path, TabularExportCsv(titles, firstRow, m_nSource == kTabularSpectrum, page));
+}
+
+// Printing ----------------------------------------------------------------------------------
+
+int CWaveformTabularView::PrintPageCount(CDC&) {
+    return TabularPageCount(ListedLines(), kPrintLines);
+}
+
+std::vector<TabularCells> CWaveformTabularView::PrintedLines(int page) {
+    const bool spectrum = m_nSource == kTabularSpectrum;
+    std::vector<TabularCells> cells;
+    if (m_bHasRecord && !spectrum) {
+        FillChannelPage(m_record.scales[static_cast<std::size_t>(m_nSource)], Samples(m_nSource),
+                        page, kPrintLines, m_pairs, cells);
+    } else {
+        cells = TabularPageTexts(m_pairs, page, kPrintLines, ListedLines(), spectrum);
+    }
+    cells.resize(static_cast<std::size_t>(TabularPageRows(page, kPrintLines, ListedLines())));
+    return cells;
+}
+
+void CWaveformTabularView::DrawPrintPage(CDC& dc, const CPrintInfo& info) {
+    const int page = info.m_nCurPage;
+    const std::vector<TabularCells> cells = PrintedLines(page);
+    const int lines = static_cast<int>(cells.size());
+    CFlexGrid grid;
+    LayOutTabularGrid(grid, lines, static_cast<long long>(page - 1) * kPrintLines + 1,
+                      TabularTitlesOf(m_nSource));
+    WriteTabularCells(grid, cells);
+    const int width =
+        CGridModel::ToPixels(grid.GetColWidth(0) + grid.GetColWidth(1) + grid.GetColWidth(2));
+    const int height = CGridModel::ToPixels(grid.GetRowHeight(0)) * (lines + kTabularFirstLineRow);
+    DrawPrintedGrid(dc, grid.Picture(), m_bPrintBW != 0, QSize(width, height));
+}

@@ -1,0 +1,144 @@
+// CWaveformTabularView: the tabular data window - a record listed as numbers in a
+// three-column grid inside the common analysis-window frame: for CH1 or CH2 one page of
+// (line number, time, voltage) at a time, for the spectrum the 1024 lines of one channel's
+// power spectrum as (line number, frequency, level). The child frame's source buttons and
+// page controls drive it through ITabularView; its grid serves the frame as ITableGrid.
+// The pair array (time in ns and voltage in uV, or frequency in mHz and level in dB, index
+// = sample or line) and the page shown are the window's .dat file (CTabularRecord); the page
+// shown is exported as text or CSV.
+//
+// Each new record is copied - both channels and the settings that give them meaning -
+// under g_csLock into the window's own memory; then only the page shown is computed (its
+// pairs and texts) and written into the grid, once per record. Pairs of other pages keep
+// what they hold.
+//
+// Behaviour chosen where the plain design pages wrongly, lists another record or loses
+// data:
+// - Each window keeps its own page size: 3200 rows for CH1/CH2, 1024 for the spectrum, or
+//   what its file stores.
+// - A page change of a stopped window computes that page from the window's own copy of
+//   its last record (not from the shared buffers, which may hold a newer record by then);
+//   a window opened from a file pages through the file's pairs.
+// - The receive thread only stores a new record length (SetRecordLength); the paging
+//   follows it on the user-interface thread when the record arrives. While the spectrum
+//   is listed it keeps its one page of 1024 lines and its own titles.
+// - Printing lays its pages out in a grid of its own, so the grid shown never changes;
+//   pages never shown print the pairs of the window's record, and the spectrum prints on
+//   ceil(1024 / 40) pages.
+//
+// Threads: the user-interface thread, except SampleCount and SetRecordLength, which the
+// receive thread calls while it holds g_csLock (the point count is atomic).
+#pragma once
+
+#include "analysis/frame/CAnalysisView.h"
+#include "analysis/frame/CViewSampleMemory.h"
+#include "analysis/tabular/CFlexTableGrid.h"
+#include "analysis/tabular/TabularPage.h"
+#include "app/frame/ITabularView.h"
+#include "libs/grid/CFlexGrid.h"
+
+#include <array>
+#include <atomic>
+#include <span>
+#include <vector>
+
+class CTabularRecord;
+
+class CWaveformTabularView : public CAnalysisView, public ITabularView {
+public:
+    static constexpr int kPrintLines = 40; // lines of a printed page
+    // The record copy's reservation: two runs (CH1, CH2) of up to kTabularMaxPairs samples.
+    static constexpr int kReservedPages =
+        2 *
+        ((kTabularMaxPairs + CViewSampleMemory::kPageBytes - 1) / CViewSampleMemory::kPageBytes);
+
+    CWaveformTabularView(CChildFrame& frame, const AnalysisContext& context);
+    ~CWaveformTabularView() override;
+
+    // Grid layout for the source and page shown; fits the grid to the view.
+    void OnInitialUpdate() override;
+
+    // ITabularView.
+    void SetSource(int source) override;
+    void ClearTable() override;
+    void SetCurPage(int page) override { m_nCurPage = page; }
+    void SetPageCount(int count) override { m_nPageCount = count; }
+    int RowsPerPage() const override { return m_nRowsPerPage; }
+    void FillTable() override;
+    ITableGrid& Grid() override { return m_tableGrid; }
+
+    int GetSource() const { return m_nSource; }
+    int GetCurPage() const { return m_nCurPage; }
+    int GetPageCount() const { return m_nPageCount; }
+    CFlexGrid& FlexGrid() { return m_grid; }
+    const CFlexGrid& FlexGrid() const { return m_grid; }
+
+    // The pair array: capacity pairs, zero where nothing was computed yet.
+    std::span<const TabularPair> Pairs() const { return m_pairs; }
+    // Resizes the pair array to n pairs (0..kTabularMaxPairs), all zero.
+    void AllocPoints(int n);
+    // The point count becomes n and, unless the spectrum is listed, the frame pages for it
+    // from page 1.
+    void SetPointCount(int n);
+
+    // IAnalysisView.
+    int BufferCapacity() const override { return static_cast<int>(m_pairs.size()); }
+    void SetDataLength(int len) override { AllocPoints(len); }
+    int SampleCount() const override { return m_nPointCount.load(); }
+    // Receive thread, under g_csLock: stores n; the paging follows with the record.
+    void SetRecordLength(int n) override { m_nPointCount = n < 0 ? 0 : n; }
+
+    // The .dat payload.
+    void Store(CArchive& ar) override;
+    // Shows a loaded record (a .dat file or a workspace entry): its source, page size,
+    // pages, the texts of its page and its pairs; the frame shows the stored source
+    // (checked, the source buttons disabled: a window read from a file keeps its source),
+    // page and page count, and takes the stored place.
+    void ApplyRecord(const CTabularRecord& record);
+
+    // Printing: 40 lines a page (the spectrum's 1024 lines, or the record's samples).
+    int PrintPageCount(CDC& dc) override;
+    void DrawPrintPage(CDC& dc, const CPrintInfo& info) override;
+
+protected:
+    bool OnNewRecord() override;
+    bool OnKindCommand(unsigned int id) override;
+    bool OnUpdateKindCommand(unsigned int id, CCmdUI& ui) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The window's copy of its last record and the settings it was listed with.
+    struct RecordCopy {
+        int samples = 0;                           // per channel
+        std::array<TabularChannelScale, 2> scales; // CH1, CH2
+        TabularSpectrumScale spectrum;
+        int fftChannel = 0; // 0 CH1, 1 CH2
+    };
+
+    void ShowRecordInFrame(const CTabularRecord& record);
+    // Copies the shared record under g_csLock.
+    void CopyRecord();
+    std::span<const signed char> Samples(int channel) const;
+    // Computes the page shown into the pairs and the grid; a loaded window formats its
+    // stored pairs instead.
+    void ShowPage();
+    // Lines listed on printed page `page` (1-based) and their texts; the pairs of a
+    // window's record are computed first.
+    std::vector<TabularCells> PrintedLines(int page);
+    int ListedLines() const;
+    void OnExport();
+
+    CFlexGrid m_grid;
+    CFlexTableGrid m_tableGrid{m_grid};
+    int m_nSource = kTabularCh1;
+    int m_nRowsPerPage = kTabularWaveRows;
+    int m_nCurPage = 1;   // 1-based
+    int m_nPageCount = 1; // pages of the record
+    std::atomic<int> m_nPointCount{0};
+    int m_nPagedCount = 0; // the point count the frame's paging was made for
+    std::vector<TabularPair> m_pairs;
+    CViewSampleMemory m_samples{kReservedPages};
+    RecordCopy m_record;
+    bool m_bHasRecord = false; // a record was copied (else the pairs are a file's or zero)
+    bool m_bHasPairs = false;  // the pairs hold a record's or a file's values
+};
