@@ -2,6 +2,7 @@
 
 #include "platform/FileBytes.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -9,8 +10,12 @@ namespace {
 constexpr int kBitsPerPixel = 16;
 constexpr std::uint16_t kBitmapType = 0x4D42; // "BM"
 // Offsets of the fields of the info header that the file header is made from.
+constexpr std::size_t kBitsField = 14;
 constexpr std::size_t kImageSizeField = 20;
+constexpr std::size_t kResolutionXField = 24;
+constexpr std::size_t kResolutionYField = 28;
 constexpr std::size_t kColoursUsedField = 32;
+constexpr std::size_t kMaxPaletteEntries = 256;
 
 std::uint32_t Get32(std::span<const std::uint8_t> in, std::size_t at) {
     return static_cast<std::uint32_t>(in[at]) | (static_cast<std::uint32_t>(in[at + 1]) << 8) |
@@ -26,7 +31,87 @@ std::uint16_t ToRgb555(std::uint32_t pixel) {
     return static_cast<std::uint16_t>((r << 10) | (g << 5) | b);
 }
 
+// Index of colour in palette (the first entry that holds it), else 0.
+std::uint8_t PaletteIndex(std::span<const COLORREF> palette, COLORREF colour) {
+    const auto found = std::find(palette.begin(), palette.end(), colour);
+    return found == palette.end() ? 0 : static_cast<std::uint8_t>(found - palette.begin());
+}
+
+void PutPixel(std::vector<std::uint8_t>& out, std::size_t at, int bits, COLORREF colour,
+              std::span<const COLORREF> palette) {
+    const auto r = static_cast<std::uint32_t>(GetRValue(colour));
+    const auto g = static_cast<std::uint32_t>(GetGValue(colour));
+    const auto b = static_cast<std::uint32_t>(GetBValue(colour));
+    switch (bits) {
+    case 8:
+        out[at] = PaletteIndex(palette, colour);
+        break;
+    case 16:
+        StoreLE16(out, at, ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
+        break;
+    default: // 24 and 32: blue, green, red (and a zero byte)
+        out[at] = static_cast<std::uint8_t>(b);
+        out[at + 1] = static_cast<std::uint8_t>(g);
+        out[at + 2] = static_cast<std::uint8_t>(r);
+        break;
+    }
+}
+
 } // namespace
+
+int CompatibleBitsPerPixel(int depth) {
+    if (depth > 16) {
+        return 32;
+    }
+    return depth > 8 ? 16 : 8;
+}
+
+int PixelsPerMetre(int dpi) {
+    return static_cast<int>(dpi * 39.375);
+}
+
+std::vector<std::uint8_t> ColourImageDIB(std::span<const COLORREF> image, int width, int height,
+                                         int bits, int dpiX, int dpiY,
+                                         std::span<const COLORREF> palette) {
+    if ((bits != 8 && bits != 16 && bits != 24 && bits != 32) || width < 1 || height < 1 ||
+        width > kMaxBitmapSide || height > kMaxBitmapSide ||
+        image.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) ||
+        (bits == 8 && (palette.empty() || palette.size() > kMaxPaletteEntries))) {
+        return {};
+    }
+    const std::size_t tableBytes = bits == 8 ? 4 * palette.size() : 0;
+    const std::size_t rowSize = BitmapRowSize(width, bits);
+    const std::size_t imageSize = rowSize * static_cast<std::size_t>(height);
+    const std::size_t pixelsAt = kBitmapInfoHeaderSize + tableBytes;
+    std::vector<std::uint8_t> dib(pixelsAt + imageSize, 0);
+    StoreLE32(dib, 0, kBitmapInfoHeaderSize);
+    StoreLE32(dib, 4, static_cast<std::uint32_t>(width));
+    StoreLE32(dib, 8, static_cast<std::uint32_t>(height));
+    StoreLE16(dib, 12, 1);
+    StoreLE16(dib, kBitsField, static_cast<std::uint32_t>(bits));
+    StoreLE32(dib, kImageSizeField, static_cast<std::uint32_t>(imageSize));
+    StoreLE32(dib, kResolutionXField, static_cast<std::uint32_t>(PixelsPerMetre(dpiX)));
+    StoreLE32(dib, kResolutionYField, static_cast<std::uint32_t>(PixelsPerMetre(dpiY)));
+    if (bits == 8) {
+        // The table's length rides in the colours-used field so that readers find the
+        // pixels without knowing the depth's default.
+        StoreLE32(dib, kColoursUsedField, static_cast<std::uint32_t>(palette.size()));
+        for (std::size_t i = 0; i < palette.size(); ++i) {
+            PutPixel(dib, kBitmapInfoHeaderSize + 4 * i, 32, palette[i], {});
+        }
+    }
+    const std::size_t bytesPerPixel = static_cast<std::size_t>(bits) / 8;
+    const auto w = static_cast<std::size_t>(width);
+    const auto h = static_cast<std::size_t>(height);
+    for (std::size_t y = 0; y < h; ++y) {
+        // Rows bottom-up: the file's first row is the picture's last.
+        const std::size_t row = pixelsAt + rowSize * (h - 1 - y);
+        for (std::size_t x = 0; x < w; ++x) {
+            PutPixel(dib, row + x * bytesPerPixel, bits, image[y * w + x], palette);
+        }
+    }
+    return dib;
+}
 
 void StoreLE16(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value) {
     out[at] = static_cast<std::uint8_t>(value & 0xFFu);

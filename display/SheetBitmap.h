@@ -1,7 +1,10 @@
-// The bitmap file of the waveform sheet's export: a 16-bit Windows bitmap (BI_RGB, five
-// bits each of red, green and blue, rows bottom-up and padded with zero bytes to a
-// multiple of 4 bytes). Pure functions; any thread.
+// The bitmap files of the program's exports: Windows bitmaps (BI_RGB, rows bottom-up and
+// padded with zero bytes to a multiple of 4 bytes). The waveform sheet writes 16 bits
+// (five bits each of red, green and blue); the instrument screen and the bus window write
+// at the display's depth. Pure functions; any thread.
 #pragma once
+
+#include "platform/ColorRef.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +23,23 @@ void StoreLE32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t val
 
 // Bytes of one pixel row of a picture `width` pixels wide at `bits` bits per pixel.
 std::size_t BitmapRowSize(int width, int bits);
+
+// The bits per pixel of a bitmap compatible with a display of `depth` bits: 32 above 16
+// bits (a 24-bit display keeps its pixels in 32 bits), 16 above 8, else 8.
+int CompatibleBitsPerPixel(int depth);
+
+// Pixels per metre of a resolution in dots per inch: dpi x 39.375, truncated.
+int PixelsPerMetre(int dpi);
+
+// The device-independent block of image (width x height colours, row 0 at the top, no
+// gaps between rows): the 40-byte header with dpiX and dpiY as pixels per metre, the
+// colour table (8 bits only: palette, at most 256 entries, its length in the
+// colours-used field; a colour the palette lacks is written as index 0) and the pixel
+// rows. bits: 8, 16 (5-5-5), 24 or 32. Empty for another depth, a side not from 1 to
+// kMaxBitmapSide, a short image or an 8-bit image without a palette.
+std::vector<std::uint8_t> ColourImageDIB(std::span<const COLORREF> image, int width, int height,
+                                         int bits, int dpiX, int dpiY,
+                                         std::span<const COLORREF> palette = {});
 
 // The device-independent block of a picture: the 40-byte BITMAPINFOHEADER (16 bits per
 // pixel, no palette) followed by the pixel rows. pixels: width x height pixels as

@@ -4,18 +4,12 @@
 // bytes, with the display's resolution in pixels per metre. Pure functions; any thread.
 #pragma once
 
+#include "display/SheetBitmap.h"
 #include "platform/ColorRef.h"
 
 #include <cstdint>
 #include <span>
 #include <vector>
-
-// The bits per pixel of a bitmap compatible with a display of `depth` bits: 32 above 16
-// bits (a 24-bit display keeps its pixels in 32 bits), 16 above 8, else 8.
-int CompatibleBitsPerPixel(int depth);
-
-// Pixels per metre of a resolution in dots per inch: dpi x 39.375, truncated.
-int PixelsPerMetre(int dpi);
 
 // The device-independent block of image (kLcdPixels colours, row 0 at the top): the
 // 40-byte header, the colour table (8 bits only: the screen palette, 256 entries; a
