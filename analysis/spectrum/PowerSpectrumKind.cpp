@@ -45,4 +45,5 @@ const AnalysisKind kPowerSpectrumKind = {
     .titleCounter = &s_nNextWindow,
     .makeView = MakeView,
     .makeRecord = MakeRecord,
+    .closesAtOnce = true,
 };

@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 
 #include <gtest/gtest.h>
@@ -324,6 +325,19 @@ TEST_F(CPowerSpectrumViewTest, PrintingToPdfGivesThePagesThePrinterNeeds) {
     EXPECT_EQ(g_bPrintProcess, 0);
     CCmdUI ui(ID_FILE_EXPORT);
     EXPECT_FALSE(view.OnUpdateCommand(ID_FILE_EXPORT, ui) && ui.IsEnabled());
+}
+
+TEST_F(CPowerSpectrumViewTest, FileCloseClosesTheWindowAtOnce) {
+    const QPointer<QWidget> window(NewWindow().release());
+    window->show();
+    CPowerSpectrumView& view = Spectrum(*window);
+    view.StartUpdate();
+    ASSERT_TRUE(view.OnCommand(ID_FILE_CLOSE));
+    DeleteClosedWindows();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(m_dialogs.MessageBoxes().empty());
+    EXPECT_EQ(m_views.GetViewCount(), 0);
+    EXPECT_EQ(g_updateNum, 0);
 }
 
 } // namespace

@@ -1,0 +1,155 @@
+// The power-spectrum window from record to pixels, against the plain way measured in the
+// same run (the plain way computes the spectrum and draws both plots in every paint):
+// - one record of n samples in a shown panel: the copy, the spectrum, both plots' pictures
+//   and the paint that follows (record to finished paint);
+// - the same record followed by four more paints without a new record (the window
+//   uncovered, moved or its status panes updated), as a live window on a busy desktop.
+// n: 3,200 samples (the shortest record) and 1,048,576 (the largest buffer).
+#include "analysis/spectrum/CFFTView.h"
+#include "analysis/spectrum/CPowerSpectrumPanelDlg.h"
+#include "analysis/spectrum/CYTView.h"
+#include "shared/SharedState.h"
+
+#include <QApplication>
+#include <QByteArray>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+constexpr int kReferenceRuns = 3;
+constexpr int kRepaints = 4;
+
+double Milliseconds(std::chrono::steady_clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// Mean time of one call of work, milliseconds.
+double TimeOf(const std::function<void()>& work, int runs) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < runs; ++i) {
+        work();
+    }
+    return Milliseconds(std::chrono::steady_clock::now() - start) / runs;
+}
+
+// The shared buffers hold one record of n samples: a sine of 400 samples a period on CH1,
+// a square on CH2, with the instrument's scales.
+class CSharedRecord {
+public:
+    explicit CSharedRecord(int n) : m_ch1(static_cast<std::size_t>(n)), m_ch2(m_ch1.size()) {
+        for (int i = 0; i < n; ++i) {
+            m_ch1[static_cast<std::size_t>(i)] = static_cast<unsigned char>(
+                static_cast<signed char>(std::lround(90 * std::sin(2 * M_PI * i / 400.0))));
+            m_ch2[static_cast<std::size_t>(i)] = static_cast<unsigned char>(i / 200 % 2 ? 50 : -50);
+        }
+        std::lock_guard lock(g_csLock);
+        ADBufferCH1 = m_ch1.data();
+        ADBufferCH2 = m_ch2.data();
+        g_DepthSize = n;
+        waveDataLen = n;
+        g_wfmParam.nTimeBaseIndex = 14;
+        g_wfmParam.fTimeDiv = 200000;
+        g_wfmParam.llVoltDiv[0] = 1'000'000;
+        g_wfmParam.nProbeIndex[0] = 0;
+        g_wfmParam.nVoltIndex[0] = 6;
+        g_wfmParam.nFFTdBDiv = 10;
+        g_wfmParam.fFFTHzDiv = 5e8F;
+        g_wfmParam.nFFTdBCenter = -20;
+    }
+    ~CSharedRecord() {
+        std::lock_guard lock(g_csLock);
+        ADBufferCH1 = nullptr;
+        ADBufferCH2 = nullptr;
+        g_DepthSize = 0;
+        waveDataLen = 0;
+    }
+    CSharedRecord(const CSharedRecord&) = delete;
+    CSharedRecord& operator=(const CSharedRecord&) = delete;
+
+private:
+    std::vector<unsigned char> m_ch1;
+    std::vector<unsigned char> m_ch2;
+};
+
+// A paint the plain way: the spectrum and both plots' pictures made again, then the paint.
+void PlainPaint(CPowerSpectrumPanelDlg& panel) {
+    const CSpectrumComputation& computation = panel.Computation();
+    const SpectrumScales& scales = computation.GetSpectrumScales();
+    benchmark::DoNotOptimize(
+        ComputeSpectrumOrdinates(computation.GetInputSamples(), computation.GetSampleCount(),
+                                 scales.windowType, scales.referenceDb, scales.dbPerDiv));
+    panel.InputPlot().Redraw();
+    panel.SpectrumPlot().Redraw();
+    panel.repaint();
+}
+
+// Reports the mean time per iteration, the plain way's time and their ratio.
+void Report(benchmark::State& state, std::chrono::steady_clock::time_point start,
+            double referenceMs) {
+    const double ms =
+        Milliseconds(std::chrono::steady_clock::now() - start) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["plain_ms"] = referenceMs;
+    state.counters["ratio"] = ms > 0 ? referenceMs / ms : 0.0;
+}
+
+// One record, then `repaints` paints without a new one.
+void RecordThenPaints(benchmark::State& state, int repaints) {
+    const auto n = static_cast<int>(state.range(0));
+    const CSharedRecord record(n);
+    CPowerSpectrumPanelDlg panel(n, nullptr);
+    panel.show();
+    QApplication::processEvents();
+    const double referenceMs = TimeOf(
+        [&] {
+            panel.OnNewData();
+            for (int i = 0; i <= repaints; ++i) {
+                PlainPaint(panel);
+            }
+        },
+        kReferenceRuns);
+
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        panel.OnNewData();
+        for (int i = 0; i <= repaints; ++i) {
+            panel.repaint();
+        }
+    }
+    Report(state, start, referenceMs);
+}
+
+void BM_RecordToPaint(benchmark::State& state) {
+    RecordThenPaints(state, 0);
+}
+BENCHMARK(BM_RecordToPaint)->ArgName("n")->Arg(3200)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+void BM_RecordAndRepaints(benchmark::State& state) {
+    RecordThenPaints(state, kRepaints);
+}
+BENCHMARK(BM_RecordAndRepaints)
+    ->ArgName("n")
+    ->Arg(3200)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+    }
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
