@@ -192,7 +192,7 @@ TEST_F(BusPrintingTest, ExportWritesTheChosenFileAndReplacesAnOldOne) {
     dialogs.QueueFile(CString(path));
     ExportBusBitmap(m_source, 32, 96, 96);
     ASSERT_EQ(dialogs.FileDialogs().size(), 1u);
-    const RecordedFileDialog& dialog = dialogs.FileDialogs()[0];
+    const RecordedFileDialog dialog = dialogs.FileDialogs()[0];
     EXPECT_TRUE(dialog.save);
     EXPECT_EQ(dialog.filter, CString("Bitmap Files(*.bmp)|*.bmp|All Files(*.*)|*.*|"));
     EXPECT_EQ(dialog.initialName, CString("*.bmp"));
