@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <algorithm>
+
 CPaneStatusBar::CPaneStatusBar(std::span<const StatusPane> panes, QWidget* parent)
     : QStatusBar(parent), m_pProgress(new QProgressBar(this)) {
     m_pProgress->setRange(0, 100);
@@ -11,7 +13,11 @@ CPaneStatusBar::CPaneStatusBar(std::span<const StatusPane> panes, QWidget* paren
     for (const StatusPane& pane : panes) {
         auto* label = new QLabel(this);
         label->setObjectName(QString::number(pane.id));
-        label->setFixedWidth(pane.width);
+        // The panes share the progress control's row. A pane of fixed size takes a new
+        // text without laying the whole bar out again (the percentage changes each frame
+        // of a progress run).
+        label->setFixedSize(pane.width,
+                            std::max(label->sizeHint().height(), m_pProgress->sizeHint().height()));
         label->setFrameShape(QFrame::Panel);
         label->setFrameShadow(QFrame::Sunken);
         addPermanentWidget(label);

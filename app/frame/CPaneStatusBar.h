@@ -1,5 +1,5 @@
 // CPaneStatusBar: a status bar of fixed panes, each named by a string id. Pane 0 stretches
-// and holds the progress control; the panes after it show texts at fixed widths. The
+// and holds the progress control; the panes after it show texts at fixed sizes. The
 // analysis views write the pane texts and run the progress control after each refresh
 // (its percentage goes to pane 1).
 // User-interface thread only.

@@ -1,8 +1,8 @@
 // CProgressRun: after each data refresh of an analysis view, runs the status bar's
 // progress control once through its steps and back to 0, with the percentage in a status
-// pane. The bar advances with the screen's refresh, at most one step shown (and one
-// repaint) per frame, so a refresh never waits for the bar; a run asked for while one is
-// going on joins it.
+// pane. The bar advances with the screen's refresh, at most one step shown per frame; a
+// step leaves the bar's repaint to the window's next paint, so a refresh never waits for
+// the bar. A run asked for while one is going on joins it.
 // User-interface thread only.
 #pragma once
 

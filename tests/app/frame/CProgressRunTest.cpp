@@ -1,4 +1,5 @@
 #include "app/frame/CProgressRun.h"
+#include "tests/platform/qt/EventCounter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -80,6 +81,31 @@ TEST(CProgressRunTest, ARefreshDuringARunJoinsIt) {
     ASSERT_FALSE(f.positions.empty());
     EXPECT_LT(f.positions.front(), 100);
     EXPECT_EQ(f.positions.back(), 0);
+}
+
+// A step moves the bar and leaves its repaint to the window's next paint, where it joins
+// whatever else changed in that frame.
+TEST(CProgressRunTest, AStepLeavesTheRepaintToTheNextPaint) {
+    QProgressBar bar;
+    bar.setRange(0, 100);
+    bar.show();
+    QCoreApplication::processEvents();
+    CEventCounter paints(bar, QEvent::Paint);
+    int paintsBeforeStep = 0;
+    int paintsInSteps = 0;
+    QObject::connect(&bar, &QProgressBar::valueChanged, [&] { paintsBeforeStep = paints.Count(); });
+    CProgressRun run(bar,
+                     [&](const CString&) { paintsInSteps += paints.Count() - paintsBeforeStep; });
+    run.Start();
+    QElapsedTimer clock;
+    clock.start();
+    while (run.IsRunning() && clock.elapsed() < 3000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paintsInSteps, 0);
+    EXPECT_GT(paints.Count(), 0);
+    EXPECT_EQ(bar.value(), 0);
 }
 
 } // namespace
