@@ -736,14 +736,37 @@ void CYTSheetView::OnDraw(CDC* pDC) {
         if (m_picture.size() != client) {
             m_picture = QImage(client, QImage::Format_RGB32);
         }
-        RenderScene(m_picture, m_scroll.GetScrollPosition());
+        const QPoint scroll = m_scroll.GetScrollPosition();
+        PrepareGraticule();
+        m_background.Paint(m_picture, {m_Graticule, m_fZoom, scroll},
+                           [&](QImage& picture) { DrawBackground(picture, scroll); });
+        DrawForeground(m_picture, scroll);
         pDC->Painter().drawImage(0, 0, m_picture);
     }
     ShowStatus();
 }
 
 void CYTSheetView::RenderScene(QImage& image, QPoint scroll) {
+    PrepareGraticule();
+    DrawBackground(image, scroll);
+    DrawForeground(image, scroll);
+}
+
+void CYTSheetView::PrepareGraticule() {
+    m_Graticule.SetColorMode(static_cast<COLOR_MODE>(m_nColorMode == 1 ? 1 : 0));
+    m_Graticule.SetZoomScale(m_fZoom);
+}
+
+void CYTSheetView::DrawBackground(QImage& image, QPoint scroll) const {
     image.fill(Qt::black);
+    QPainter painter(&image);
+    CDC dc = CDC::ForImage(painter, image);
+    PrepareMapping(dc, m_fZoom, scroll);
+    m_Graticule.DrawGraticule(&dc);
+    m_Graticule.DrawCoverArea(&dc, image.width(), image.height());
+}
+
+void CYTSheetView::DrawForeground(QImage& image, QPoint scroll) {
     QPainter painter(&image);
     CDC dc = CDC::ForImage(painter, image);
     PrepareMapping(dc, m_fZoom, scroll);
@@ -759,11 +782,6 @@ void CYTSheetView::PrepareMapping(CDC& dc, float zoom, QPoint scroll) {
 }
 
 void CYTSheetView::DrawScene(CDC& dc, long cx, long cy) {
-    const auto mode = static_cast<COLOR_MODE>(m_nColorMode == 1 ? 1 : 0);
-    m_Graticule.SetColorMode(mode);
-    m_Graticule.SetZoomScale(m_fZoom);
-    m_Graticule.DrawGraticule(&dc);
-    m_Graticule.DrawCoverArea(&dc, cx, cy);
     switch (m_wfmParam.nDisplayFormat) {
     case 1:
         DrawXY(dc);

@@ -46,6 +46,7 @@
 #include "app/frame/ILiveView.h"
 #include "app/frame/IWaveSheetView.h"
 #include "display/CDeferredScroll.h"
+#include "display/CSceneBackground.h"
 #include "display/CSheetExport.h"
 #include "display/CSheetMouse.h"
 #include "display/CSheetPrinter.h"
@@ -155,8 +156,8 @@ public:
     void OnProperties();
 
     // Paints the scene onto pDC: the visible part of the scene is drawn into the
-    // off-screen picture, which is copied to pDC's device origin; then the frame's
-    // status panes.
+    // off-screen picture over the kept background, and the picture is copied to pDC's
+    // device origin; then the frame's status panes.
     void OnDraw(CDC* pDC);
     // Draws the scene into image as it shows with the scene's point `scroll` (device
     // pixels) at the image's top-left corner.
@@ -292,7 +293,11 @@ private:
     void SelectChannelScales(int channel);
     void SetChannelReference(int channel, CDSOWaveform& trace);
 
-    // Steps of the paint.
+    // Steps of the paint. The background (CSceneBackground) is the graticule and the area
+    // around the screen on black; the scene (DrawScene) is what is drawn over it.
+    void PrepareGraticule();
+    void DrawBackground(QImage& image, QPoint scroll) const;
+    void DrawForeground(QImage& image, QPoint scroll);
     void DrawScene(CDC& dc, long cx, long cy);
     void DrawXY(CDC& dc);
     void DrawYT(CDC& dc, long cx, long cy);
@@ -323,7 +328,8 @@ private:
     CSheetTraceScale m_scaleCH2{m_WfmCH2};
     CSheetTraceScale m_scaleMath{m_WfmMath};
     CDeferredScroll m_scroll;
-    QImage m_picture; // the off-screen picture of the last paint
+    QImage m_picture;              // the off-screen picture of the last paint
+    CSceneBackground m_background; // m_picture's background
     QMenu* m_pContextMenu = nullptr;
 
     // Interaction, bitmap export, printing and the Properties dialog work on the view's

@@ -33,6 +33,9 @@ public:
     // nothing unless the whole record is sound; it throws CArchiveException otherwise.
     void Serialize(CArchive& ar);
 
+    // Equal graticules draw the same picture on the same mapping.
+    bool operator==(const CDSOGraticule&) const = default;
+
 private:
     void DrawFrame(CDC& dc) const;
     // Dots along the division lines (all of them, or the two centre lines only).

@@ -12,6 +12,9 @@
 #include <QComboBox>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
+
+#include <functional>
 
 namespace {
 
@@ -39,11 +42,17 @@ protected:
         return image;
     }
     // A paint of the view onto an image, as the screen gets it.
-    void Paint() {
+    QImage Paint() {
         QImage target(Sheet().viewport()->size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
         QPainter painter(&target);
         CDC dc = CDC::ForImage(painter, target);
         Sheet().OnDraw(&dc);
+        painter.end();
+        return target;
+    }
+    // The scene's point at the view's top-left corner, device pixels.
+    QPoint ScrollPosition() {
+        return {Sheet().horizontalScrollBar()->value(), Sheet().verticalScrollBar()->value()};
     }
     // The two scale boxes are not hidden (whether their toolbar shows is the frame's).
     bool BoxesShown() {
@@ -219,6 +228,50 @@ TEST_F(CYTSheetViewDrawTest, WithoutATraceTheMarksDisappear) {
         EXPECT_EQ(item->GetVisible(), 0);
     }
     EXPECT_EQ(Sheet().m_Block3.GetVisible(), 1);
+}
+
+// The screen's paint copies the background it kept unless what the background shows has
+// changed; each picture is the one drawn from scratch.
+TEST_F(CYTSheetViewDrawTest, APaintOverTheKeptBackgroundIsThePictureDrawnAfresh) {
+    CTestSampleBuffers buffers(100, 0x20);
+    Sheet().SetWaveLength(100);
+    Rebuild(TwoChannelSettings());
+    SetClientSize(QSize(450, 350));
+    struct Change {
+        const char* name;
+        std::function<void(CYTSheetView&)> apply;
+    };
+    const Change changes[] = {
+        {"grid colour", [](CYTSheetView& s) { s.m_Graticule.SetGtColor(RGB(0, 200, 0)); }},
+        {"background colour", [](CYTSheetView& s) { s.m_Graticule.SetBgColor(RGB(0, 0, 90)); }},
+        {"graticule type",
+         [](CYTSheetView& s) { s.m_Graticule.SetGraticuleType(GRATICULE_CROSSHAIR); }},
+        {"black and white", [](CYTSheetView& s) { s.m_nUserColorMode = 1; }},
+        {"zoom step", [](CYTSheetView& s) { s.SetZoom(7.0f); }},
+        {"scroll position", [](CYTSheetView& s) { s.horizontalScrollBar()->setValue(40); }},
+    };
+    const auto freshPicture = [this](QSize size) {
+        QImage fresh(size, QImage::Format_RGB32);
+        Sheet().RenderScene(fresh, ScrollPosition());
+        return fresh;
+    };
+    QImage previous = Paint();
+    EXPECT_EQ(previous, freshPicture(previous.size()));
+    EXPECT_EQ(Paint(), previous);
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        change.apply(Sheet());
+        const QImage painted = Paint();
+        EXPECT_NE(painted, previous);
+        EXPECT_EQ(painted, freshPicture(painted.size()));
+        previous = painted;
+    }
+    // A new record over the kept background.
+    std::fill(buffers.ch1.begin(), buffers.ch1.end(), 0x50);
+    Rebuild(TwoChannelSettings());
+    const QImage painted = Paint();
+    EXPECT_NE(painted, previous);
+    EXPECT_EQ(painted, freshPicture(painted.size()));
 }
 
 } // namespace
