@@ -4,7 +4,6 @@
 #include "libs/graph/GraphRecord.h"
 #include "platform/qt/CDC.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
 #include <QString>
@@ -60,18 +59,18 @@ void CDSOTextBlock::LoadBlock(CArchive& ar) {
     m_fZoom = graph::LoadZoom(ar);
 }
 
-CRect CDSOTextBlock::LogicalRect(const std::vector<CString>& lines) const {
-    if (lines.empty()) {
+QFont CDSOTextBlock::Font() const {
+    return graph::MakeFont(m_lfText, graph::FontPixelHeight(m_lfText, m_fZoom));
+}
+
+CRect CDSOTextBlock::LogicalRect(const CTextLinesMeasure::Measure& measure,
+                                 std::size_t lineCount) const {
+    if (lineCount == 0) {
         return {};
     }
-    const QFontMetrics metrics(
-        graph::MakeFont(m_lfText, graph::FontPixelHeight(m_lfText, m_fZoom)));
-    int width = 0;
-    for (const CString& line : lines) {
-        width = std::max(width, metrics.horizontalAdvance(ToQString(line)));
-    }
-    const int height = metrics.lineSpacing() * static_cast<int>(lines.size());
-    const double right = m_ptTopLeft.x + (width + 2 * kPadding) * graph::LogicalPerPixelX(m_fZoom);
+    const int height = measure.lineSpacing * static_cast<int>(lineCount);
+    const double right =
+        m_ptTopLeft.x + (measure.width + 2 * kPadding) * graph::LogicalPerPixelX(m_fZoom);
     const double bottom =
         m_ptTopLeft.y - (height + 2 * kPadding) * graph::LogicalPerPixelY(m_fZoom);
     return {static_cast<int>(m_ptTopLeft.x), static_cast<int>(m_ptTopLeft.y),
@@ -79,7 +78,8 @@ CRect CDSOTextBlock::LogicalRect(const std::vector<CString>& lines) const {
 }
 
 BOOL CDSOTextBlock::IsSelRect(CPoint point) const {
-    const CRect r = LogicalRect(Lines());
+    const std::vector<CString> lines = Lines();
+    const CRect r = LogicalRect(m_measure.Of(lines, Font()), lines.size());
     const bool inside = r.right > r.left && point.x >= r.left && point.x <= r.right &&
                         point.y <= r.top && point.y >= r.bottom;
     return inside ? TRUE : FALSE;
@@ -92,17 +92,17 @@ void CDSOTextBlock::DrawInfo(CDC* pDC) const {
     }
     QPainter& painter = pDC->Painter();
     painter.save();
-    const QFont font = graph::MakeFont(m_lfText, graph::FontPixelHeight(m_lfText, m_fZoom));
-    const QFontMetrics metrics(font);
+    const QFont font = Font();
+    const CTextLinesMeasure::Measure& measure = m_measure.Of(lines, font);
     painter.setFont(font);
     QPen pen(graph::ToQColor(m_crText));
     pen.setCosmetic(true);
     painter.setPen(pen);
-    const QRect box = graph::ToDevice(*pDC, LogicalRect(lines));
-    int baseline = box.top() + kPadding + metrics.ascent();
+    const QRect box = graph::ToDevice(*pDC, LogicalRect(measure, lines.size()));
+    int baseline = box.top() + kPadding + measure.ascent;
     for (const CString& line : lines) {
         painter.drawText(box.left() + kPadding, baseline, ToQString(line));
-        baseline += metrics.lineSpacing();
+        baseline += measure.lineSpacing;
     }
     if (IsHighlighted()) {
         pen.setStyle(Qt::DotLine);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "libs/graph/CDSOItem.h"
+#include "libs/graph/CTextLinesMeasure.h"
 #include "libs/graph/GraphGeometry.h"
 #include "libs/graph/LOGFONT.h"
 #include "platform/CArchive.h"
@@ -14,6 +15,9 @@
 #include "platform/ColorRef.h"
 #include "platform/Types.h"
 
+#include <QFont>
+
+#include <cstddef>
 #include <vector>
 
 class CDC;
@@ -52,11 +56,15 @@ protected:
     void LoadBlock(CArchive& ar);
 
 private:
-    // The block's rectangle in logical units (top above bottom); empty without lines.
-    CRect LogicalRect(const std::vector<CString>& lines) const;
+    // The text font at the zoom step.
+    QFont Font() const;
+    // The block's rectangle in logical units (top above bottom) for lineCount lines of
+    // that measure; empty without lines.
+    CRect LogicalRect(const CTextLinesMeasure::Measure& measure, std::size_t lineCount) const;
 
     CPoint m_ptTopLeft;
     LOGFONT m_lfText;
     COLORREF m_crText;
     float m_fZoom = graph::kDefaultZoom;
+    mutable CTextLinesMeasure m_measure; // of the lines last drawn or hit-tested
 };

@@ -257,12 +257,22 @@ void CDSOWaveform::UpdateSummary(const CColumnSummary::Mapping& columns) {
     m_summary.End();
 }
 
-void CDSOWaveform::DrawTriggerMark(CDC& dc) const {
+QRect CDSOWaveform::TriggerMarkBox(const QPainter& painter) {
+    const int dpi = painter.device() != nullptr ? painter.device()->logicalDpiY() : 0;
+    if (m_rcMarkBox.isNull() || painter.font() != m_markFont || dpi != m_nMarkDpi) {
+        m_markFont = painter.font();
+        m_nMarkDpi = dpi;
+        m_rcMarkBox = painter.fontMetrics().boundingRect(QStringLiteral("T"));
+    }
+    return m_rcMarkBox;
+}
+
+void CDSOWaveform::DrawTriggerMark(CDC& dc) {
     const QRect screen = graph::ToDevice(dc, graph::ScreenRect());
     const QPoint trigger = graph::ToDevice(dc, GetWfmTrig());
     QPainter& painter = dc.Painter();
     painter.setFont(graph::LabelFont());
-    const QRect box = painter.fontMetrics().boundingRect(QStringLiteral("T"));
+    const QRect box = TriggerMarkBox(painter);
     // The mark's left end and baseline, kept on the screen (its left and bottom edges win
     // when the screen is smaller than the mark).
     const int x = std::max(screen.left(),

@@ -25,6 +25,9 @@
 #include "platform/CString.h"
 #include "platform/ColorRef.h"
 
+#include <QFont>
+#include <QRect>
+
 #include <algorithm>
 #include <cstddef>
 #include <limits>
@@ -34,6 +37,7 @@
 #include <vector>
 
 class CDC;
+class QPainter;
 
 class CDSOWaveform {
 public:
@@ -151,7 +155,10 @@ private:
     // Makes the summary for columns unless it is current.
     void UpdateSummary(const CColumnSummary::Mapping& columns);
     void PointsChanged();
-    void DrawTriggerMark(CDC& dc) const;
+    void DrawTriggerMark(CDC& dc);
+    // The box of the mark's letter in the painter's font on its device, measured again
+    // only when the font or the device's resolution changes.
+    QRect TriggerMarkBox(const QPainter& painter);
     void StorePoints(CArchive& ar) const;
     void LoadPoints(CArchive& ar);
 
@@ -177,6 +184,10 @@ private:
     bool m_bAscending = true;
     // The points for the paint, per device column.
     CColumnSummary m_summary;
+    // TriggerMarkBox's last measure: the font, the device's dots per inch, the box.
+    QFont m_markFont;
+    int m_nMarkDpi = 0;
+    QRect m_rcMarkBox;
 };
 
 template <typename PointAt> void CDSOWaveform::SetPoints(std::size_t count, PointAt pointAt) {

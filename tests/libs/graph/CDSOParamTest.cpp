@@ -75,4 +75,48 @@ TEST(CDSOParamTest, DrawsWhenVisible) {
     }
 }
 
+// The block measures its lines again only when its texts or its font change: a block
+// drawn with the measure it kept looks like one drawing the same texts for the first
+// time. Focused, it shows its frame, so the width it measured shows as well.
+TEST(CDSOParamTest, AKeptMeasureDrawsAsAFreshOneAndFollowsTheTexts) {
+    const auto block = [](const char* volts, float zoom) {
+        CDSOParam param;
+        param.SetParamCount(1);
+        param.SetShowFlag(0);
+        param.SetVoltScale(0, volts);
+        param.SetTimeScale(0, "1.000ms");
+        param.SetZoomScale(zoom);
+        param.SetFocus(1);
+        return param;
+    };
+    const auto draw = [](const CDSOParam& param) {
+        SheetPicture picture;
+        picture.Draw([&](CDC& dc) { param.DrawInfo(&dc); });
+        return picture.Image();
+    };
+    CDSOParam kept = block("1V", 5.0f);
+    const QImage first = draw(kept);
+    EXPECT_EQ(draw(kept), first);
+    EXPECT_EQ(first, draw(block("1V", 5.0f)));
+
+    kept.SetVoltScale(0, "a much longer volts text");
+    const QImage longer = draw(kept);
+    EXPECT_NE(longer, first);
+    EXPECT_EQ(longer, draw(block("a much longer volts text", 5.0f)));
+
+    kept.SetZoomScale(7.0f);
+    const QImage larger = draw(kept);
+    EXPECT_NE(larger, longer);
+    EXPECT_EQ(larger, draw(block("a much longer volts text", 7.0f)));
+
+    LOGFONT font = kept.GetTextFont();
+    font.lfWeight = 700;
+    kept.SetTextFont(font);
+    CDSOParam bold = block("a much longer volts text", 7.0f);
+    bold.SetTextFont(font);
+    const QImage boldPicture = draw(kept);
+    EXPECT_NE(boldPicture, larger);
+    EXPECT_EQ(boldPicture, draw(bold));
+}
+
 } // namespace

@@ -2,12 +2,16 @@
 
 #include "GraphTestSupport.h"
 
+#include <QFont>
+#include <QGuiApplication>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -260,6 +264,34 @@ TEST(CDSOWaveformTest, FocusedTraceMarksItsTrigger) {
         const QPoint mark = picture.Device(CPoint(1600, -400));
         EXPECT_EQ(picture.Count(QRect(mark - QPoint(8, 8), QSize(17, 17)), kTrace) > 0, focused);
     }
+}
+
+// The mark keeps the measure of its letter while the font stays: drawn again, at another
+// zoom step or in another application font, it is where a trace drawing it for the first
+// time puts it.
+TEST(CDSOWaveformTest, AKeptTriggerMarkDrawsAsAFreshOne) {
+    const auto focusedTrace = [] {
+        auto trace = std::make_unique<MagentaTrace>();
+        trace->AddPoint(CPoint(0, -700));
+        trace->SetTrigPos(CPoint(1600, 400));
+        trace->SetWfmFocus(1);
+        return trace;
+    };
+    const auto draw = [](CDSOWaveform& trace, float zoom) {
+        SheetPicture picture(zoom);
+        picture.Draw([&](CDC& dc) { trace.DrawWaveform(&dc); });
+        return picture.Image();
+    };
+    const std::unique_ptr<MagentaTrace> kept = focusedTrace();
+    const QImage first = draw(*kept, 5.0f);
+    EXPECT_EQ(draw(*kept, 5.0f), first);
+    EXPECT_EQ(draw(*kept, 7.0f), draw(*focusedTrace(), 7.0f));
+
+    // The label font takes the application font's family; this one is taller.
+    const QFont applicationFont = QGuiApplication::font();
+    QGuiApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei")));
+    EXPECT_EQ(draw(*kept, 5.0f), draw(*focusedTrace(), 5.0f));
+    QGuiApplication::setFont(applicationFont);
 }
 
 // The lowest and highest row the picture has in the trace's colour in column x, or
