@@ -88,6 +88,13 @@ void CWaveformTabularView::FillTable() {
 
 // Pairs and records -----------------------------------------------------------------------
 
+void CWaveformTabularView::StopLive() {
+    CChildFrame& frame = GetParentFrame();
+    frame.m_bTableLive = 0;
+    StopUpdate();
+    frame.EnableSourceButtons(false);
+}
+
 void CWaveformTabularView::AllocPoints(int n) {
     m_pairs.assign(static_cast<std::size_t>(Listable(n)), TabularPair{});
 }

@@ -81,7 +81,9 @@ public:
     // from page 1.
     void SetPointCount(int n);
 
-    // IAnalysisView.
+    // IAnalysisView. StopLive (the main frame's disconnect) also tells the frame that the
+    // table no longer follows the instrument and disables its source buttons.
+    void StopLive() override;
     int BufferCapacity() const override { return static_cast<int>(m_pairs.size()); }
     void SetDataLength(int len) override { AllocPoints(len); }
     int SampleCount() const override { return m_nPointCount.load(); }

@@ -186,6 +186,23 @@ TEST_F(CWaveformTabularViewTest, ARecordFillsOnlyThePageShownAndPagingListsTheWi
     EXPECT_EQ(Line(view, 0), Listed("1", Expected(0, 0)));
 }
 
+TEST_F(CWaveformTabularViewTest, ADisconnectLeavesAStoppedTableThatPagesFromItsRecord) {
+    const std::unique_ptr<QWidget> window = NewWindow();
+    CWaveformTabularView& view = Tabular(*window);
+    CChildFrame& frame = FrameOf(*window);
+    frame.OnRun();
+    ASSERT_TRUE(view.IsLive());
+    ASSERT_EQ(frame.m_bTableLive, 1);
+    NewRecord(view);
+    view.StopLive(); // as the main frame's disconnect does
+    EXPECT_FALSE(view.IsLive());
+    EXPECT_EQ(frame.m_bTableLive, 0);
+    EXPECT_FALSE(frame.m_pCh1Button->isEnabled());
+    EXPECT_EQ(g_updateNum, 0);
+    frame.OnPageNext();
+    EXPECT_EQ(Line(view, 0), Listed("3201", Expected(0, 3200)));
+}
+
 TEST_F(CWaveformTabularViewTest, TheRecordLengthFromTheLinkRepagesWhenTheRecordArrives) {
     const std::unique_ptr<QWidget> window = NewWindow();
     CWaveformTabularView& view = Tabular(*window);
