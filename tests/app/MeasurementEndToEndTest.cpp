@@ -4,7 +4,7 @@
 #include "analysis/measurement/CWaveformMeasurementView.h"
 #include "app/frame/CChildFrame.h"
 #include "shared/SharedState.h"
-#include "tests/app/CSimulatedProgram.h"
+#include "tests/app/CSimulatedRun.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,9 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(MeasurementEndToEndTest, ALiveWindowShowsTheFrequencyAndAmplitudeOfTheSine) {
-    CSimulatedProgram program;
+    SimOptions options;
+    options.model = 8;
+    CSimulatedRun program(options);
     ASSERT_TRUE(program.Start());
     CChildFrame* window = program.NewWindow(QStringLiteral("WaveformMeasurement"));
     ASSERT_NE(window, nullptr);
@@ -50,6 +52,9 @@ TEST(MeasurementEndToEndTest, ALiveWindowShowsTheFrequencyAndAmplitudeOfTheSine)
     EXPECT_EQ(g_mesValue.fFrequency, values.fFrequency);
     EXPECT_EQ(sine.Sample(100, 0), 100); // the peak the amplitude comes from
     EXPECT_TRUE(program.Dialogs().Texts().empty());
+
+    program.Exit();
+    EXPECT_EQ(g_updateNum, 0);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "analysis/tabular/CWaveformTabularView.h"
 #include "app/frame/CChildFrame.h"
 #include "shared/SharedState.h"
-#include "tests/app/CSimulatedProgram.h"
+#include "tests/app/CSimulatedRun.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,9 @@ bool ListsRecord(const CWaveformTabularView& view, const WaveformGenerator& sine
 }
 
 TEST(TabularEndToEndTest, ALiveWindowListsTheSamplesOfTheSine) {
-    CSimulatedProgram program;
+    SimOptions options;
+    options.model = 8;
+    CSimulatedRun program(options);
     ASSERT_TRUE(program.Start());
     CChildFrame* window = program.NewWindow(QStringLiteral("WaveformTabular"));
     ASSERT_NE(window, nullptr);
@@ -71,6 +73,9 @@ TEST(TabularEndToEndTest, ALiveWindowListsTheSamplesOfTheSine) {
     }
     EXPECT_EQ(grid.GetTextMatrix(2, 0), "1");
     EXPECT_TRUE(program.Dialogs().Texts().empty());
+
+    program.Exit();
+    EXPECT_EQ(g_updateNum, 0);
 }
 
 } // namespace
