@@ -1,5 +1,6 @@
 // The power-spectrum window from record to pixels, against the plain way measured in the
-// same run (the plain way computes the spectrum and draws both plots in every paint):
+// same run (the plain way computes the spectrum and draws both plots in every paint, the
+// input curve as a line through every sample; both ways copy the record once):
 // - one record of n samples in a shown panel: the copy, the spectrum, both plots' pictures
 //   and the paint that follows (record to finished paint);
 // - the same record followed by four more paints without a new record (the window
@@ -8,10 +9,14 @@
 #include "analysis/spectrum/CFFTView.h"
 #include "analysis/spectrum/CPowerSpectrumPanelDlg.h"
 #include "analysis/spectrum/CYTView.h"
+#include "platform/qt/CDC.h"
 #include "shared/SharedState.h"
 
 #include <QApplication>
 #include <QByteArray>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
 
 #include <benchmark/benchmark.h>
 
@@ -79,14 +84,37 @@ private:
     std::vector<unsigned char> m_ch2;
 };
 
-// A paint the plain way: the spectrum and both plots' pictures made again, then the paint.
-void PlainPaint(CPowerSpectrumPanelDlg& panel) {
+// The input curve the plain way: a line through every sample.
+void DrawEveryPoint(const CSpectrumComputation& computation, QImage& image) {
+    const int n = computation.GetSampleCount();
+    const std::int8_t* samples = computation.GetInputSamples();
+    const double xs = 2500.0 / n;
+    QPolygonF curve;
+    curve.append(QPointF(0, 100 - samples[0]));
+    for (int i = 0; i < n; ++i) {
+        if (samples[i] >= -100 && samples[i] <= 100) {
+            curve.append(QPointF(static_cast<int>(i * xs), 100 - samples[i]));
+        }
+    }
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    CDC dc = CDC::ForImage(painter, image);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(2500, 200);
+    dc.SetViewportExt(450, 100);
+    painter.setPen(QPen(Qt::red, 0));
+    painter.drawPolyline(dc.LPtoDPTransform().map(curve));
+}
+
+// A paint the plain way: the spectrum computed, the input curve drawn through every sample
+// and the spectrum plot's picture made again, then the paint.
+void PlainPaint(CPowerSpectrumPanelDlg& panel, QImage& input) {
     const CSpectrumComputation& computation = panel.Computation();
     const SpectrumScales& scales = computation.GetSpectrumScales();
     benchmark::DoNotOptimize(
         ComputeSpectrumOrdinates(computation.GetInputSamples(), computation.GetSampleCount(),
                                  scales.windowType, scales.referenceDb, scales.dbPerDiv));
-    panel.InputPlot().Redraw();
+    DrawEveryPoint(computation, input);
     panel.SpectrumPlot().Redraw();
     panel.repaint();
 }
@@ -108,11 +136,12 @@ void RecordThenPaints(benchmark::State& state, int repaints) {
     CPowerSpectrumPanelDlg panel(n, nullptr);
     panel.show();
     QApplication::processEvents();
+    QImage input(CGraphView::kWindowWidth, CYTView::kHeight, QImage::Format_RGB32);
     const double referenceMs = TimeOf(
         [&] {
             panel.OnNewData();
             for (int i = 0; i <= repaints; ++i) {
-                PlainPaint(panel);
+                PlainPaint(panel, input);
             }
         },
         kReferenceRuns);

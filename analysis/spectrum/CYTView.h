@@ -9,6 +9,10 @@
 
 #include "analysis/spectrum/CGraphView.h"
 
+#include <QPolygonF>
+
+#include <cstdint>
+
 class CYTView : public CGraphView {
 public:
     static constexpr int kHeight = 100; // pixels
@@ -20,6 +24,11 @@ public:
     // minus 100 are left out, the line running on from the last drawn one); the time and
     // amplitude ticks, labels and titles.
     void DrawSignal(CDC* plot, CDC* label, const CRect& rect, const PlotPlace& place) const;
+    // The curve of n samples in plot units offset by (c, d): from (c, 100 - s0) through
+    // each sample i within plus or minus 100 at (trunc(i x 2500 / n + c), 100 - s + d), with
+    // the samples that share a plot x kept as their first, lowest, highest and last, which
+    // the line covers alike.
+    static QPolygonF Curve(const std::int8_t* samples, int n, int c, int d);
     void DrawPlot(CDC* plot, CDC* label, const CRect& rect, const PlotPlace& place) const override {
         DrawSignal(plot, label, rect, place);
     }

@@ -8,6 +8,7 @@
 #include "analysis/spectrum/CSpectrumInputDlg.h"
 #include "analysis/spectrum/CSpectrumWindowDlg.h"
 #include "analysis/spectrum/CYTView.h"
+#include "platform/qt/CDC.h"
 #include "shared/SharedState.h"
 #include "tests/analysis/arithmetic/SharedRecordFixture.h"
 
@@ -15,15 +16,19 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPolygonF>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
+#include <random>
 #include <vector>
 
 namespace {
@@ -225,6 +230,79 @@ TEST_F(CPowerSpectrumPanelTest, NoSamplesAndZeroDecibelsPerDivisionDrawWithoutFa
     EXPECT_EQ(panel.SampleCount(), 0);
     EXPECT_EQ(CountOf(panel.InputPlot().Bitmap(), kRed), 0);
     EXPECT_FALSE(panel.PageImage(false).isNull());
+}
+
+// The input curve through every sample, as a line drawn point after point would run.
+QPolygonF EveryPoint(const std::vector<std::int8_t>& samples, int c, int d) {
+    const int n = static_cast<int>(samples.size());
+    const double xs = 2500.0 / n;
+    QPolygonF curve;
+    curve.append(QPointF(c, d + 100 - samples[0]));
+    for (int i = 0; i < n; ++i) {
+        const int s = samples[static_cast<std::size_t>(i)];
+        if (s >= -100 && s <= 100) {
+            curve.append(QPointF(static_cast<int>(i * xs + c), d + 100 - s));
+        }
+    }
+    return curve;
+}
+
+// A curve drawn as the input plot draws it: 2500 x 200 plot units onto 450 x 100 pixels.
+QImage Drawn(const QPolygonF& curve) {
+    QImage image(455, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    CDC dc = CDC::ForImage(painter, image);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(2500, 200);
+    dc.SetViewportExt(450, 100);
+    painter.setPen(QPen(QColor(255, 0, 0), 0));
+    painter.drawPolyline(dc.LPtoDPTransform().map(curve));
+    return image;
+}
+
+// Whether two pictures of a curve are alike: the rasteriser may end a line one pixel apart
+// where a run turns back, so at most one pixel in 5000 differs, and each such pixel has a
+// neighbour of its colour in the other picture.
+bool DrawnAlike(const QImage& a, const QImage& b) {
+    int differ = 0;
+    const auto near = [](const QImage& image, int x, int y, QRgb color) {
+        for (const QPoint step : {QPoint(0, -1), QPoint(0, 1), QPoint(-1, 0), QPoint(1, 0)}) {
+            const QPoint at = QPoint(x, y) + step;
+            if (image.rect().contains(at) && image.pixel(at) == color) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) == b.pixel(x, y)) {
+                continue;
+            }
+            ++differ;
+            if (!near(b, x, y, a.pixel(x, y)) || !near(a, x, y, b.pixel(x, y))) {
+                return false;
+            }
+        }
+    }
+    return differ * 5000 <= a.width() * a.height();
+}
+
+TEST(InputCurve, DrawsAsTheLineThroughEverySample) {
+    std::mt19937 random(18);
+    for (const int n : {1, 777, 3200, 40000, 1 << 20}) {
+        // A noisy sine of 130 counts: its peaks leave gaps beyond 100.
+        std::normal_distribution<double> noise(0, 6);
+        std::vector<std::int8_t> samples(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            samples[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(std::clamp(
+                std::lround(120 * std::sin(2 * M_PI * i * 7.3 / n) + noise(random)), -128L, 127L));
+        }
+        const QPolygonF curve = CYTView::Curve(samples.data(), n, 0, 0);
+        EXPECT_LE(curve.size(), 4 * 2500 + 1);
+        EXPECT_TRUE(DrawnAlike(Drawn(curve), Drawn(EveryPoint(samples, 0, 0)))) << n;
+    }
 }
 
 } // namespace
