@@ -14,10 +14,12 @@ bool PositionTakesBin(int i) {
 }
 
 int SpectrumOrdinate(int binDb, int referenceDb, int dbPerDiv) {
-    const int perDiv = dbPerDiv == 0 ? 1 : dbPerDiv;
-    const int level = std::max(binDb - referenceDb, kSpectrumFloorDb);
-    const int y = kSpectrumPlotHeight / 2 - level * 25 / perDiv;
-    return std::clamp(y, 0, kSpectrumPlotHeight);
+    // 64 bits: a damaged file may hold any reference level and dB per division.
+    const std::int64_t perDiv = dbPerDiv == 0 ? 1 : dbPerDiv;
+    const std::int64_t level =
+        std::max<std::int64_t>(std::int64_t{binDb} - referenceDb, kSpectrumFloorDb);
+    const std::int64_t y = kSpectrumPlotHeight / 2 - level * 25 / perDiv;
+    return static_cast<int>(std::clamp<std::int64_t>(y, 0, kSpectrumPlotHeight));
 }
 
 SpectrumOrdinates ComputeSpectrumOrdinates(const std::int8_t* samples, int count, int windowType,

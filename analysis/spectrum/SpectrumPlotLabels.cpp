@@ -1,6 +1,7 @@
 #include "analysis/spectrum/SpectrumPlotLabels.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
@@ -123,7 +124,9 @@ std::vector<std::string> AmplitudeLabels(int probeIndex, int voltIndex, int mvPe
 std::vector<std::string> LevelLabels(int referenceDb, int dbPerDiv) {
     std::vector<std::string> labels;
     for (int i = 0; i <= 8; ++i) {
-        labels.push_back(std::to_string(referenceDb + (i - 4) * dbPerDiv));
+        // 64 bits: a damaged file may hold any level and step.
+        labels.push_back(
+            std::to_string(std::int64_t{referenceDb} + (i - 4) * std::int64_t{dbPerDiv}));
     }
     return labels;
 }

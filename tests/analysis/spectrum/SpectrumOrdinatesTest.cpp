@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -48,6 +49,10 @@ TEST(SpectrumOrdinates, LevelsMapToPlotRowsAndClamp) {
         {47, -20, 5, 0},    // far above the top clamps to 0
         {-1, 0, 3, 108},    // -25 / 3 truncates toward zero
         {30, 40, 0, 200},   // 0 dB/div counts as 1 and clamps, no division by zero
+        // A damaged file's extremes: no overflow.
+        {-70, std::numeric_limits<int>::min(), 1, 0},
+        {-70, std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 100},
+        {40, -2'000'000'000, -1, 200},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SpectrumOrdinate(c.bin, c.reference, c.perDiv), c.y)

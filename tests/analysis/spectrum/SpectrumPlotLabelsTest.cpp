@@ -46,6 +46,8 @@ TEST(SpectrumPlotLabels, FrequencyAndLevelLabels) {
     EXPECT_EQ(frequency[10], "12.5M");
     EXPECT_EQ(LevelLabels(-20, 5),
               (Labels{"-40", "-35", "-30", "-25", "-20", "-15", "-10", "-5", "0"}));
+    // A damaged file's extremes read as they are, without overflow.
+    EXPECT_EQ(LevelLabels(2'000'000'000, 1'000'000'000)[8], "6000000000");
 }
 
 TEST(SpectrumPlotLabels, IndicesOutOfRangeShowBareNumbers) {
