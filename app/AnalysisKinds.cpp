@@ -4,10 +4,12 @@
 #include "analysis/measurement/MeasurementKind.h"
 #include "analysis/spectrum/PowerSpectrumKind.h"
 #include "analysis/tabular/TabularKind.h"
+#include "bus/window/BusKind.h"
 
 namespace {
 
 const AnalysisKind* const kKinds[] = {
+    &kBusKind,
     &kArithmeticKind,
     &kPowerSpectrumKind,
     &kMeasurementKind,

@@ -37,6 +37,7 @@ constexpr int IDD_PROPERTY = 186;
 constexpr int IDD_PROPERTIES = 244;
 constexpr int IDD_OPTIONS = 246;
 constexpr int IDD_VIRTUAL_KEYBOARD = 273;
+constexpr int IDD_BUS_PROPERTY = 310;
 
 // Controls shared by dialogs.
 constexpr int IDOK = 1;
@@ -201,5 +202,25 @@ constexpr int IDC_SPIN = 1024;
 constexpr int IDC_COARSE = 1025;
 constexpr int IDC_FINE = 1026;
 } // namespace PropertyDlg
+
+// Controls of the bus window's colour dialog (310). The group boxes and labels have ids
+// of our own.
+namespace BusPropertyDlg {
+constexpr int IDC_APPLY = 1093;
+constexpr int IDC_INPUT_BACK = 1094;
+constexpr int IDC_ANALYSE_BACK = 1095;
+constexpr int IDC_CH1 = 1096;
+constexpr int IDC_RES1 = 1097;
+constexpr int IDC_CH2 = 1098;
+constexpr int IDC_RES2 = 1099;
+constexpr int IDC_GROUP_BACKGROUND = 1601;
+constexpr int IDC_GROUP_WAVE = 1602;
+constexpr int IDC_LABEL_INPUT = 1603;
+constexpr int IDC_LABEL_ANALYSE = 1604;
+constexpr int IDC_LABEL_CH1 = 1605;
+constexpr int IDC_LABEL_RES1 = 1606;
+constexpr int IDC_LABEL_CH2 = 1607;
+constexpr int IDC_LABEL_RES2 = 1608;
+} // namespace BusPropertyDlg
 
 } // namespace ResourceIds

@@ -60,6 +60,13 @@ void CInputView::OnInitialUpdate() {
     Redraw();
 }
 
+void CInputView::TakeRecordCursors() {
+    for (int i = 0; i < 2; ++i) {
+        m_pCursor[i]->set_curpt(m_data.m_ptCursor[i]);
+    }
+    update();
+}
+
 void CInputView::DrawInputs(QPainter& painter, const QRect& rc) const {
     painter.fillRect(rc, ToQColor(m_data.m_crBack));
     DrawPaneGrid(painter, rc, 4, 10, false, kGridColor);

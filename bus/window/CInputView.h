@@ -41,6 +41,8 @@ public:
     void SetDataLength(int n);
     // Takes the pane's present size: grid spacing and the cursors' grab rectangles.
     void OnInitialUpdate();
+    // The cursor objects take the cursor positions of the record (after a file was read).
+    void TakeRecordCursors();
     // Re-plots the traces and repaints.
     void Redraw();
     // Draws grid and traces of the record into rc of any painter.

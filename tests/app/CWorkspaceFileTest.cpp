@@ -19,6 +19,8 @@
 #include "app/CWaveApp.h"
 #include "app/frame/CChildFrame.h"
 #include "app/resources/ResourceIds.h"
+#include "bus/window/BusKind.h"
+#include "bus/window/CAnalyse_BusView.h"
 #include "display/CYTSheetView.h"
 #include "display/YTSheetWindow.h"
 #include "platform/CArchive.h"
@@ -400,6 +402,32 @@ TEST_F(CWorkspaceFileTest, ATabularWindowComesBackWithItsSourcePageTextsAndPairs
     // From the source on, the record comes back byte for byte.
     const auto sourceAt = tabularAt - saved.begin() + 10 + 20 + 16;
     EXPECT_TRUE(std::equal(saved.begin() + sourceAt, saved.end(), again.begin() + sourceAt));
+}
+
+TEST_F(CWorkspaceFileTest, ABusWindowComesBackWithItsRecordAndSettings) {
+    const AnalysisContext context{m_app.Resources(), Frame().LinkControl(), &Frame()};
+    Frame().AddChildWindow(CreateAnalysisWindow(kBusKind, context, CString()));
+    QCoreApplication::processEvents();
+    auto& view = dynamic_cast<CAnalyse_BusView&>(
+        *static_cast<CChildFrame*>(Frame().MdiArea().activeSubWindow())->GetActiveView());
+    view.m_dRulerEnd = 7000.0;
+    view.m_crTag[CAnalyse_BusView::kTagRes2] = RGB(1, 2, 3);
+    const int samples = view.SampleCount();
+    const std::string path = Path("bus.wrk");
+    ASSERT_TRUE(Workspace().Write(path.c_str(), "bus.wrk"));
+    const Bytes saved = Contents(path);
+
+    Workspace().OnCloseWorkspace();
+    ASSERT_TRUE(Windows().empty());
+    ASSERT_TRUE(OpenPlaced(path));
+    ASSERT_EQ(Windows().size(), 1u);
+    auto& restored =
+        dynamic_cast<CAnalyse_BusView&>(*static_cast<CChildFrame*>(Windows()[0])->GetActiveView());
+    EXPECT_EQ(restored.SampleCount(), samples);
+    EXPECT_DOUBLE_EQ(restored.m_dRulerEnd, 7000.0);
+    EXPECT_EQ(restored.m_crTag[CAnalyse_BusView::kTagRes2], RGB(1, 2, 3));
+    ASSERT_TRUE(Workspace().Write(Path("again.wrk").c_str(), "bus.wrk"));
+    EXPECT_EQ(Contents(Path("again.wrk")).size(), saved.size());
 }
 
 TEST_F(CWorkspaceFileTest, SheetsInEveryStateTheySaveOpenAgain) {

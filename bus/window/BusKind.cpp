@@ -1,0 +1,49 @@
+#include "bus/window/BusKind.h"
+
+#include "app/resources/ResourceIds.h"
+#include "bus/window/CAnalyse_BusView.h"
+#include "bus/window/CBusFile.h"
+#include "link/LinkMessages.h"
+
+namespace {
+
+using namespace ResourceIds;
+
+constexpr int kContextMenu[] = {
+    ID_VIEW_PROPERTIES, 0, ID_FILE_SAVE, ID_FILE_EXPORT, ID_FILE_PRINT_BW, ID_HELP_TOPICS};
+
+// The number of the next new bus window of the run.
+int s_nNextWindow = 1;
+
+std::unique_ptr<CAnalysisView> MakeView(CChildFrame& frame, const AnalysisContext& context) {
+    return std::make_unique<CAnalyse_BusView>(frame, context);
+}
+
+std::unique_ptr<IAnalysisRecord> MakeRecord() {
+    return std::make_unique<CBusFile>();
+}
+
+} // namespace
+
+const AnalysisKind kBusKind = {
+    .templateId = IDR_ANALYSE_BUS,
+    .docName = "AnalyseBus",
+    .titlePrefix = "Bus_",
+    .extension = ".bus",
+    .saveFilter = "Bus File(*.bus)|*.bus|All Files(*.*)|*.*|",
+    .initialName = "*.bus",
+    .linkKind = LinkViewKind::Bus,
+    .newDataMessage = WM_BUS_NEWDATA,
+    .workspaceTag = 6,
+    .contextMenuId = IDR_BUS_CONTEXT_MENU,
+    .contextMenu = kContextMenu,
+    .progressFirst = false,
+    .setsPreviewFlag = false,
+    .setsPrintFlag = false,
+    .saveAsInView = true,
+    .dialogSetsFileFlag = false,
+    .titleCounter = &s_nNextWindow,
+    .makeView = MakeView,
+    .makeRecord = MakeRecord,
+    .closesAtOnce = true,
+};

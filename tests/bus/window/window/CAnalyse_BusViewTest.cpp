@@ -1,0 +1,285 @@
+// The bus window in its frame: a new window and its layout, live records decoded between
+// the cursors, thresholds, rulers and tags, the colour dialog, the settings area, the .bus
+// file in both directions, a loaded file's own samples per division and thresholds, and
+// damaged files.
+#include "bus/window/CAnalyse_BusView.h"
+
+#include "app/resources/ResourceIds.h"
+#include "bus/BusMessages.h"
+#include "bus/window/BusKind.h"
+#include "bus/window/CAnalyseView.h"
+#include "bus/window/CBusPropertyDlg.h"
+#include "bus/window/CInputView.h"
+#include "link/LinkMessages.h"
+#include "platform/CWindowService.h"
+#include "platform/qt/CCmdUI.h"
+#include "platform/qt/CWindowRegistry.h"
+#include "shared/SharedState.h"
+#include "tests/analysis/frame/AnalysisTestSupport.h"
+#include "tests/bus/BusTestSupport.h"
+
+#include <QFrame>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ResourceIds;
+using Bytes = std::vector<unsigned char>;
+
+constexpr int kLength = 1600; // 16 divisions of 100 samples
+
+const std::vector<I2CTransaction> kTraffic = {
+    I2CTransaction::Write(0x5A, {0x3C, 0x81}),
+    I2CTransaction::Read(0x21, {0x10}),
+};
+
+std::vector<unsigned char> Bytes8(const std::vector<signed char>& samples) {
+    return {samples.begin(), samples.end()};
+}
+
+BusRecord Traffic() {
+    return BusTrafficGenerator(IdealLines()).I2C(kTraffic, I2CTiming{}, kLength);
+}
+
+class CAnalyse_BusViewTest : public CAnalysisWindowTest {
+protected:
+    CAnalyse_BusViewTest() {
+        std::lock_guard lock(g_csLock);
+        g_wfmParam.llVoltDiv[0] = 1000000;
+        g_wfmParam.llVoltDiv[1] = 1000000;
+        g_wfmParam.fTimeDiv = kI2CTimeBase;
+        g_wfmParam.sZeroLevel[0] = 0;
+        g_wfmParam.sZeroLevel[1] = 0;
+        WaveDots = kTestWaveDots;
+    }
+    CAnalyse_BusView& Bus(QWidget& window) {
+        return dynamic_cast<CAnalyse_BusView&>(AnalysisViewOf(window));
+    }
+    std::unique_ptr<QWidget> NewWindow() {
+        std::unique_ptr<QWidget> window = Open(kBusKind);
+        EXPECT_NE(window, nullptr);
+        window->resize(1000, 800);
+        window->show();
+        Bus(*window).OnInitialUpdate();
+        return window;
+    }
+    void NewRecord(CAnalyse_BusView& view) {
+        ASSERT_TRUE(CWindowService::Post(view.GetSafeHwnd(), WM_BUS_NEWDATA));
+        PumpEvents();
+    }
+    void SendText(HWND target, unsigned int message, std::uintptr_t wParam, const char* text) {
+        CString value(text);
+        CWindowRegistry::Instance().Send(target, message, wParam,
+                                         reinterpret_cast<std::intptr_t>(&value));
+    }
+    // The whole record between the cursors, as typed times.
+    void SelectWholeRecord(CAnalyse_BusView& view) {
+        SendText(view.InputView().GetSafeHwnd(), WM_BUS_SETCURSOR1, 0, "0");
+        SendText(view.InputView().GetSafeHwnd(), WM_BUS_SETCURSOR2, 0, "1e12");
+        PumpEvents();
+    }
+    Bytes SaveAs(QWidget& window, const char* name) {
+        m_dialogs.QueueFile(Path(name).c_str());
+        Bus(window).OnFileSaveAs();
+        return FileContents(Path(name));
+    }
+    std::vector<std::string> BoxTexts(CAnalyse_BusView& view) {
+        std::vector<std::string> texts;
+        for (const tagFrameBox& box : view.AnalyseView().Analysis().Boxes()) {
+            texts.push_back(box.strText.str());
+        }
+        return texts;
+    }
+
+    BusRecord m_traffic = Traffic();
+    CTestChannels m_channels{Bytes8(m_traffic.data), Bytes8(m_traffic.clock)};
+};
+
+const std::vector<std::string> kBoxes = {"Addr:5A", "Data:3C", "Data:81", "T",
+                                         "Addr:21", "Data:10", "T"};
+
+} // namespace
+
+TEST_F(CAnalyse_BusViewTest, ANewWindowIsLaidOutAsTheExample) {
+    const std::unique_ptr<QWidget> window = NewWindow();
+    CAnalyse_BusView& view = Bus(*window);
+    EXPECT_EQ(std::string(view.GetTitle()).rfind("Bus_", 0), 0u);
+    const tagBusLayout& layout = view.Layout();
+    const int w = window->width();
+    const int h = window->height() - 60;
+    EXPECT_EQ(layout.rcInput, LayOutBusWindow(w, h).rcInput);
+    EXPECT_EQ(view.InputView().size(), QSize(layout.rcInput.Width(), layout.rcInput.Height()));
+    EXPECT_EQ(view.AnalyseView().width(), std::max(w - 297, 647));
+    EXPECT_EQ(view.SettingsArea().geometry().width(), 207);
+    EXPECT_EQ(view.SettingsArea().geometry().height(), 494);
+    EXPECT_FALSE(view.TagImage(CAnalyse_BusView::kTagCH1).isNull());
+    EXPECT_EQ(view.BufferCapacity(), kLength);
+}
+
+TEST_F(CAnalyse_BusViewTest, ALiveRecordIsDecodedBetweenTheCursors) {
+    const std::unique_ptr<QWidget> window = NewWindow();
+    CAnalyse_BusView& view = Bus(*window);
+    view.StartUpdate();
+    NewRecord(view);
+    EXPECT_EQ(view.SampleCount(), kLength);
+    EXPECT_TRUE(view.AnalyseView().Analysis().Frames().empty()); // the window starts empty
+    SelectWholeRecord(view);
+    EXPECT_EQ(BoxTexts(view), kBoxes);
+    EXPECT_EQ(I2CText(view.AnalyseView().Analysis().Frames()), ExpectedI2C(kTraffic));
+    // A longer record than the buffers is cut to them.
+    {
+        std::lock_guard lock(g_csLock);
+        waveDataLen = kLength * 2;
+    }
+    NewRecord(view);
+    EXPECT_EQ(view.SampleCount(), kLength);
+    view.StopUpdate();
+}
+
+TEST_F(CAnalyse_BusViewTest, ThresholdTextsRulersAndTags) {
+    const std::unique_ptr<QWidget> window = NewWindow();
+    CAnalyse_BusView& view = Bus(*window);
+    const HWND analyse = view.AnalyseView().GetSafeHwnd();
+    SendText(analyse, WM_BUS_SETPARAM, BUS_PARAM_POS_THRESHOLD, "-200mV");
+    EXPECT_DOUBLE_EQ(view.m_dPositiveThreshold, 200000.0);
+    EXPECT_EQ(view.m_nThresholdSign[1], 0);
+    EXPECT_EQ(view.m_nThresholdMode, 1);
+    const tagThresholdSettings& digitizer = view.AnalyseView().Analysis().m_thresholds;
+    EXPECT_EQ(digitizer.nMode, 1);
+    EXPECT_EQ(digitizer.nSign[1], 0);
+    EXPECT_DOUBLE_EQ(digitizer.dPositiveThreshold, 200000.0);
+    SendText(analyse, WM_BUS_SETPARAM, BUS_PARAM_NEG_THRESHOLD, "3");
+    EXPECT_DOUBLE_EQ(view.m_dNegativeThreshold, 0.0);
+    EXPECT_EQ(view.m_nThresholdSign[0], 1);
+    SendText(analyse, WM_BUS_SETPARAM, BUS_PARAM_THRESHOLD_MODE, "0");
+    EXPECT_EQ(digitizer.nMode, 0);
+
+    SendText(view.GetSafeHwnd(), WM_BUS_SETRULEREND, 0, "2000");
+    SendText(view.GetSafeHwnd(), WM_BUS_SETRULERSTART, 0, "1000.5");
+    EXPECT_DOUBLE_EQ(view.m_dRulerStart, 1000.5);
+    EXPECT_DOUBLE_EQ(view.m_dRulerEnd, 2000.0);
+
+    SendText(view.GetSafeHwnd(), WM_BUS_SETTAGCOLOR, RGB(1, 2, 3), "Res2");
+    EXPECT_EQ(view.m_crTag[CAnalyse_BusView::kTagRes2], RGB(1, 2, 3));
+    EXPECT_EQ(view.TagImage(CAnalyse_BusView::kTagRes2).pixelColor(12, 2), QColor(1, 2, 3));
+    view.AnalyseView().Analysis().SetParam(BUS_PARAM_BUS_NAME, "CAN");
+    SendText(view.GetSafeHwnd(), WM_BUS_SETTAGCOLOR, RGB(9, 9, 9), "Res2");
+    EXPECT_EQ(view.m_crTag[CAnalyse_BusView::kTagRes2], RGB(1, 2, 3));
+}
+
+TEST_F(CAnalyse_BusViewTest, TheColourDialogAppliesItsOwnColours) {
+    const std::unique_ptr<QWidget> window = NewWindow();
+    CAnalyse_BusView& view = Bus(*window);
+    m_dialogs.QueueColor(RGB(0, 0, 90));
+    view.PropertyDlg().PickColor(CBusPropertyDlg::kAnalyseBack);
+    view.PropertyDlg().SendColors();
+    EXPECT_EQ(view.m_crTag[CAnalyse_BusView::kTagRes1], RGB(246, 0, 0));
+    EXPECT_EQ(view.AnalyseView().Analysis().m_crRes1, RGB(246, 0, 0));
+    EXPECT_EQ(view.AnalyseView().Analysis().m_crBack, RGB(0, 0, 90));
+    EXPECT_EQ(view.InputView().Data().m_crBack, RGB(0, 0, 0));
+    EXPECT_EQ(view.InputView().Data().m_crCH2, RGB(0, 206, 206));
+}
+
+TEST_F(CAnalyse_BusViewTest, TheSettingsAreaToggleGivesItsRoomToTheAnalysePane) {
+    const std::unique_ptr<QWidget> window = NewWindow();
+    CAnalyse_BusView& view = Bus(*window);
+    CCmdUI ui(ID_VIEW_SETTINGS_AREA);
+    ASSERT_TRUE(view.OnUpdateCommand(ID_VIEW_SETTINGS_AREA, ui));
+    EXPECT_TRUE(ui.IsChecked());
+    ASSERT_TRUE(view.OnCommand(ID_VIEW_SETTINGS_AREA));
+    EXPECT_FALSE(view.SettingsArea().isVisible());
+    EXPECT_EQ(view.AnalyseView().width(), view.InputView().width());
+    ASSERT_TRUE(view.OnCommand(ID_VIEW_SETTINGS_AREA));
+    EXPECT_TRUE(view.SettingsArea().isVisible());
+    EXPECT_EQ(view.AnalyseView().width(), window->width() - 297);
+}
+
+TEST_F(CAnalyse_BusViewTest, TheBusFileReopensByteForByteAndDecodesWithItsOwnDivisions) {
+    const std::unique_ptr<QWidget> window = NewWindow();
+    CAnalyse_BusView& view = Bus(*window);
+    NewRecord(view);
+    SelectWholeRecord(view);
+    SendText(view.AnalyseView().GetSafeHwnd(), WM_BUS_SETPARAM, BUS_PARAM_POS_THRESHOLD, "0v");
+    SendText(view.AnalyseView().GetSafeHwnd(), WM_BUS_SETPARAM, BUS_PARAM_THRESHOLD_MODE, "0");
+    SendText(view.GetSafeHwnd(), WM_BUS_SETRULEREND, 0, "64000");
+    PumpEvents();
+    ASSERT_EQ(BoxTexts(view), kBoxes);
+    const Bytes saved = SaveAs(*window, "a.bus");
+    ASSERT_GT(saved.size(), 84u + 48u + 2u * kLength);
+
+    WaveDots = 3; // the live link's setting no longer fits the file's record
+    const std::unique_ptr<QWidget> reopened = Open(kBusKind, Path("a.bus").c_str());
+    ASSERT_NE(reopened, nullptr);
+    PumpEvents();
+    CAnalyse_BusView& copy = Bus(*reopened);
+    EXPECT_EQ(std::string(copy.GetTitle()), Path("a.bus"));
+    EXPECT_EQ(copy.SampleCount(), kLength);
+    EXPECT_EQ(copy.AnalyseView().Analysis().m_nWaveDots, kLength / 16);
+    EXPECT_EQ(BoxTexts(copy), kBoxes);
+    EXPECT_DOUBLE_EQ(copy.m_dRulerEnd, 64000.0);
+    // Everything after the frame's rectangle comes back byte for byte.
+    const Bytes again = SaveAs(*reopened, "b.bus");
+    ASSERT_EQ(again.size(), saved.size());
+    EXPECT_TRUE(std::equal(again.begin() + 16, again.end(), saved.begin() + 16));
+}
+
+TEST_F(CAnalyse_BusViewTest, ALoadedFilesThresholdsReachTheDigitizer) {
+    const std::unique_ptr<QWidget> window = NewWindow();
+    CAnalyse_BusView& view = Bus(*window);
+    NewRecord(view);
+    SendText(view.AnalyseView().GetSafeHwnd(), WM_BUS_SETPARAM, BUS_PARAM_POS_THRESHOLD, "1.5V");
+    SaveAs(*window, "t.bus");
+    const std::unique_ptr<QWidget> reopened = Open(kBusKind, Path("t.bus").c_str());
+    ASSERT_NE(reopened, nullptr);
+    const tagThresholdSettings& digitizer = Bus(*reopened).AnalyseView().Analysis().m_thresholds;
+    EXPECT_EQ(digitizer.nMode, 1);
+    EXPECT_DOUBLE_EQ(digitizer.dPositiveThreshold, 1500000.0);
+}
+
+TEST_F(CAnalyse_BusViewTest, DamagedFilesOpenNoWindow) {
+    const std::unique_ptr<QWidget> window = NewWindow();
+    NewRecord(Bus(*window));
+    const Bytes good = SaveAs(*window, "good.bus");
+    ASSERT_GT(good.size(), 140u);
+    struct Damage {
+        const char* name;
+        std::size_t at;
+        unsigned char value;
+        std::size_t cut; // bytes kept, or 0 for all
+    };
+    const Damage damages[] = {
+        {"count above capacity", 84 + 12 + 1, 0x7F, 0},
+        {"negative count", 84 + 12 + 3, 0x80, 0},
+        {"cut in the samples", 0, 0, 84 + 48 + 100},
+        {"cut in the texts", 0, 0, good.size() - 3},
+    };
+    for (const Damage& damage : damages) {
+        Bytes bytes = good;
+        if (damage.cut != 0) {
+            bytes.resize(damage.cut);
+        } else {
+            bytes[damage.at] = damage.value;
+        }
+        WriteFileContents(Path("bad.bus"), bytes);
+        EXPECT_EQ(Open(kBusKind, Path("bad.bus").c_str()), nullptr) << damage.name;
+    }
+    Bytes trailing = good;
+    trailing.push_back(0);
+    WriteFileContents(Path("bad.bus"), trailing);
+    EXPECT_EQ(Open(kBusKind, Path("bad.bus").c_str()), nullptr);
+    EXPECT_EQ(m_dialogs.MessageBoxes().size(), std::size(damages) + 1);
+}
+
+TEST_F(CAnalyse_BusViewTest, FileCloseClosesAtOnceAndTheMenuNamesTheKind) {
+    EXPECT_TRUE(kBusKind.closesAtOnce);
+    EXPECT_EQ(kBusKind.workspaceTag, 6);
+    EXPECT_STREQ(kBusKind.docName, "AnalyseBus");
+    EXPECT_STREQ(kBusKind.extension, ".bus");
+    EXPECT_EQ(kBusKind.templateId, 129);
+}
