@@ -73,6 +73,7 @@ TEST(TabularEndToEndTest, ALiveWindowListsTheSamplesOfTheSine) {
     }
     EXPECT_EQ(grid.GetTextMatrix(2, 0), "1");
     EXPECT_TRUE(program.Dialogs().Texts().empty());
+    SaveScreenshotIfAsked(program.Frame(), *window);
 
     program.Exit();
     EXPECT_EQ(g_updateNum, 0);
