@@ -62,7 +62,9 @@ CRect CGraphView::PlaceInParent() const {
 }
 
 void CGraphView::Redraw() {
-    m_bitmap = QImage(size(), QImage::Format_RGB32);
+    if (m_bitmap.size() != size()) {
+        m_bitmap = QImage(size(), QImage::Format_RGB32);
+    }
     m_bitmap.fill(Qt::white);
     {
         QPainter painter(&m_bitmap);
