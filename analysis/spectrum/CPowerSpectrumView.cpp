@@ -7,11 +7,13 @@
 #include "shared/SharedState.h"
 
 #include <QFrame>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace {
 
-// The frame around the panel: the panel lies 30 pixels below its top edge and 4 inside
-// its other edges.
+// The form scrolls inside the view when the window is smaller. The frame around the
+// panel: the panel lies 30 pixels below its top edge and 4 inside its other edges.
 constexpr int kTabLeft = 10;
 constexpr int kTabTop = 10;
 constexpr int kPanelTop = 30;
@@ -20,13 +22,20 @@ constexpr int kPanelSide = 4;
 } // namespace
 
 CPowerSpectrumView::CPowerSpectrumView(CChildFrame& frame, const AnalysisContext& context)
-    : CAnalysisView(kPowerSpectrumKind, frame, context), m_pTab(new QFrame(this)),
-      m_pPanel(new CPowerSpectrumPanelDlg(waveDataLen.load(), m_pTab)) {
+    : CAnalysisView(kPowerSpectrumKind, frame, context), m_pScroll(new QScrollArea(this)),
+      m_pTab(new QFrame), m_pPanel(new CPowerSpectrumPanelDlg(waveDataLen.load(), m_pTab)) {
+    auto* form = new QWidget;
+    m_pTab->setParent(form);
     m_pTab->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     m_pTab->setGeometry(kTabLeft, kTabTop, CPowerSpectrumPanelDlg::kWidth + 2 * kPanelSide,
                         CPowerSpectrumPanelDlg::kHeight + kPanelTop + kPanelSide);
     m_pPanel->move(kPanelSide, kPanelTop);
-    setMinimumSize(kTabLeft + m_pTab->width() + 10, kTabTop + m_pTab->height() + 10);
+    form->setFixedSize(kTabLeft + m_pTab->width() + 10, kTabTop + m_pTab->height() + 10);
+    m_pScroll->setFrameShape(QFrame::NoFrame);
+    m_pScroll->setWidget(form);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pScroll);
 }
 
 CPowerSpectrumView::~CPowerSpectrumView() = default;

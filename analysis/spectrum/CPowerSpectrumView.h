@@ -1,7 +1,7 @@
 // CPowerSpectrumView: the power-spectrum window's view in the analysis-window frame. It
-// holds the power-spectrum panel in a frame at (10, 10); while live each new record goes to
-// the panel after the progress display (a hidden window keeps the last record until it is
-// shown). Its file (.psm) and its workspace record (tag 4) are CPsmRecord. It prints the
+// holds the power-spectrum panel in a frame at (10, 10) of a form that scrolls when the
+// window is smaller; while live each new record goes to the panel after the progress
+// display (a hidden window keeps the last record until it is shown). Its file (.psm) and its workspace record (tag 4) are CPsmRecord. It prints the
 // panel's page under the common page header, tiled over as many pages across and down as
 // the page needs at the printer's resolution; each page shows its own tile.
 //
@@ -14,6 +14,7 @@
 
 class CPowerSpectrumPanelDlg;
 class QFrame;
+class QScrollArea;
 
 class CPowerSpectrumView : public CAnalysisView {
 public:
@@ -41,6 +42,7 @@ protected:
     bool OnNewRecord() override;
 
 private:
+    QScrollArea* m_pScroll; // the form: the frame with the panel
     QFrame* m_pTab;
     CPowerSpectrumPanelDlg* m_pPanel;
     int m_nColumns = 1; // pages across of the job that runs

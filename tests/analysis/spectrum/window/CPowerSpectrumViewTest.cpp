@@ -112,6 +112,12 @@ TEST_F(CPowerSpectrumViewTest, ANewWindowTakesEachRecordAndComputesItsSpectrum) 
     const auto ch1 = reinterpret_cast<const std::int8_t*>(m_channels.m_ch1.data());
     EXPECT_EQ(computation.GetOrdinates(), ComputeSpectrumOrdinates(ch1, 3200, WIN_HANNING, 0, 10));
 
+    // A window smaller than the form scrolls it.
+    window->resize(300, 200);
+    PumpEvents();
+    EXPECT_LT(view.height(), view.Panel().height());
+    EXPECT_TRUE(view.Panel().parentWidget()->parentWidget()->isVisible());
+
     view.SetDataLength(1000);
     EXPECT_EQ(view.BufferCapacity(), 1000);
     NewRecord(view);
