@@ -6,11 +6,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 namespace {
 
-constexpr double kMaxDevice = 10'000'000.0;
 // Points handed to the painter in one call.
 constexpr std::size_t kChunk = 512;
 // Points one column can add to the store.
@@ -28,13 +26,6 @@ CTracePainter::CTracePainter(QPainter& painter, std::vector<CPoint>& store, WFM_
     if (m_store.size() < kMinStore) {
         m_store.resize(kMinStore);
     }
-}
-
-long CTracePainter::ToPixel(double value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    return std::lround(std::clamp(value, -kMaxDevice, kMaxDevice));
 }
 
 void CTracePainter::Add(long column, long y) {

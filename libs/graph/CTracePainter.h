@@ -12,6 +12,8 @@
 #include "libs/graph/GraphTypes.h"
 #include "platform/CPoint.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -20,13 +22,24 @@ class QPainter;
 class CTracePainter {
 public:
     static constexpr std::size_t kMinStore = 1024;
+    static constexpr double kMaxDevice = 10'000'000.0;
 
     // Heights map to device rows as scaleY * y + offsetY.
     CTracePainter(QPainter& painter, std::vector<CPoint>& store, WFM_DISPLAY_STYLE style,
                   double scaleY, double offsetY);
 
-    // A device coordinate rounded to a pixel; values beyond ten million are clamped.
-    static long ToPixel(double value);
+    // A device coordinate rounded to a pixel, halves away from 0 (as std::lround); values
+    // beyond ten million are clamped, NaN gives 0. Inline: it runs for every point.
+    static long ToPixel(double value) {
+        if (std::isnan(value)) {
+            return 0;
+        }
+        const double clamped = std::clamp(value, -kMaxDevice, kMaxDevice);
+        // The fraction left by truncation is exact at these magnitudes.
+        const auto whole = static_cast<long>(clamped);
+        const double fraction = clamped - static_cast<double>(whole);
+        return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
+    }
 
     // The next point: its device column and its height.
     void Add(long column, long y);
