@@ -9,40 +9,40 @@
 #include "analysis/spectrum/CFFTView.h"
 #include "analysis/spectrum/CPowerSpectrumPanelDlg.h"
 #include "analysis/spectrum/CYTView.h"
-#include "platform/qt/CDC.h"
 #include "shared/SharedState.h"
+#include "tests/analysis/spectrum/EveryPointCurve.h"
 
 #include <QApplication>
 #include <QByteArray>
 #include <QImage>
-#include <QPainter>
-#include <QPolygonF>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <functional>
 #include <mutex>
 #include <vector>
 
 namespace {
 
-constexpr int kReferenceRuns = 3;
+constexpr int kReferenceRuns = 10;
 constexpr int kRepaints = 4;
 
-double Milliseconds(std::chrono::steady_clock::duration duration) {
-    return std::chrono::duration<double, std::milli>(duration).count();
+// Processor time of this process since start, milliseconds: both ways are timed on it,
+// so other programs on a busy machine do not tilt the ratio.
+double ProcessorMs(std::clock_t start) {
+    return 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
-// Mean time of one call of work, milliseconds.
+// Mean processor time of one call of work, milliseconds.
 double TimeOf(const std::function<void()>& work, int runs) {
-    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t start = std::clock();
     for (int i = 0; i < runs; ++i) {
         work();
     }
-    return Milliseconds(std::chrono::steady_clock::now() - start) / runs;
+    return ProcessorMs(start) / runs;
 }
 
 // The shared buffers hold one record of n samples: a sine of 400 samples a period on CH1,
@@ -84,28 +84,6 @@ private:
     std::vector<unsigned char> m_ch2;
 };
 
-// The input curve the plain way: a line through every sample.
-void DrawEveryPoint(const CSpectrumComputation& computation, QImage& image) {
-    const int n = computation.GetSampleCount();
-    const std::int8_t* samples = computation.GetInputSamples();
-    const double xs = 2500.0 / n;
-    QPolygonF curve;
-    curve.append(QPointF(0, 100 - samples[0]));
-    for (int i = 0; i < n; ++i) {
-        if (samples[i] >= -100 && samples[i] <= 100) {
-            curve.append(QPointF(static_cast<int>(i * xs), 100 - samples[i]));
-        }
-    }
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    CDC dc = CDC::ForImage(painter, image);
-    dc.SetMapMode(MM_ANISOTROPIC);
-    dc.SetWindowExt(2500, 200);
-    dc.SetViewportExt(450, 100);
-    painter.setPen(QPen(Qt::red, 0));
-    painter.drawPolyline(dc.LPtoDPTransform().map(curve));
-}
-
 // A paint the plain way: the spectrum computed, the input curve drawn through every sample
 // and the spectrum plot's picture made again, then the paint.
 void PlainPaint(CPowerSpectrumPanelDlg& panel, QImage& input) {
@@ -114,16 +92,16 @@ void PlainPaint(CPowerSpectrumPanelDlg& panel, QImage& input) {
     benchmark::DoNotOptimize(
         ComputeSpectrumOrdinates(computation.GetInputSamples(), computation.GetSampleCount(),
                                  scales.windowType, scales.referenceDb, scales.dbPerDiv));
-    DrawEveryPoint(computation, input);
+    DrawInputCurve(EveryPointCurve(computation.GetInputSamples(), computation.GetSampleCount()),
+                   input);
     panel.SpectrumPlot().Redraw();
     panel.repaint();
 }
 
-// Reports the mean time per iteration, the plain way's time and their ratio.
-void Report(benchmark::State& state, std::chrono::steady_clock::time_point start,
-            double referenceMs) {
+// Reports the mean processor time per iteration (ms), the plain way's and their ratio.
+void Report(benchmark::State& state, std::clock_t start, double referenceMs) {
     const double ms =
-        Milliseconds(std::chrono::steady_clock::now() - start) /
+        ProcessorMs(start) /
         static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["plain_ms"] = referenceMs;
     state.counters["ratio"] = ms > 0 ? referenceMs / ms : 0.0;
@@ -146,7 +124,7 @@ void RecordThenPaints(benchmark::State& state, int repaints) {
         },
         kReferenceRuns);
 
-    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t start = std::clock();
     for (auto _ : state) {
         panel.OnNewData();
         for (int i = 0; i <= repaints; ++i) {

@@ -11,6 +11,7 @@
 #include "platform/qt/CDC.h"
 #include "shared/SharedState.h"
 #include "tests/analysis/arithmetic/SharedRecordFixture.h"
+#include "tests/analysis/spectrum/EveryPointCurve.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -232,32 +233,10 @@ TEST_F(CPowerSpectrumPanelTest, NoSamplesAndZeroDecibelsPerDivisionDrawWithoutFa
     EXPECT_FALSE(panel.PageImage(false).isNull());
 }
 
-// The input curve through every sample, as a line drawn point after point would run.
-QPolygonF EveryPoint(const std::vector<std::int8_t>& samples, int c, int d) {
-    const int n = static_cast<int>(samples.size());
-    const double xs = 2500.0 / n;
-    QPolygonF curve;
-    curve.append(QPointF(c, d + 100 - samples[0]));
-    for (int i = 0; i < n; ++i) {
-        const int s = samples[static_cast<std::size_t>(i)];
-        if (s >= -100 && s <= 100) {
-            curve.append(QPointF(static_cast<int>(i * xs + c), d + 100 - s));
-        }
-    }
-    return curve;
-}
-
-// A curve drawn as the input plot draws it: 2500 x 200 plot units onto 450 x 100 pixels.
+// A curve as the input plot draws it.
 QImage Drawn(const QPolygonF& curve) {
     QImage image(455, 100, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    CDC dc = CDC::ForImage(painter, image);
-    dc.SetMapMode(MM_ANISOTROPIC);
-    dc.SetWindowExt(2500, 200);
-    dc.SetViewportExt(450, 100);
-    painter.setPen(QPen(QColor(255, 0, 0), 0));
-    painter.drawPolyline(dc.LPtoDPTransform().map(curve));
+    DrawInputCurve(curve, image);
     return image;
 }
 
@@ -301,7 +280,7 @@ TEST(InputCurve, DrawsAsTheLineThroughEverySample) {
         }
         const QPolygonF curve = CYTView::Curve(samples.data(), n, 0, 0);
         EXPECT_LE(curve.size(), 4 * 2500 + 1);
-        EXPECT_TRUE(DrawnAlike(Drawn(curve), Drawn(EveryPoint(samples, 0, 0)))) << n;
+        EXPECT_TRUE(DrawnAlike(Drawn(curve), Drawn(EveryPointCurve(samples.data(), n)))) << n;
     }
 }
 
