@@ -3,6 +3,11 @@
 #include "app/frame/CChildFrame.h"
 #include "app/resources/ResourceIds.h"
 #include "bus/BusMessages.h"
+#include "bus/print/BusPrintDrawing.h"
+#include "bus/print/BusPrintLayout.h"
+#include "bus/print/BusPrinting.h"
+#include "bus/setup/CAddressTypeDlg.h"
+#include "bus/setup/CBusSetupDlg.h"
 #include "bus/window/BusKind.h"
 #include "bus/window/BusPaneDrawing.h"
 #include "bus/window/BusRuler.h"
@@ -32,24 +37,10 @@ using namespace ResourceIds;
 constexpr int kStripTop = 20;        // the tag strip's origin in the form
 constexpr int kFrameHeightLess = 60; // the available height is the frame's less this
 constexpr int kSettingsInset = 4;
-const QColor kTagBackground(236, 233, 216);
 constexpr int kRulerBand = 25;
 
 QRect ToQRect(const CRect& rc) {
     return {rc.left, rc.top, rc.Width(), rc.Height()};
-}
-
-// Pixel size of a font of 32 / divisor of an inch on the painter's device.
-int FontPixels(const QPainter& painter, int divisor) {
-    const int dpi = painter.device() != nullptr ? painter.device()->logicalDpiY() : 96;
-    return std::max(1, 32 * dpi / divisor);
-}
-
-QFont LabelFont(const QPainter& painter, int divisor) {
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(FontPixels(painter, divisor));
-    font.setWeight(QFont::Normal);
-    return font;
 }
 
 // The form: it paints the view's tags and rulers and sets the status panes.
@@ -68,20 +59,6 @@ private:
     CAnalyse_BusView& m_view;
 };
 
-void DrawRuler(QPainter& painter, const std::vector<tagRulerTick>& ticks, int y) {
-    painter.setFont(LabelFont(painter, 250));
-    painter.setPen(QPen(Qt::black, 1));
-    const QFontMetrics metrics(painter.font());
-    for (const tagRulerTick& tick : ticks) {
-        painter.drawLine(tick.x, y, tick.x, y + tick.length);
-        if (tick.major) {
-            const QString text = QString::fromUtf8(tick.text.GetString());
-            painter.drawText(tick.textRight - metrics.horizontalAdvance(text),
-                             tick.textTop + metrics.ascent(), text);
-        }
-    }
-}
-
 } // namespace
 
 CAnalyse_BusView::CAnalyse_BusView(CChildFrame& frame, const AnalysisContext& context)
@@ -90,16 +67,19 @@ CAnalyse_BusView::CAnalyse_BusView(CChildFrame& frame, const AnalysisContext& co
       m_pAnalyseFrame(new QFrame(m_pForm)), m_pSettingsFrame(new QFrame(m_pForm)),
       m_pInput(new CInputView(waveDataLen.load(), m_pInputFrame)),
       m_pAnalyse(new CAnalyseView(waveDataLen.load(), m_pAnalyseFrame)),
-      m_pPropertyDlg(new CBusPropertyDlg(context.resources, this)) {
+      m_pPropertyDlg(new CBusPropertyDlg(context.resources, this)),
+      m_pSetupDlg(new CBusSetupDlg(m_pSettingsFrame)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pScroll);
     m_pScroll->setWidget(m_pForm);
     m_pScroll->setFrameShape(QFrame::NoFrame);
-    m_pSettingsFrame->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    m_pSetupDlg->move(0, 0);
     m_pAnalyse->SetSource(&m_pInput->Data());
     m_pAnalyse->SetBusView(GetSafeHwnd());
-    m_pInput->SetTargets(m_pAnalyse->GetSafeHwnd(), nullptr, GetSafeHwnd());
+    m_pInput->SetTargets(m_pAnalyse->GetSafeHwnd(), m_pSetupDlg->GetSafeHwnd(), GetSafeHwnd());
+    m_pSetupDlg->SetTargets(GetSafeHwnd(), m_pInput->GetSafeHwnd(), m_pAnalyse->GetSafeHwnd());
+    m_pSetupDlg->SetTimePerDivision(m_fTimePerDiv);
     m_pPropertyDlg->SetTargets(GetSafeHwnd(), m_pInput->GetSafeHwnd(), m_pAnalyse->GetSafeHwnd());
     m_pInput->Data().m_fTimeBase = m_fTimePerDiv;
     m_pInput->Data().m_fVoltDiv[0] = m_fVoltDiv[0];
@@ -162,7 +142,7 @@ void CAnalyse_BusView::ToggleSettingsArea() {
 }
 
 CString CAnalyse_BusView::BusName() const {
-    return m_pAnalyse->Analysis().m_strBusType;
+    return m_pSetupDlg->BusName();
 }
 
 CString CAnalyse_BusView::TagText(int tag) const {
@@ -179,24 +159,9 @@ CString CAnalyse_BusView::TagText(int tag) const {
 }
 
 void CAnalyse_BusView::BuildTag(int tag) {
-    constexpr int w = kTagWidth;
-    constexpr int h = kTagHeight;
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(kTagBackground);
+    QImage image(kTagWidth, kTagHeight, QImage::Format_RGB32);
     QPainter painter(&image);
-    const QColor colour = ToQColor(m_crTag[tag]);
-    painter.setPen(QPen(colour, 1));
-    painter.drawLine(0, 0, 2 * w / 3, 0);
-    painter.drawLine(0, 0, 0, h);
-    painter.drawLine(0, h, 2 * w / 3, h);
-    painter.drawLine(2 * w / 3, 0, 2 * w / 3, h);
-    painter.fillRect(QRect(QPoint(-1, -1), QPoint(2 * w / 3 - 1, h - 1)), colour);
-    painter.setBrush(colour);
-    painter.drawPolygon(QPolygon({QPoint(2 * w / 3, 0), QPoint(2 * w / 3, h), QPoint(w, h / 2)}));
-    painter.setFont(LabelFont(painter, 280));
-    painter.setPen(Qt::black);
-    const QFontMetrics metrics(painter.font());
-    painter.drawText(2, 4 + metrics.ascent(), QString::fromUtf8(TagText(tag).GetString()));
+    DrawBusTagImage(painter, 0, 0, m_crTag[tag], TagText(tag), logicalDpiY());
     m_tagImage[tag] = image;
 }
 
@@ -215,19 +180,20 @@ void CAnalyse_BusView::DrawDecorations(QPainter& painter) const {
         painter.drawImage(static_cast<int>(at.x), static_cast<int>(at.y) + kStripTop,
                           m_tagImage[kImageOf[position]]);
     }
+    const QFont font = BusPrintFont(MulDivRound(32, logicalDpiY(), 250));
     const int inputBottom = m_layout.rcInput.bottom;
-    DrawRuler(painter,
-              RulerTicks(RulerKind::Input, 0.0, m_fTimePerDiv, m_pInput->GridDx(),
-                         m_layout.rcInput.left, inputBottom, 1.0F),
-              inputBottom);
+    DrawBusRuler(painter,
+                 RulerTicks(RulerKind::Input, 0.0, m_fTimePerDiv, m_pInput->GridDx(),
+                            m_layout.rcInput.left, inputBottom, 1.0F),
+                 inputBottom, font);
     if (m_dRulerStart <= m_dRulerEnd) {
         const int analyseBottom = m_layout.rcAnalyse.bottom;
         const float gridDx = static_cast<float>(m_layout.rcAnalyse.Width()) / 10.0F;
-        DrawRuler(painter,
-                  RulerTicks(RulerKind::Analyse, m_dRulerStart,
-                             (m_dRulerEnd - m_dRulerStart) / 10.0, gridDx, m_layout.rcAnalyse.left,
-                             analyseBottom, 1.0F),
-                  analyseBottom);
+        DrawBusRuler(painter,
+                     RulerTicks(RulerKind::Analyse, m_dRulerStart,
+                                (m_dRulerEnd - m_dRulerStart) / 10.0, gridDx,
+                                m_layout.rcAnalyse.left, analyseBottom, 1.0F),
+                     analyseBottom, font);
     }
 }
 
@@ -315,7 +281,12 @@ bool CAnalyse_BusView::OnNewRecord() {
         std::lock_guard lock(g_csLock);
         m_pInput->Data().TakeShared();
         const float timeBase = g_wfmParam.fTimeDiv;
+        m_pSetupDlg->SetTimePerDivision(timeBase);
         timeChanged = timeBase != m_fTimePerDiv;
+        if (timeChanged) {
+            m_pSetupDlg->RefreshStartTime();
+            m_pSetupDlg->RefreshStopTime();
+        }
         m_fTimePerDiv = timeBase;
         for (int ch = 0; ch < 2; ++ch) {
             m_fVoltDiv[ch] = static_cast<float>(g_wfmParam.llVoltDiv[ch]);
@@ -367,8 +338,7 @@ void CAnalyse_BusView::FillRecord(CBusFileRecord& record) const {
     view.nThresholdMode = m_nThresholdMode;
     m_pInput->Data().ToRecord(record.m_input);
     m_pAnalyse->Analysis().ToRecord(record.m_analyse);
-    record.m_setup = m_setup;
-    record.m_pages = m_pages;
+    m_pSetupDlg->ToRecord(record);
 }
 
 void CAnalyse_BusView::Store(CArchive& ar) {
@@ -403,8 +373,8 @@ void CAnalyse_BusView::ApplyRecord(const CBusFileRecord& record) {
     analysis.m_thresholds.nMode = m_nThresholdMode;
     analysis.m_thresholds.dPositiveThreshold = m_dPositiveThreshold;
     analysis.m_thresholds.dNegativeThreshold = m_dNegativeThreshold;
-    m_setup = record.m_setup;
-    m_pages = record.m_pages;
+    m_pSetupDlg->FromRecord(record);
+    m_pSetupDlg->SetTimePerDivision(m_fTimePerDiv);
 
     PlaceFrame(view.rcFrame);
     m_pInput->OnInitialUpdate();
@@ -423,6 +393,9 @@ bool CAnalyse_BusView::OnKindCommand(unsigned int id) {
     case ID_VIEW_SETTINGS_AREA:
         ToggleSettingsArea();
         return true;
+    case ID_FILE_EXPORT:
+        ExportBitmap();
+        return true;
     default:
         return false;
     }
@@ -431,6 +404,7 @@ bool CAnalyse_BusView::OnKindCommand(unsigned int id) {
 bool CAnalyse_BusView::OnUpdateKindCommand(unsigned int id, CCmdUI& ui) {
     switch (static_cast<int>(id)) {
     case ID_VIEW_PROPERTIES:
+    case ID_FILE_EXPORT:
         ui.Enable();
         return true;
     case ID_VIEW_SETTINGS_AREA:
@@ -442,6 +416,25 @@ bool CAnalyse_BusView::OnUpdateKindCommand(unsigned int id, CCmdUI& ui) {
     }
 }
 
-void CAnalyse_BusView::DrawPrintPage(CDC& dc, const CPrintInfo&) {
-    m_pAnalyse->DrawAnalysis(dc.Painter(), QRect(QPoint(0, 0), m_pAnalyse->size()));
+tagBusPrintSource CAnalyse_BusView::PrintSource() const {
+    tagBusPrintSource source;
+    source.pAnalysis = &m_pAnalyse->Analysis();
+    std::copy(std::begin(m_crTag), std::end(m_crTag), std::begin(source.crTag));
+    source.strLine[0] = m_pSetupDlg->LineName(0);
+    source.strLine[1] = m_pSetupDlg->LineName(1);
+    source.strAddressType = m_pSetupDlg->AddressPage().m_strAddrType;
+    source.dRulerStart = m_dRulerStart;
+    source.dRulerEnd = m_dRulerEnd;
+    source.nColorPrint = m_bPrintBW != 0 ? 0 : 1;
+    source.nPaneWidth = m_pAnalyse->width();
+    source.nPaneHeight = m_pAnalyse->height();
+    return source;
+}
+
+void CAnalyse_BusView::DrawPrintPage(CDC& dc, const CPrintInfo& info) {
+    DrawBusPrintPage(dc, info, PrintSource());
+}
+
+void CAnalyse_BusView::ExportBitmap() {
+    ExportBusBitmap(PrintSource(), depth(), logicalDpiX(), logicalDpiY());
 }

@@ -19,12 +19,14 @@
 
 #include "analysis/frame/CAnalysisView.h"
 #include "bus/CBusFileRecord.h"
+#include "bus/print/BusPrinting.h"
 #include "bus/window/BusWindowLayout.h"
 
 #include <QImage>
 
 class CAnalyseView;
 class CBusPropertyDlg;
+class CBusSetupDlg;
 class CInputView;
 class QFrame;
 class QPainter;
@@ -41,7 +43,8 @@ public:
     CInputView& InputView() const { return *m_pInput; }
     CAnalyseView& AnalyseView() const { return *m_pAnalyse; }
     CBusPropertyDlg& PropertyDlg() const { return *m_pPropertyDlg; }
-    // The frame of the settings area, which hosts the setup panel.
+    CBusSetupDlg& SetupDlg() const { return *m_pSetupDlg; }
+    // The frame of the settings area, which holds the setup panel.
     QFrame& SettingsArea() const { return *m_pSettingsFrame; }
     const tagBusLayout& Layout() const { return m_layout; }
     bool SettingsShown() const { return m_bSettingsShown; }
@@ -58,7 +61,13 @@ public:
     void SetDataLength(int len) override;
     int SampleCount() const override;
     void SetRecordLength(int n) override;
+    // One page in the printer's own dots, with its own header (no common frame).
+    bool OwnsPrintedPage() const override { return true; }
     void DrawPrintPage(CDC& dc, const CPrintInfo& info) override;
+    // What the page and the exported bitmap show.
+    tagBusPrintSource PrintSource() const;
+    // ID_FILE_EXPORT: the bitmap of the analyse pane with its tags and ruler.
+    void ExportBitmap();
 
     // The tags and the rulers, in form pixels.
     void DrawDecorations(QPainter& painter) const;
@@ -105,12 +114,10 @@ private:
     CInputView* m_pInput;
     CAnalyseView* m_pAnalyse;
     CBusPropertyDlg* m_pPropertyDlg;
+    CBusSetupDlg* m_pSetupDlg;
     tagBusLayout m_layout;
     int m_nAvailableWidth = 0;
     int m_nAvailableHeight = 0;
     bool m_bSettingsShown = true;
     QImage m_tagImage[kTagCount];
-    // The settings panel's part of the file, kept as read or as first made.
-    CBusFileRecord::Setup m_setup;
-    CBusFileRecord::Pages m_pages;
 };

@@ -6,6 +6,7 @@
 
 #include "app/resources/ResourceIds.h"
 #include "bus/BusMessages.h"
+#include "bus/setup/CBusSetupDlg.h"
 #include "bus/window/BusKind.h"
 #include "bus/window/CAnalyseView.h"
 #include "bus/window/CBusPropertyDlg.h"
@@ -13,12 +14,16 @@
 #include "link/LinkMessages.h"
 #include "platform/CWindowService.h"
 #include "platform/qt/CCmdUI.h"
+#include "platform/qt/CDC.h"
+#include "platform/qt/CPrintInfo.h"
 #include "platform/qt/CWindowRegistry.h"
 #include "shared/SharedState.h"
 #include "tests/analysis/frame/AnalysisTestSupport.h"
 #include "tests/bus/BusTestSupport.h"
 
 #include <QFrame>
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -168,7 +173,10 @@ TEST_F(CAnalyse_BusViewTest, ThresholdTextsRulersAndTags) {
     SendText(view.GetSafeHwnd(), WM_BUS_SETTAGCOLOR, RGB(1, 2, 3), "Res2");
     EXPECT_EQ(view.m_crTag[CAnalyse_BusView::kTagRes2], RGB(1, 2, 3));
     EXPECT_EQ(view.TagImage(CAnalyse_BusView::kTagRes2).pixelColor(12, 2), QColor(1, 2, 3));
-    view.AnalyseView().Analysis().SetParam(BUS_PARAM_BUS_NAME, "CAN");
+    CBusFileRecord other;
+    other.m_setup.strBusName = "CAN";
+    view.SetupDlg().FromRecord(other);
+    ASSERT_EQ(view.SetupDlg().BusName(), "CAN");
     SendText(view.GetSafeHwnd(), WM_BUS_SETTAGCOLOR, RGB(9, 9, 9), "Res2");
     EXPECT_EQ(view.m_crTag[CAnalyse_BusView::kTagRes2], RGB(1, 2, 3));
 }
@@ -282,4 +290,35 @@ TEST_F(CAnalyse_BusViewTest, FileCloseClosesAtOnceAndTheMenuNamesTheKind) {
     EXPECT_STREQ(kBusKind.docName, "AnalyseBus");
     EXPECT_STREQ(kBusKind.extension, ".bus");
     EXPECT_EQ(kBusKind.templateId, 129);
+}
+
+TEST_F(CAnalyse_BusViewTest, ExportWritesABitmapAndThePrintedPageShowsTheWindow) {
+    const std::unique_ptr<QWidget> window = NewWindow();
+    CAnalyse_BusView& view = Bus(*window);
+    NewRecord(view);
+    SelectWholeRecord(view);
+    m_dialogs.QueueFile(Path("bus.bmp").c_str());
+    ASSERT_TRUE(view.OnCommand(ID_FILE_EXPORT));
+    const Bytes bitmap = FileContents(Path("bus.bmp"));
+    ASSERT_GT(bitmap.size(), 54u);
+    EXPECT_EQ(bitmap[0], 'B');
+    EXPECT_EQ(bitmap[1], 'M');
+
+    const tagBusPrintSource source = view.PrintSource();
+    EXPECT_EQ(source.pAnalysis, &view.AnalyseView().Analysis());
+    EXPECT_EQ(source.strLine[0], "SDA");
+    EXPECT_EQ(source.nPaneWidth, view.AnalyseView().width());
+    EXPECT_EQ(source.nColorPrint, 0);
+    EXPECT_TRUE(view.OwnsPrintedPage());
+    const CDeviceCaps caps{2480, 3508, 300, 300, 2480, 3508, 0, 0};
+    QImage page(caps.horzRes, caps.vertRes, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        CDC dc(painter, caps, true);
+        CPrintInfo info;
+        view.DrawPrintPage(dc, info);
+    }
+    // The grid's top-left corner in black and white: (HR / 8, VR / 14).
+    EXPECT_EQ(page.pixelColor(2480 / 8 + 1, 3508 / 14 + 1), QColor(Qt::black));
 }
