@@ -6,9 +6,15 @@
 #include "analysis/FftSpectrum.h"
 #include "analysis/spectrum/CPowerSpectrumPanelDlg.h"
 #include "analysis/spectrum/CPowerSpectrumView.h"
+#include "app/CMainFrame.h"
 #include "app/frame/CChildFrame.h"
+#include "app/resources/ResourceIds.h"
 #include "shared/SharedState.h"
 #include "tests/app/CSimulatedRun.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +23,7 @@
 #include <chrono>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace {
@@ -87,6 +94,26 @@ TEST(PowerSpectrumEndToEndTest, ALiveWindowShowsTheSineAndItsBin) {
     EXPECT_TRUE(run.Dialogs().Texts().empty());
 
     SaveScreenshotIfAsked(run.Frame(), *window);
+
+    // Its file opens again through File > Open, in a window of its own titled with the path.
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = folder.filePath(QStringLiteral("live.psm")).toStdString();
+    run.Dialogs().QueueFile(path.c_str());
+    view->OnFileSaveAs();
+    run.Dialogs().QueueFile(path.c_str());
+    run.Frame().ExecuteCommand(ResourceIds::ID_FILE_OPEN);
+    auto* opened = dynamic_cast<CChildFrame*>(run.Frame().MdiArea().currentSubWindow());
+    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(opened, window);
+    auto* copy = dynamic_cast<CPowerSpectrumView*>(opened->GetActiveView());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(std::string(copy->GetTitle()), path);
+    const CSpectrumComputation& reopened = copy->Panel().Computation();
+    EXPECT_EQ(reopened.GetSampleCount(), n);
+    EXPECT_TRUE(IsARecordOf(std::span(reopened.GetChannel(0)).first(static_cast<std::size_t>(n)),
+                            run.Instrument().Generator(0)));
+    EXPECT_TRUE(run.Dialogs().Texts().empty());
     run.Exit();
     EXPECT_EQ(g_updateNum, 0);
 }

@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPolygonF>
 #include <QPushButton>
@@ -97,6 +99,17 @@ TEST_F(CPowerSpectrumPanelTest, ANewPanelStartsWithCh1AndHanning) {
     EXPECT_EQ(panel.InputPlot().size(), QSize(455, 100));
     EXPECT_EQ(panel.SpectrumPlot().size(), QSize(455, 120));
     EXPECT_EQ(panel.GetBufferLength(), kLength);
+}
+
+TEST_F(CPowerSpectrumPanelTest, ChineseTextsComeFromTheTables) {
+    g_nLanguage = 1;
+    CPowerSpectrumPanelDlg panel(kLength, nullptr);
+    EXPECT_EQ(panel.Tab().tabText(0), QString::fromUtf8("输入"));
+    EXPECT_EQ(panel.Tab().tabText(1), QString::fromUtf8("配置"));
+    EXPECT_EQ(panel.WindowPage().findChild<QGroupBox*>()->title(), QString::fromUtf8("频谱设置"));
+    EXPECT_EQ(panel.InputPage().findChild<QLabel*>()->text(), QString::fromUtf8("输入信号:"));
+    // The lists' items stay as they are in both languages.
+    EXPECT_EQ(panel.WindowPage().Text().toStdString(), "WIN_HANNING");
 }
 
 TEST_F(CPowerSpectrumPanelTest, ANewRecordBringsItsSamplesScalesAndSpectrum) {
