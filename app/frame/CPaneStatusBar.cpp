@@ -7,6 +7,9 @@
 
 CPaneStatusBar::CPaneStatusBar(std::span<const StatusPane> panes, QWidget* parent)
     : QStatusBar(parent), m_pProgress(new QProgressBar(this)) {
+    // The bar fills its own background (the window colour, as the frame below it), so a
+    // pane or the progress control repaints without repainting the window under them.
+    setAutoFillBackground(true);
     m_pProgress->setRange(0, 100);
     m_pProgress->setValue(0);
     addWidget(m_pProgress, 1);

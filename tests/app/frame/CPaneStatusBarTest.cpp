@@ -12,7 +12,8 @@
 namespace {
 
 // The text panes share the progress control's row, and a new text (the percentage of a
-// progress run changes each frame) does not lay the bar out again.
+// progress run changes each frame) neither lays the bar out again nor repaints the window
+// below the bar.
 TEST(CPaneStatusBarTest, PaneTextsChangeWithoutALayoutOfTheBar) {
     const StatusPane panes[] = {{101, 60}, {102, 80}};
     QMainWindow window;
@@ -32,12 +33,14 @@ TEST(CPaneStatusBarTest, PaneTextsChangeWithoutALayoutOfTheBar) {
     }
 
     CEventCounter layouts(*bar, QEvent::LayoutRequest);
+    CEventCounter windowPaints(window, QEvent::Paint);
     for (const char* text : {"  8%", " 56%", "100%", "0%"}) {
         bar->SetPaneText(1, text);
         QCoreApplication::processEvents();
         EXPECT_EQ(bar->GetPaneText(1), text);
     }
     EXPECT_EQ(layouts.Count(), 0);
+    EXPECT_EQ(windowPaints.Count(), 0);
 }
 
 } // namespace
