@@ -36,7 +36,7 @@ CArithmeticSetupDlg::CArithmeticSetupDlg(CArithmeticDlg& owner, QWidget* parent)
       m_pOperationLabel(new QLabel(QString::fromUtf8(LanguageText(szOperation)) + ":", this)) {
     m_pInputGroup->lower();
     m_pOperationGroup->lower();
-    CReturnKeyFilter::Install(*this, {m_cbInput1, m_cbInput2, m_cbOperation, this});
+    CReturnKeyFilter::Install(*this);
     connect(m_cbInput1, &QComboBox::activated, this, [this] { OnSelChangeInput1(); });
     connect(m_cbInput2, &QComboBox::activated, this, [this] { OnSelChangeInput2(); });
     connect(m_cbOperation, &QComboBox::activated, this, [this] { OnSelChangeOperation(); });

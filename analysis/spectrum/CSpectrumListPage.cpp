@@ -19,7 +19,7 @@ CSpectrumListPage::CSpectrumListPage(const QString& group, const QString& label,
     m_pLabel->adjustSize();
     m_pList->setGeometry(std::max(110, 30 + m_pLabel->width()), 30, 160, 24);
     SetIndex(index);
-    CReturnKeyFilter::Install(*this, {this, m_pList});
+    CReturnKeyFilter::Install(*this);
     connect(m_pList, &QComboBox::activated, this, [this](int picked) { OnSelChange(picked); });
 }
 

@@ -10,12 +10,12 @@
 #include "bus/setup/CStartConditionPage.h"
 #include "bus/setup/CStopTimePage.h"
 #include "platform/NumberText.h"
+#include "platform/qt/CReturnKeyFilter.h"
 #include "platform/qt/CWindowRegistry.h"
 #include "shared/TextTables.h"
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -70,10 +70,7 @@ CBusSetupDlg::CBusSetupDlg(QWidget* parent)
     CreateControls();
     CreatePages();
     OnInitDialog();
-    installEventFilter(this);
-    for (QWidget* child : findChildren<QWidget*>()) {
-        child->installEventFilter(this);
-    }
+    CReturnKeyFilter::Install(*this);
 }
 
 CBusSetupDlg::~CBusSetupDlg() = default;
@@ -511,16 +508,6 @@ void CBusSetupDlg::FromRecord(const CBusFileRecord& record) {
 
 bool CBusSetupDlg::event(QEvent* event) {
     return DispatchWindowMessage(event) || QWidget::event(event);
-}
-
-bool CBusSetupDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void CBusSetupDlg::OnWindowMessage(unsigned int message, std::uintptr_t wParam,

@@ -89,7 +89,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void OnWindowMessage(unsigned int message, std::uintptr_t wParam,
                          std::intptr_t lParam) override;
 

@@ -1,11 +1,15 @@
 #include "platform/qt/CReturnKeyFilter.h"
 
 #include <QKeyEvent>
+#include <QWidget>
 
-void CReturnKeyFilter::Install(QObject& owner, std::initializer_list<QObject*> targets) {
-    auto* filter = new CReturnKeyFilter(owner);
-    for (QObject* target : targets) {
-        target->installEventFilter(filter);
+CReturnKeyFilter::CReturnKeyFilter(QWidget& owner) : QObject(&owner) {}
+
+void CReturnKeyFilter::Install(QWidget& root) {
+    auto* filter = new CReturnKeyFilter(root);
+    root.installEventFilter(filter);
+    for (QWidget* child : root.findChildren<QWidget*>()) {
+        child->installEventFilter(filter);
     }
 }
 
