@@ -95,7 +95,8 @@ CAnalyse_BusView::~CAnalyse_BusView() = default;
 // Layout and decorations -----------------------------------------------------------------
 
 void CAnalyse_BusView::TakeAvailableSize() {
-    const QSize frame = GetParentFrame().size();
+    const QWidget* client = GetParentFrame().widget();
+    const QSize frame = client != nullptr ? client->size() : GetParentFrame().size();
     m_nAvailableWidth = frame.width();
     if (frame.height() > kFrameHeightLess) {
         m_nAvailableHeight = frame.height() - kFrameHeightLess;
