@@ -9,6 +9,7 @@
 #include "analysis/spectrum/CFFTView.h"
 #include "analysis/spectrum/CPowerSpectrumPanelDlg.h"
 #include "analysis/spectrum/CYTView.h"
+#include "bench/ProcessorTime.h"
 #include "shared/SharedState.h"
 #include "tests/analysis/spectrum/EveryPointCurve.h"
 
@@ -29,21 +30,6 @@ namespace {
 
 constexpr int kReferenceRuns = 10;
 constexpr int kRepaints = 4;
-
-// Processor time of this process since start, milliseconds: both ways are timed on it,
-// so other programs on a busy machine do not tilt the ratio.
-double ProcessorMs(std::clock_t start) {
-    return 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-}
-
-// Mean processor time of one call of work, milliseconds.
-double TimeOf(const std::function<void()>& work, int runs) {
-    const std::clock_t start = std::clock();
-    for (int i = 0; i < runs; ++i) {
-        work();
-    }
-    return ProcessorMs(start) / runs;
-}
 
 // The shared buffers hold one record of n samples: a sine of 400 samples a period on CH1,
 // a square on CH2, with the instrument's scales.
@@ -98,15 +84,6 @@ void PlainPaint(CPowerSpectrumPanelDlg& panel, QImage& input) {
     panel.repaint();
 }
 
-// Reports the mean processor time per iteration (ms), the plain way's and their ratio.
-void Report(benchmark::State& state, std::clock_t start, double referenceMs) {
-    const double ms =
-        ProcessorMs(start) /
-        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["plain_ms"] = referenceMs;
-    state.counters["ratio"] = ms > 0 ? referenceMs / ms : 0.0;
-}
-
 // One record, then `repaints` paints without a new one.
 void RecordThenPaints(benchmark::State& state, int repaints) {
     const auto n = static_cast<int>(state.range(0));
@@ -131,7 +108,7 @@ void RecordThenPaints(benchmark::State& state, int repaints) {
             panel.repaint();
         }
     }
-    Report(state, start, referenceMs);
+    ReportAgainstPlain(state, start, referenceMs);
 }
 
 void BM_RecordToPaint(benchmark::State& state) {
