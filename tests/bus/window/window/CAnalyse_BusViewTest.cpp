@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -321,4 +322,31 @@ TEST_F(CAnalyse_BusViewTest, ExportWritesABitmapAndThePrintedPageShowsTheWindow)
     }
     // The grid's top-left corner in black and white: (HR / 8, VR / 14).
     EXPECT_EQ(page.pixelColor(2480 / 8 + 1, 3508 / 14 + 1), QColor(Qt::black));
+}
+
+TEST_F(CAnalyse_BusViewTest, RandomDamageNeverCrashesAndNeverHalfLoads) {
+    const std::unique_ptr<QWidget> window = NewWindow();
+    NewRecord(Bus(*window));
+    const Bytes good = SaveAs(*window, "good.bus");
+    std::mt19937 random(21);
+    std::uniform_int_distribution<std::size_t> place(0, good.size() - 1);
+    std::uniform_int_distribution<int> value(0, 255);
+    for (int run = 0; run < 120; ++run) {
+        Bytes bytes = good;
+        if (run % 3 == 0) {
+            bytes.resize(place(random));
+        } else {
+            for (int k = 0; k < 1 + run % 4; ++k) {
+                bytes[place(random)] = static_cast<unsigned char>(value(random));
+            }
+        }
+        WriteFileContents(Path("damaged.bus"), bytes);
+        const std::unique_ptr<QWidget> opened = Open(kBusKind, Path("damaged.bus").c_str());
+        if (opened != nullptr) {
+            // A file that opens shows a whole record within its buffers.
+            CAnalyse_BusView& view = Bus(*opened);
+            EXPECT_LE(view.SampleCount(), view.BufferCapacity());
+            PumpEvents();
+        }
+    }
 }
