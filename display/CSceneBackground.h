@@ -27,8 +27,6 @@ public:
     // one when image's size and format and settings are those it was drawn for, else
     // drawn through draw (given an image of image's size and format) and kept.
     void Paint(QImage& image, const Settings& settings, const std::function<void(QImage&)>& draw);
-    // The background of the last Paint; null before the first.
-    const QImage& Picture() const { return m_picture; }
 
 private:
     Settings m_settings;

@@ -35,7 +35,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QRegion>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -741,7 +740,7 @@ void CYTSheetView::OnDraw(CDC* pDC) {
         PrepareGraticule();
         m_background.Paint(m_picture, {m_Graticule, m_fZoom, scroll},
                            [&](QImage& picture) { DrawBackground(picture, scroll); });
-        DrawForeground(m_picture, scroll, &m_background.Picture());
+        DrawForeground(m_picture, scroll);
         pDC->Painter().drawImage(0, 0, m_picture);
     }
     ShowStatus();
@@ -750,7 +749,7 @@ void CYTSheetView::OnDraw(CDC* pDC) {
 void CYTSheetView::RenderScene(QImage& image, QPoint scroll) {
     PrepareGraticule();
     DrawBackground(image, scroll);
-    DrawForeground(image, scroll, nullptr);
+    DrawForeground(image, scroll);
 }
 
 void CYTSheetView::PrepareGraticule() {
@@ -767,11 +766,11 @@ void CYTSheetView::DrawBackground(QImage& image, QPoint scroll) const {
     m_Graticule.DrawCoverArea(&dc, image.width(), image.height());
 }
 
-void CYTSheetView::DrawForeground(QImage& image, QPoint scroll, const QImage* background) {
+void CYTSheetView::DrawForeground(QImage& image, QPoint scroll) {
     QPainter painter(&image);
     CDC dc = CDC::ForImage(painter, image);
     PrepareMapping(dc, m_fZoom, scroll);
-    DrawScene(dc, image.width(), image.height(), background);
+    DrawScene(dc, image.width(), image.height());
 }
 
 void CYTSheetView::PrepareMapping(CDC& dc, float zoom, QPoint scroll) {
@@ -782,14 +781,14 @@ void CYTSheetView::PrepareMapping(CDC& dc, float zoom, QPoint scroll) {
     dc.SetViewportOrg(static_cast<int>(vwOrgX) - scroll.x(), static_cast<int>(vwOrgY) - scroll.y());
 }
 
-void CYTSheetView::DrawScene(CDC& dc, long cx, long cy, const QImage* background) {
+void CYTSheetView::DrawScene(CDC& dc, long cx, long cy) {
     switch (m_wfmParam.nDisplayFormat) {
     case 1:
         DrawXY(dc);
         break;
     case 0:
     case 2:
-        DrawYT(dc, cx, cy, background);
+        DrawYT(dc, cx, cy);
         break;
     default:
         break;
@@ -840,7 +839,7 @@ void CYTSheetView::DrawXY(CDC& dc) {
     painter.restore();
 }
 
-void CYTSheetView::DrawYT(CDC& dc, long cx, long cy, const QImage* background) {
+void CYTSheetView::DrawYT(CDC& dc, long cx, long cy) {
     if (!Drawable(0) && !Drawable(1) && !Drawable(2)) {
         for (CDSOItem* item : std::initializer_list<CDSOItem*>{&m_Cursor1, &m_Cursor2, &m_Block1,
                                                                &m_Block2, &m_Info, &m_Rail}) {
@@ -870,27 +869,10 @@ void CYTSheetView::DrawYT(CDC& dc, long cx, long cy, const QImage* background) {
     m_Info.SetShowFlag(showFlag);
     m_Info.SetZoomScale(m_fZoom);
     m_Info.DrawInfo(&dc);
-    DrawCover(dc, cx, cy, background);
+    m_Graticule.DrawCoverArea(&dc, cx, cy);
     DrawBlocks(dc);
     RepairEnabledBlock();
     DrawRail(dc);
-}
-
-void CYTSheetView::DrawCover(CDC& dc, long cx, long cy, const QImage* background) {
-    if (background == nullptr) {
-        m_Graticule.DrawCoverArea(&dc, cx, cy);
-        return;
-    }
-    // The background holds the cover area and the frame as DrawCoverArea draws them.
-    const QRect screen = graph::ToDevice(dc, graph::ScreenRect());
-    const QRegion cover = QRegion(0, 0, static_cast<int>(std::clamp(cx, 0L, 1L << 20)),
-                                  static_cast<int>(std::clamp(cy, 0L, 1L << 20)))
-                              .subtracted(screen.adjusted(1, 1, -1, -1));
-    QPainter& painter = dc.Painter();
-    painter.save();
-    painter.setClipRegion(cover);
-    painter.drawImage(0, 0, *background);
-    painter.restore();
 }
 
 void CYTSheetView::DrawTraces(CDC& dc) {

@@ -295,17 +295,12 @@ private:
 
     // Steps of the paint. The background (CSceneBackground) is the graticule and the area
     // around the screen on black; the scene (DrawScene) is what is drawn over it.
-    // background: the kept background the picture was copied from, or null when the
-    // picture's background was drawn afresh.
     void PrepareGraticule();
     void DrawBackground(QImage& image, QPoint scroll) const;
-    void DrawForeground(QImage& image, QPoint scroll, const QImage* background);
-    void DrawScene(CDC& dc, long cx, long cy, const QImage* background);
+    void DrawForeground(QImage& image, QPoint scroll);
+    void DrawScene(CDC& dc, long cx, long cy);
     void DrawXY(CDC& dc);
-    void DrawYT(CDC& dc, long cx, long cy, const QImage* background);
-    // Hides what was drawn outside the screen and draws the frame again: the graticule's
-    // cover area, or the same pixels from the kept background.
-    void DrawCover(CDC& dc, long cx, long cy, const QImage* background);
+    void DrawYT(CDC& dc, long cx, long cy);
     void DrawTraces(CDC& dc);
     // The scale texts of the enabled traces; returns the show flag of the readout.
     int UpdateScaleTexts();
