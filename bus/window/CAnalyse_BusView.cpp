@@ -149,9 +149,9 @@ CString CAnalyse_BusView::BusName() const {
 CString CAnalyse_BusView::TagText(int tag) const {
     switch (tag) {
     case kTagCH1:
-        return m_pAnalyse->Analysis().m_strLine1;
+        return m_pSetupDlg->LineName(0);
     case kTagCH2:
-        return m_pAnalyse->Analysis().m_strLine2;
+        return m_pSetupDlg->LineName(1);
     case kTagRes1:
         return "Res1";
     default:
@@ -161,8 +161,10 @@ CString CAnalyse_BusView::TagText(int tag) const {
 
 void CAnalyse_BusView::BuildTag(int tag) {
     QImage image(kTagWidth, kTagHeight, QImage::Format_RGB32);
-    QPainter painter(&image);
-    DrawBusTagImage(painter, 0, 0, m_crTag[tag], TagText(tag), logicalDpiY());
+    {
+        QPainter painter(&image);
+        DrawBusTagImage(painter, 0, 0, m_crTag[tag], TagText(tag), logicalDpiY());
+    }
     m_tagImage[tag] = image;
 }
 

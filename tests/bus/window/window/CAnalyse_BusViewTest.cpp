@@ -21,6 +21,7 @@
 #include "tests/analysis/frame/AnalysisTestSupport.h"
 #include "tests/bus/BusTestSupport.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QImage>
 #include <QPainter>
@@ -349,4 +350,24 @@ TEST_F(CAnalyse_BusViewTest, RandomDamageNeverCrashesAndNeverHalfLoads) {
             PumpEvents();
         }
     }
+}
+
+TEST_F(CAnalyse_BusViewTest, ThePanelsBusChoiceReachesTheAnalysisAndTheTags) {
+    const std::unique_ptr<QWidget> window = NewWindow();
+    CAnalyse_BusView& view = Bus(*window);
+    const QImage before = view.TagImage(CAnalyse_BusView::kTagCH1);
+    CBusSetupDlg& panel = view.SetupDlg();
+    panel.m_cbBusName->setCurrentIndex(1);
+    emit panel.m_cbBusName->activated(1);
+    PumpEvents();
+    const CBusAnalysis& analysis = view.AnalyseView().Analysis();
+    EXPECT_EQ(analysis.m_strBusType, "SPI");
+    EXPECT_EQ(panel.LineName(0), "DATA");
+    EXPECT_EQ(analysis.m_strLine1, panel.LineName(0));
+    EXPECT_EQ(analysis.m_strLine2, panel.LineName(1));
+    EXPECT_NE(view.TagImage(CAnalyse_BusView::kTagCH1), before); // now named DATA
+    CBusFileRecord record;
+    view.FillRecord(record);
+    EXPECT_EQ(record.m_setup.strBusName, "SPI");
+    EXPECT_EQ(record.m_analyse.strBusType, "SPI");
 }
