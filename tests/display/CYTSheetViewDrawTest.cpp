@@ -246,6 +246,7 @@ TEST_F(CYTSheetViewDrawTest, APaintOverTheKeptBackgroundIsThePictureDrawnAfresh)
         {"background colour", [](CYTSheetView& s) { s.m_Graticule.SetBgColor(RGB(0, 0, 90)); }},
         {"graticule type",
          [](CYTSheetView& s) { s.m_Graticule.SetGraticuleType(GRATICULE_CROSSHAIR); }},
+        {"scale block across the top edge", [](CYTSheetView& s) { s.m_Param.MoveInfo(300, 1360); }},
         {"black and white", [](CYTSheetView& s) { s.m_nUserColorMode = 1; }},
         {"zoom step", [](CYTSheetView& s) { s.SetZoom(7.0f); }},
         {"scroll position", [](CYTSheetView& s) { s.horizontalScrollBar()->setValue(40); }},
