@@ -240,10 +240,7 @@ void CDSOWaveform::DrawPoints(CDC& dc) {
         if (run.afterGap) {
             tracePainter.Break();
         }
-        const long column = run.column + whole;
-        for (const long height : {run.first, run.low, run.high, run.last}) {
-            tracePainter.Add(column, height);
-        }
+        tracePainter.AddColumn(run.column + whole, run.first, run.low, run.high, run.last);
     }
     tracePainter.Finish();
 }

@@ -41,6 +41,24 @@ void CTracePainter::Add(long column, long y) {
     m_nFirstY = m_nMinY = m_nMaxY = m_nLastY = y;
 }
 
+void CTracePainter::AddColumn(long column, long first, long low, long high, long last) {
+    const long lowest = std::min({first, low, high, last});
+    const long highest = std::max({first, low, high, last});
+    if (m_bColumnOpen && column == m_nColumnX) {
+        m_nMinY = std::min(m_nMinY, lowest);
+        m_nMaxY = std::max(m_nMaxY, highest);
+        m_nLastY = last;
+        return;
+    }
+    CloseColumn();
+    m_bColumnOpen = true;
+    m_nColumnX = column;
+    m_nFirstY = first;
+    m_nMinY = lowest;
+    m_nMaxY = highest;
+    m_nLastY = last;
+}
+
 void CTracePainter::Break() {
     CloseColumn();
     DrawStore(false);

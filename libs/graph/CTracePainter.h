@@ -43,6 +43,8 @@ public:
 
     // The next point: its device column and its height.
     void Add(long column, long y);
+    // The next points of one column at once, as Add of first, low, high and last in turn.
+    void AddColumn(long column, long first, long low, long high, long last);
     // A gap: the line does not join the points on either side of it.
     void Break();
     // Draws what is still gathered. Call once after the last point.
