@@ -15,7 +15,6 @@
 #include "tools/instrument-sim/BusTrafficGenerator.h"
 
 #include <QApplication>
-#include <QByteArray>
 #include <QImage>
 #include <QPainter>
 
@@ -177,14 +176,3 @@ void BM_BusRecordAndRepaints(benchmark::State& state) {
 BENCHMARK(BM_BusRecordAndRepaints)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-    }
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

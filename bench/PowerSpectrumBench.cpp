@@ -14,7 +14,6 @@
 #include "tests/analysis/spectrum/EveryPointCurve.h"
 
 #include <QApplication>
-#include <QByteArray>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
@@ -126,14 +125,3 @@ BENCHMARK(BM_RecordAndRepaints)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-    }
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -18,7 +18,6 @@
 #include "shared/SharedState.h"
 
 #include <QApplication>
-#include <QByteArray>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -270,14 +269,3 @@ void BM_RecordToPixelsNineSheets(benchmark::State& state) {
 BENCHMARK(BM_RecordToPixelsNineSheets)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-    }
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
