@@ -1,10 +1,10 @@
 #include "app/ToolbarIcons.h"
 
 #include "app/resources/ResourceIds.h"
+#include "platform/qt/DrawnIcon.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <QStyle>
 
 #include <functional>
@@ -17,14 +17,11 @@ constexpr int kSize = 16; // pixels
 
 // A 16 x 16 picture drawn by draw on a transparent ground with a dark pen.
 QIcon Picture(const std::function<void(QPainter&)>& draw) {
-    QPixmap pixmap(kSize, kSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(40, 40, 40), 1.2));
-    painter.setBrush(Qt::white);
-    draw(painter);
-    return QIcon(pixmap);
+    return DrawnIcon(kSize, [&draw](QPainter& painter) {
+        painter.setPen(QPen(QColor(40, 40, 40), 1.2));
+        painter.setBrush(Qt::white);
+        draw(painter);
+    });
 }
 
 void Page(QPainter& painter, const QRectF& rect) {

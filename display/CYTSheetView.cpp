@@ -19,6 +19,7 @@
 #include "platform/qt/CDialogService.h"
 #include "platform/qt/CommandRouting.h"
 #include "platform/qt/DialogCodes.h"
+#include "platform/qt/DrawnIcon.h"
 #include "shared/SampleMemory.h"
 #include "shared/SharedState.h"
 #include "shared/StepCalculators.h"
@@ -34,7 +35,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -151,28 +151,25 @@ void SetFrequencyScales(CDSOWaveform& trace, float frequencyDiv) {
 
 // The sheet's own icon: a small scope screen with a graticule and a sine trace.
 QIcon SheetIcon() {
-    constexpr int kSize = 32;
-    QPixmap pixmap(kSize, kSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(60, 60, 60), 1.5));
-    painter.setBrush(QColor(10, 30, 20));
-    painter.drawRoundedRect(QRectF(1.5, 3.5, 29, 25), 3, 3);
-    painter.setPen(QPen(QColor(60, 110, 80), 0.8));
-    for (int i = 1; i < 4; ++i) {
-        painter.drawLine(QPointF(2 + 7.25 * i, 5), QPointF(2 + 7.25 * i, 27));
-        painter.drawLine(QPointF(3, 3.5 + 6.25 * i), QPointF(29, 3.5 + 6.25 * i));
-    }
-    QPainterPath trace;
-    for (int x = 3; x <= 29; ++x) {
-        const QPointF point(x, 16 - 8 * std::sin((x - 3) * 2 * 3.14159265 / 13));
-        x == 3 ? trace.moveTo(point) : trace.lineTo(point);
-    }
-    painter.setPen(QPen(QColor(250, 220, 40), 1.6));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(trace);
-    return QIcon(pixmap);
+    constexpr int kSize = 32; // pixels
+    return DrawnIcon(kSize, [](QPainter& painter) {
+        painter.setPen(QPen(QColor(60, 60, 60), 1.5));
+        painter.setBrush(QColor(10, 30, 20));
+        painter.drawRoundedRect(QRectF(1.5, 3.5, 29, 25), 3, 3);
+        painter.setPen(QPen(QColor(60, 110, 80), 0.8));
+        for (int i = 1; i < 4; ++i) {
+            painter.drawLine(QPointF(2 + 7.25 * i, 5), QPointF(2 + 7.25 * i, 27));
+            painter.drawLine(QPointF(3, 3.5 + 6.25 * i), QPointF(29, 3.5 + 6.25 * i));
+        }
+        QPainterPath trace;
+        for (int x = 3; x <= 29; ++x) {
+            const QPointF point(x, 16 - 8 * std::sin((x - 3) * 2 * 3.14159265 / 13));
+            x == 3 ? trace.moveTo(point) : trace.lineTo(point);
+        }
+        painter.setPen(QPen(QColor(250, 220, 40), 1.6));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(trace);
+    });
 }
 
 std::int64_t ToInt64(float value) {

@@ -1,6 +1,7 @@
 #include "analysis/arithmetic/ArithmeticKind.h"
 
 #include "analysis/arithmetic/CArithmeticView.h"
+#include "analysis/frame/AnalysisIcons.h"
 #include "analysis/frame/CAnalysisRecordFile.h"
 #include "app/resources/ResourceIds.h"
 #include "link/LinkMessages.h"
@@ -46,4 +47,5 @@ const AnalysisKind kArithmeticKind = {
     .makeView = MakeView,
     .makeRecord = MakeRecord,
     .closesAtOnce = true,
+    .frameIcon = ArithmeticIcon,
 };

@@ -9,7 +9,7 @@
 //     IAnalysisRecord that reads the kind's file payload into temporaries and applies it
 //     to a view.
 //  2. Define its AnalysisKind (as kMeasurementKind in analysis/measurement) with the two
-//     factories and a title counter of its own.
+//     factories, a title counter and a frame icon (analysis/frame/AnalysisIcons) of its own.
 //  3. Add the kind to AnalysisWindowKinds() (app/AnalysisKinds.cpp) in the order of the
 //     document templates: the document template (File > New, File > Open by extension)
 //     and the workspace record (its tag) follow from it.
@@ -19,6 +19,8 @@
 
 #include "link/ILinkView.h"
 #include "platform/CArchive.h"
+
+#include <QIcon>
 
 #include <cstdint>
 #include <memory>
@@ -75,4 +77,6 @@ struct AnalysisKind {
     // File Close (57602) closes the window at once, without the frame's close question
     // (the window asks first when false)
     bool closesAtOnce = false;
+    // The picture the window's frame shows as its icon (none when null)
+    QIcon (*frameIcon)() = nullptr;
 };

@@ -16,6 +16,9 @@ NewWindow MakeWindow(const AnalysisKind& kind, const AnalysisContext& context) {
     std::unique_ptr<CAnalysisView> view = kind.makeView(*window.frame, context);
     window.view = view.get();
     window.frame->SetView(std::move(view));
+    if (kind.frameIcon != nullptr) {
+        window.frame->setWindowIcon(kind.frameIcon());
+    }
     window.view->OnInitialUpdate();
     return window;
 }

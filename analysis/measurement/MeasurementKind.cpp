@@ -1,5 +1,6 @@
 #include "analysis/measurement/MeasurementKind.h"
 
+#include "analysis/frame/AnalysisIcons.h"
 #include "analysis/measurement/CMesFile.h"
 #include "analysis/measurement/CWaveformMeasurementView.h"
 #include "app/resources/ResourceIds.h"
@@ -45,4 +46,5 @@ const AnalysisKind kMeasurementKind = {
     .titleCounter = &s_nNextWindow,
     .makeView = MakeView,
     .makeRecord = MakeRecord,
+    .frameIcon = MeasurementIcon,
 };

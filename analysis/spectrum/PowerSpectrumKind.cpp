@@ -1,5 +1,6 @@
 #include "analysis/spectrum/PowerSpectrumKind.h"
 
+#include "analysis/frame/AnalysisIcons.h"
 #include "analysis/frame/CAnalysisRecordFile.h"
 #include "analysis/spectrum/CPowerSpectrumView.h"
 #include "app/resources/ResourceIds.h"
@@ -46,4 +47,5 @@ const AnalysisKind kPowerSpectrumKind = {
     .makeView = MakeView,
     .makeRecord = MakeRecord,
     .closesAtOnce = true,
+    .frameIcon = PowerSpectrumIcon,
 };

@@ -1,5 +1,6 @@
 #include "analysis/tabular/TabularKind.h"
 
+#include "analysis/frame/AnalysisIcons.h"
 #include "analysis/frame/CAnalysisRecordFile.h"
 #include "analysis/tabular/CTabularRecord.h"
 #include "analysis/tabular/CWaveformTabularView.h"
@@ -45,4 +46,5 @@ const AnalysisKind kTabularKind = {
     .titleCounter = &s_nNextWindow,
     .makeView = MakeView,
     .makeRecord = MakeRecord,
+    .frameIcon = TabularIcon,
 };

@@ -1,5 +1,6 @@
 #include "bus/window/BusKind.h"
 
+#include "analysis/frame/AnalysisIcons.h"
 #include "app/resources/ResourceIds.h"
 #include "bus/window/CAnalyse_BusView.h"
 #include "bus/window/CBusFile.h"
@@ -46,4 +47,5 @@ const AnalysisKind kBusKind = {
     .makeView = MakeView,
     .makeRecord = MakeRecord,
     .closesAtOnce = true,
+    .frameIcon = BusIcon,
 };
