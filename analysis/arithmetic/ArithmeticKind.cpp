@@ -16,14 +16,6 @@ constexpr int kContextMenu[] = {ID_FILE_SAVE,  ID_FILE_EXPORT, 0, ID_FILE_PRINT_
 // The number of the next new arithmetic window of the run.
 int s_nNextWindow = 1;
 
-std::unique_ptr<CAnalysisView> MakeView(CChildFrame& frame, const AnalysisContext& context) {
-    return std::make_unique<CArithmeticView>(frame, context);
-}
-
-std::unique_ptr<IAnalysisRecord> MakeRecord() {
-    return std::make_unique<CAnalysisRecordFile<CMthRecord, CArithmeticView>>();
-}
-
 } // namespace
 
 const AnalysisKind kArithmeticKind = {
@@ -44,8 +36,8 @@ const AnalysisKind kArithmeticKind = {
     .saveAsInView = true,
     .dialogSetsFileFlag = true,
     .titleCounter = &s_nNextWindow,
-    .makeView = MakeView,
-    .makeRecord = MakeRecord,
+    .makeView = MakeViewOf<CArithmeticView>,
+    .makeRecord = MakeRecordOf<CAnalysisRecordFile<CMthRecord, CArithmeticView>>,
     .closesAtOnce = true,
     .frameIcon = ArithmeticIcon,
 };

@@ -54,6 +54,16 @@ public:
     virtual void ApplyTo(CAnalysisView& view) = 0;
 };
 
+// A kind's two factories for its view class View and its record class Record.
+template <typename View>
+std::unique_ptr<CAnalysisView> MakeViewOf(CChildFrame& frame, const AnalysisContext& context) {
+    return std::make_unique<View>(frame, context);
+}
+
+template <typename Record> std::unique_ptr<IAnalysisRecord> MakeRecordOf() {
+    return std::make_unique<Record>();
+}
+
 struct AnalysisKind {
     int templateId;          // 129..133: the frame's toolbar, menu and icon
     const char* docName;     // the document template's name, as "WaveformMeasurement"

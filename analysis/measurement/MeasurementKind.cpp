@@ -16,14 +16,6 @@ constexpr int kContextMenu[] = {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE,
 // The number of the next new measurement window of the run.
 int s_nNextWindow = 1;
 
-std::unique_ptr<CAnalysisView> MakeView(CChildFrame& frame, const AnalysisContext& context) {
-    return std::make_unique<CWaveformMeasurementView>(frame, context);
-}
-
-std::unique_ptr<IAnalysisRecord> MakeRecord() {
-    return std::make_unique<CMesFile>();
-}
-
 } // namespace
 
 const AnalysisKind kMeasurementKind = {
@@ -44,7 +36,7 @@ const AnalysisKind kMeasurementKind = {
     .saveAsInView = true,
     .dialogSetsFileFlag = true,
     .titleCounter = &s_nNextWindow,
-    .makeView = MakeView,
-    .makeRecord = MakeRecord,
+    .makeView = MakeViewOf<CWaveformMeasurementView>,
+    .makeRecord = MakeRecordOf<CMesFile>,
     .frameIcon = MeasurementIcon,
 };

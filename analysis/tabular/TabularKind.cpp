@@ -16,14 +16,6 @@ constexpr int kContextMenu[] = {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, 0, ID_
 // The number of the next new tabular window of the run.
 int s_nNextWindow = 1;
 
-std::unique_ptr<CAnalysisView> MakeView(CChildFrame& frame, const AnalysisContext& context) {
-    return std::make_unique<CWaveformTabularView>(frame, context);
-}
-
-std::unique_ptr<IAnalysisRecord> MakeRecord() {
-    return std::make_unique<CAnalysisRecordFile<CTabularRecord, CWaveformTabularView>>();
-}
-
 } // namespace
 
 const AnalysisKind kTabularKind = {
@@ -44,7 +36,7 @@ const AnalysisKind kTabularKind = {
     .saveAsInView = true,
     .dialogSetsFileFlag = true,
     .titleCounter = &s_nNextWindow,
-    .makeView = MakeView,
-    .makeRecord = MakeRecord,
+    .makeView = MakeViewOf<CWaveformTabularView>,
+    .makeRecord = MakeRecordOf<CAnalysisRecordFile<CTabularRecord, CWaveformTabularView>>,
     .frameIcon = TabularIcon,
 };

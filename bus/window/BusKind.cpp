@@ -16,14 +16,6 @@ constexpr int kContextMenu[] = {
 // The number of the next new bus window of the run.
 int s_nNextWindow = 1;
 
-std::unique_ptr<CAnalysisView> MakeView(CChildFrame& frame, const AnalysisContext& context) {
-    return std::make_unique<CAnalyse_BusView>(frame, context);
-}
-
-std::unique_ptr<IAnalysisRecord> MakeRecord() {
-    return std::make_unique<CBusFile>();
-}
-
 } // namespace
 
 const AnalysisKind kBusKind = {
@@ -44,8 +36,8 @@ const AnalysisKind kBusKind = {
     .saveAsInView = true,
     .dialogSetsFileFlag = false,
     .titleCounter = &s_nNextWindow,
-    .makeView = MakeView,
-    .makeRecord = MakeRecord,
+    .makeView = MakeViewOf<CAnalyse_BusView>,
+    .makeRecord = MakeRecordOf<CBusFile>,
     .closesAtOnce = true,
     .frameIcon = BusIcon,
 };
