@@ -12,8 +12,7 @@
 #include "link/LinkMessages.h"
 #include "platform/CWindowService.h"
 #include "shared/SharedState.h"
-#include "tests/analysis/frame/AnalysisTestSupport.h"
-#include "tests/bus/BusTestSupport.h"
+#include "tests/bus/window/BusWindowTestSupport.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -32,10 +31,6 @@ namespace {
 
 constexpr int kLength = 1600;
 
-std::vector<unsigned char> Bytes8(const std::vector<signed char>& samples) {
-    return {samples.begin(), samples.end()};
-}
-
 void Choose(QComboBox* list, const char* text) {
     const int index = list->findText(QString::fromUtf8(text));
     ASSERT_GE(index, 0) << text;
@@ -43,32 +38,14 @@ void Choose(QComboBox* list, const char* text) {
     emit list->activated(index);
 }
 
-class BusWindowPanelTest : public CAnalysisWindowTest {
+class BusWindowPanelTest : public CBusWindowTest {
 protected:
-    BusWindowPanelTest() {
-        std::lock_guard lock(g_csLock);
-        g_wfmParam.llVoltDiv[0] = 1000000;
-        g_wfmParam.llVoltDiv[1] = 1000000;
-        g_wfmParam.fTimeDiv = kI2CTimeBase;
-        WaveDots = kTestWaveDots;
-    }
-    CAnalyse_BusView& Bus(QWidget& window) {
-        return dynamic_cast<CAnalyse_BusView&>(AnalysisViewOf(window));
-    }
+    // A new bus window that has taken the shared record.
     std::unique_ptr<QWidget> NewWindow() {
-        std::unique_ptr<QWidget> window = Open(kBusKind);
-        EXPECT_NE(window, nullptr);
-        window->resize(1000, 800);
-        window->show();
-        Bus(*window).OnInitialUpdate();
+        std::unique_ptr<QWidget> window = CBusWindowTest::NewWindow();
         CWindowService::Post(Bus(*window).GetSafeHwnd(), WM_BUS_NEWDATA);
         PumpEvents();
         return window;
-    }
-    std::vector<unsigned char> SaveAs(QWidget& window, const char* name) {
-        m_dialogs.QueueFile(Path(name).c_str());
-        Bus(window).OnFileSaveAs();
-        return FileContents(Path(name));
     }
 
     BusRecord m_traffic =

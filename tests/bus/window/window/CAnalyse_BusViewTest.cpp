@@ -18,8 +18,7 @@
 #include "platform/qt/CPrintInfo.h"
 #include "platform/qt/CWindowRegistry.h"
 #include "shared/SharedState.h"
-#include "tests/analysis/frame/AnalysisTestSupport.h"
-#include "tests/bus/BusTestSupport.h"
+#include "tests/bus/window/BusWindowTestSupport.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -46,36 +45,12 @@ const std::vector<I2CTransaction> kTraffic = {
     I2CTransaction::Read(0x21, {0x10}),
 };
 
-std::vector<unsigned char> Bytes8(const std::vector<signed char>& samples) {
-    return {samples.begin(), samples.end()};
-}
-
 BusRecord Traffic() {
     return BusTrafficGenerator(IdealLines()).I2C(kTraffic, I2CTiming{}, kLength);
 }
 
-class CAnalyse_BusViewTest : public CAnalysisWindowTest {
+class CAnalyse_BusViewTest : public CBusWindowTest {
 protected:
-    CAnalyse_BusViewTest() {
-        std::lock_guard lock(g_csLock);
-        g_wfmParam.llVoltDiv[0] = 1000000;
-        g_wfmParam.llVoltDiv[1] = 1000000;
-        g_wfmParam.fTimeDiv = kI2CTimeBase;
-        g_wfmParam.sZeroLevel[0] = 0;
-        g_wfmParam.sZeroLevel[1] = 0;
-        WaveDots = kTestWaveDots;
-    }
-    CAnalyse_BusView& Bus(QWidget& window) {
-        return dynamic_cast<CAnalyse_BusView&>(AnalysisViewOf(window));
-    }
-    std::unique_ptr<QWidget> NewWindow() {
-        std::unique_ptr<QWidget> window = Open(kBusKind);
-        EXPECT_NE(window, nullptr);
-        window->resize(1000, 800);
-        window->show();
-        Bus(*window).OnInitialUpdate();
-        return window;
-    }
     void NewRecord(CAnalyse_BusView& view) {
         ASSERT_TRUE(CWindowService::Post(view.GetSafeHwnd(), WM_BUS_NEWDATA));
         PumpEvents();
@@ -90,11 +65,6 @@ protected:
         SendText(view.InputView().GetSafeHwnd(), WM_BUS_SETCURSOR1, 0, "0");
         SendText(view.InputView().GetSafeHwnd(), WM_BUS_SETCURSOR2, 0, "1e12");
         PumpEvents();
-    }
-    Bytes SaveAs(QWidget& window, const char* name) {
-        m_dialogs.QueueFile(Path(name).c_str());
-        Bus(window).OnFileSaveAs();
-        return FileContents(Path(name));
     }
     std::vector<std::string> BoxTexts(CAnalyse_BusView& view) {
         std::vector<std::string> texts;
