@@ -89,6 +89,12 @@ std::string CAnalysisWindowTest::Path(const char* name) const {
     return m_folder + "/" + name;
 }
 
+std::vector<unsigned char> CAnalysisWindowTest::SaveAs(QWidget& window, const char* name) {
+    m_dialogs.QueueFile(Path(name).c_str());
+    AnalysisViewOf(window).OnFileSaveAs();
+    return FileContents(Path(name));
+}
+
 CAnalysisView& AnalysisViewOf(QWidget& window) {
     return dynamic_cast<CAnalysisView&>(*FrameOf(window).GetActiveView());
 }

@@ -71,6 +71,9 @@ protected:
     std::unique_ptr<QWidget> Open(const AnalysisKind& kind, const CString& path = CString());
     // A path in the test's own temporary folder.
     std::string Path(const char* name) const;
+    // Saves the window's view through Save As under name in the test's folder; the bytes
+    // of the file written (empty when none was).
+    std::vector<unsigned char> SaveAs(QWidget& window, const char* name);
 
     CSavedAnalysisGlobals m_saved;
     CRecordingDialogService m_dialogs;

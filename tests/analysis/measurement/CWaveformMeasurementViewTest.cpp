@@ -37,11 +37,6 @@ protected:
         return window;
     }
     // Saves the window under name through Save As; the file's bytes.
-    Bytes SaveAs(QWidget& window, const char* name) {
-        m_dialogs.QueueFile(Path(name).c_str());
-        Measurement(window).OnFileSaveAs();
-        return FileContents(Path(name));
-    }
 };
 
 std::array<CString, 25> SampleTexts() {

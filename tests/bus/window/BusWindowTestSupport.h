@@ -42,10 +42,4 @@ protected:
         Bus(*window).OnInitialUpdate();
         return window;
     }
-
-    std::vector<unsigned char> SaveAs(QWidget& window, const char* name) {
-        m_dialogs.QueueFile(Path(name).c_str());
-        Bus(window).OnFileSaveAs();
-        return FileContents(Path(name));
-    }
 };

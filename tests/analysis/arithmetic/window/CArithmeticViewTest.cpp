@@ -70,11 +70,6 @@ protected:
         ASSERT_TRUE(CWindowService::Post(view.GetSafeHwnd(), WM_ARITH_NEWDATA));
         PumpEvents();
     }
-    Bytes SaveAs(QWidget& window, const char* name) {
-        m_dialogs.QueueFile(Path(name).c_str());
-        Arithmetic(window).OnFileSaveAs();
-        return FileContents(Path(name));
-    }
 
     CTestChannels m_channels{Ramp(3200), Square(3200)};
 };

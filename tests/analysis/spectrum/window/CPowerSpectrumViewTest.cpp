@@ -83,11 +83,6 @@ protected:
         ASSERT_TRUE(CWindowService::Post(view.GetSafeHwnd(), WM_SPECTRUM_NEWDATA));
         PumpEvents();
     }
-    Bytes SaveAs(QWidget& window, const char* name) {
-        m_dialogs.QueueFile(Path(name).c_str());
-        Spectrum(window).OnFileSaveAs();
-        return FileContents(Path(name));
-    }
     // The record the window would save, without the frame's rectangle.
     static Bytes Payload(const CPowerSpectrumView& view) {
         CArchive ar;

@@ -112,11 +112,6 @@ protected:
         const TabularCells texts = TabularPairTexts(pair, spectrum);
         return {number, texts.x.str(), texts.y.str()};
     }
-    Bytes SaveAs(QWidget& window, const char* name) {
-        m_dialogs.QueueFile(Path(name).c_str());
-        Tabular(window).OnFileSaveAs();
-        return FileContents(Path(name));
-    }
     std::string Export(QWidget& window, const char* name) {
         m_dialogs.QueueFile(Path(name).c_str());
         EXPECT_TRUE(Tabular(window).OnCommand(ID_FILE_EXPORT));
