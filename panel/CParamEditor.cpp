@@ -1164,9 +1164,7 @@ std::optional<std::vector<CString>> CParamEditor::Choices(const CPropertyFields&
     const CDisplaySetup& display = m_control.m_Display;
     switch (row) {
     case 3:
-    case 5:
-    case 7:
-        return TableChoices(strDsParam, nDsParam, row - 3);
+        return TableChoices(strDsParam, nDsParam, 0);
     case 4: {
         std::vector<CString> names = ListChoices("PERSIST");
         if (m_control.m_Trigger.GetModeText() == "Scan" && names.size() > 1) {
@@ -1174,41 +1172,53 @@ std::optional<std::vector<CString>> CParamEditor::Choices(const CPropertyFields&
         }
         return names;
     }
+    case 5:
+        return TableChoices(strDsParam, nDsParam, 2);
     case 6:
     case 8: {
         const int most = row == 6 ? display.GetMaxContrast() : display.GetMaxGridBright();
         if (most == 0) {
             return std::vector<CString>{CString("0")};
         }
-        return TableChoices(strDsParam, nDsParam, row - 2);
+        return TableChoices(strDsParam, nDsParam, row == 6 ? 4 : 6);
     }
+    case 7:
+        return TableChoices(strDsParam, nDsParam, 5);
     case 10:
+        return TableChoices(strAcParam, nAcParam, 1);
     case 12:
+        return TableChoices(strAcParam, nAcParam, 3);
     case 13:
-        return TableChoices(strAcParam, nAcParam, row - 9);
+        return TableChoices(strAcParam, nAcParam, 4);
     case 15:
+        return TableChoices(strVtParam, nVtParam, 0);
     case 16:
-        return TableChoices(strVtParam, nVtParam, row - 15);
+        return TableChoices(strVtParam, nVtParam, 1);
     case 21:
         return TableChoices(strVtParam, nVtParam, 8);
     case 22:
+        return TableChoices(strMtParam, nMtParam, 0);
     case 24:
-        return TableChoices(strMtParam, nMtParam, row - 22);
+        return TableChoices(strMtParam, nMtParam, 2);
     case 27:
         return TableChoices(strHzParam, nHzParam, 0);
     case 34:
-    case 37:
-    case 39:
-    case 40:
-        return TableChoices(strTgParam, nTgParam, row == 34 ? 0 : row - 34);
+        return TableChoices(strTgParam, nTgParam, 0);
     case 35:
         return ListChoices(fields.m_bSwapChannel != 0 ? "SWAPTGTYPE" : "TGTYPE");
+    case 37:
+        return TableChoices(strTgParam, nTgParam, 3);
+    case 39:
+        return TableChoices(strTgParam, nTgParam, 5);
+    case 40:
+        return TableChoices(strTgParam, nTgParam, 6);
     case 45:
-    case 49:
-    case 50:
-        return TableChoices(strTgParam, nTgParam, row - 35);
     case 56:
         return TableChoices(strTgParam, nTgParam, 10);
+    case 49:
+        return TableChoices(strTgParam, nTgParam, 13);
+    case 50:
+        return TableChoices(strTgParam, nTgParam, 14);
     default:
         break;
     }

@@ -42,13 +42,15 @@ constexpr ChoiceName kPersistNames[] = {"AUTO", "0.1s", "0.2s", "0.3s", "0.4s", 
 // Probe factor of position i: 10^i.
 constexpr ChoiceName kProbeNames[] = {"1X", "10X", "100X", "1000X"};
 
-// Trigger types; 5 is the alternate trigger. An alternate channel takes one of the first
-// five, under the same numbers.
+// Trigger types; 5 is the alternate trigger.
 constexpr ChoiceName kTrigTypeNames[] = {
     {"EDGE", "边沿"},  {"VIDEO", "视频"},    {"PULSE", "脉冲"},
     {"SLOPE", "斜率"}, {"OVERTIME", "超时"}, {"SWAP", "交替"},
 };
-constexpr auto kSwapTrigTypeNames = std::span(kTrigTypeNames).first<5>();
+// The alternate trigger's own types, numbered 0 to 3 as the instrument keeps them for
+// each channel: no slope and no nested alternate trigger.
+constexpr ChoiceName kSwapTrigTypeNames[] = {
+    {"EDGE", "边沿"}, {"VIDEO", "视频"}, {"PULSE", "脉冲"}, {"OVERTIME", "超时"}};
 
 // Time/div, 4 ns to 40 s: the value of position i is the time-base step i + 1. Every
 // mantissa is an integer, so the unit reader gives the step exactly.
@@ -130,7 +132,7 @@ constexpr auto kMathModeAll = AllOf(kMathModeNames);
 constexpr auto kPersistAll = AllOf(kPersistNames);
 constexpr int kPersistCoarse[] = {0, 2, 5, 10, 11, 14, 19}; // AUTO, 0.2s, 0.5s, 1s, 2s, 5s, INF
 constexpr auto kProbeAll = AllOf(kProbeNames);
-constexpr auto kSwapTrigTypeAll = FirstIndexes<kSwapTrigTypeNames.size()>();
+constexpr auto kSwapTrigTypeAll = AllOf(kSwapTrigTypeNames);
 constexpr auto kTimeDivTo20s = FirstIndexes<30>();
 constexpr auto kTimeDivAll = AllOf(kTimeDivNames);
 constexpr auto kTrigCoupAll = AllOf(kTrigCoupNames);

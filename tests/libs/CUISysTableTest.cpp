@@ -318,8 +318,10 @@ TEST(CUISysTableTest, TriggerTypesKeepTheirGlobalNumbers) {
     const Names chinese = {"边沿", "视频", "脉冲", "斜率", "超时", "交替"};
     ASSERT_EQ(CUI_Sys_table::GlobalNames("TGTYPE", 0), english);
     ASSERT_EQ(CUI_Sys_table::GlobalNames("TGTYPE", 1), chinese);
-    EXPECT_EQ(CUI_Sys_table::GlobalNames("SWAPTGTYPE", 0), FirstOf(english, 5));
-    EXPECT_EQ(CUI_Sys_table::GlobalNames("SWAPTGTYPE", 1), FirstOf(chinese, 5));
+    // An alternate channel's types: edge, video, pulse and overtime, numbered 0 to 3.
+    EXPECT_EQ(CUI_Sys_table::GlobalNames("SWAPTGTYPE", 0),
+              (Names{"EDGE", "VIDEO", "PULSE", "OVERTIME"}));
+    EXPECT_EQ(CUI_Sys_table::GlobalNames("SWAPTGTYPE", 1), (Names{"边沿", "视频", "脉冲", "超时"}));
 
     // Every model shows every type, so a type's UI position is its number: the editors
     // compare positions with type numbers.
@@ -327,7 +329,7 @@ TEST(CUISysTableTest, TriggerTypesKeepTheirGlobalNumbers) {
         const SegmentData& types = *table.GetUISysData("TGTYPE");
         const SegmentData& swapTypes = *table.GetUISysData("SWAPTGTYPE");
         EXPECT_EQ(types.globalIndexes, (std::vector<int>{0, 1, 2, 3, 4, 5}));
-        EXPECT_EQ(swapTypes.globalIndexes, (std::vector<int>{0, 1, 2, 3, 4}));
+        EXPECT_EQ(swapTypes.globalIndexes, (std::vector<int>{0, 1, 2, 3}));
     });
 }
 

@@ -457,6 +457,103 @@ TEST_F(CParamEditorTest, AcceptedEditsWriteTheirKeysAndSendTheBlock) {
     }
 }
 
+// Every choice that the dialog offers for a list row writes a value that the setting
+// accepts: a list position of the setting's own choices, or a global index of its list.
+TEST_F(CParamEditorTest, EveryListChoiceWritesAValueInsideTheSettingsRange) {
+    struct Range {
+        std::int64_t low;
+        std::int64_t high;
+    };
+    const auto global = [](const char* list) {
+        return Range{0, static_cast<std::int64_t>(CUI_Sys_table::GlobalNames(list, 0).size()) - 1};
+    };
+    const auto type = [](int position) {
+        return [position](CParamControl& c) { c.m_Trigger.SetType(Glob("TGTYPE", position)); };
+    };
+    const Prepare none = [](CParamControl&) {};
+    struct Case {
+        int index;
+        int sub;
+        Prepare setup;
+        const char* key;
+        Range range;
+    };
+    const Case cases[] = {
+        {3, 0, [](CParamControl& c) { c.m_Display.SetFormat(2); }, "DISPLAY-FORMAT", {0, 1}},
+        {4, 0, none, "DISPLAY-PERSIST", global("PERSIST")},
+        {5, 0, none, "DISPLAY-MODE", {0, 1}}, // vectors, dots
+        {6, 0, none, "DISPLAY-CONTRAST", {0, 15}},
+        {7, 0, none, "DISPLAY-GRID-KIND", {0, 2}}, // dashed, real line, close
+        {8, 0, none, "DISPLAY-GRID-BRIGHT", {0, 15}},
+        {9, 0, none, "ACQURIE-TYPE", global("ACTYPE")},
+        {10, 0, none, "ACQURIE-MODE", {0, 2}}, // sample, peak detect, average
+        {11, 0, [](CParamControl& c) { c.m_Acquire.SetMode(2); }, "ACQURIE-AVG-CNT",
+         global("ACAVG")},
+        {14, 0, [](CParamControl& c) { c.m_Channel[0].SetDisp(1); }, "ACQURIE-STORE-DEPTH",
+         global("ACDEPTH")},
+        {15, 1, none, "VERT-CH1-DISP", {0, 1}},
+        {16, 1, none, "VERT-CH1-20MHZ", {0, 1}},
+        {17, 1, none, "VERT-CH1-COUP", global("VCOUP")},
+        {20, 1, none, "VERT-CH1-PROBE", global("PROBE")},
+        {21, 1, none, "VERT-CH1-RPHASE", {0, 1}},
+        {22, 0, none, "MATH-DISP", {0, 1}},
+        {23, 0, none, "MATH-MODE", global("MTMODE")},
+        {24,
+         0,
+         [](CParamControl& c) { c.m_Math.SetMode(Glob("MTMODE", 3)); },
+         "MATH-FFT-SRC",
+         {0, 1}},
+        {25, 0, [](CParamControl& c) { c.m_Math.SetMode(Glob("MTMODE", 3)); }, "MATH-FFT-WIN",
+         global("FFTWIN")},
+        {26, 0, [](CParamControl& c) { c.m_Math.SetMode(Glob("MTMODE", 3)); }, "MATH-FFT-FACTOR",
+         global("FFTFACTOR")},
+        {27, 0, none, "HORIZ-WIN-STATE", {0, 2}}, // main, window, zone
+        {29, 0, none, "HORIZ-WIN-TB", global("WINTB")},
+        {31, 0, [](CParamControl& c) { c.m_Acquire.SetStoreDepth(1); }, "HORIZ-TB",
+         global("TB")},                     // a depth without a fastest time base
+        {34, 3, none, "TRIG-MODE", {0, 1}}, // auto, normal
+        {35, 3, none, "TRIG-TYPE", global("TGTYPE")},
+        {35, 1, type(5), "TRIG-SWAP-CH1-TYPE", {0, 3}}, // edge, video, pulse, overtime
+        {36, 3, none, "TRIG-COUP", global("TGCOUP")},
+        {37, 3, none, "TRIG-EDGE-SLOPE", {0, 1}}, // rise, fall
+        {38, 3, none, "TRIG-SRC", global("TGSRC")},
+        {39, 3, type(1), "TRIG-VIDEO-NEG", {0, 1}}, // normal, invert
+        {40, 3, type(1), "TRIG-VIDEO-PAL", {0, 1}}, // NTSC, PAL
+        {41, 3, type(1), "TRIG-SRC", global("TGVIDEOSRC")},
+        {42, 3, type(1), "TRIG-VIDEO-SYN", global("TGSYN")},
+        {44, 3, type(2), "TRIG-SRC", global("TGPLUESRC")},
+        {45, 3, type(2), "TRIG-PULSE-NEG", {0, 1}}, // positive, negative
+        {46, 3, type(2), "TRIG-PULSE-WHEN", global("TGWHEN")},
+        {48, 3, type(3), "TRIG-SRC", global("TGSLOPESRC")},
+        {49, 3, type(3), "TRIG-SLOPE-SET", {0, 1}}, // rise set, fall set
+        {50, 3, type(3), "TRIG-SLOPE-WIN", {0, 2}}, // V1, V2, both
+        {53, 3, type(3), "TRIG-SLOPE-WHEN", global("TGWHEN")},
+        {55, 3, type(4), "TRIG-SRC", global("TGOVERTSRC")},
+        {56, 3, type(4), "TRIG-OVERTIME-NEG", {0, 1}}, // positive, negative
+        {60, 1, none, "MEASURE-ITEM1-SRC", global("MSSRC")},
+        {61, 1, none, "MEASURE-ITEM1", global("MSITEM")},
+    };
+    for (const Case& c : cases) {
+        CPropertyFields fields;
+        fields.m_nRow = c.index;
+        fields.m_bSwapChannel = c.sub == 1 && c.index == 35;
+        const std::optional<std::vector<CString>> choices = m_editor->Choices(fields);
+        ASSERT_TRUE(choices.has_value()) << c.index;
+        for (int position = 0; position < static_cast<int>(choices->size()); ++position) {
+            SCOPED_TRACE(testing::Message()
+                         << "row " << c.index << " sub " << c.sub << " choice " << position);
+            Restart();
+            c.setup(*m_control);
+            m_host.answer = Choose(position);
+            m_editor->EditParameter(c.index, "caption", c.sub);
+            EXPECT_TRUE(m_host.messages.empty());
+            const std::int64_t written = Held(c.key);
+            EXPECT_GE(written, c.range.low);
+            EXPECT_LE(written, c.range.high);
+        }
+    }
+}
+
 TEST_F(CParamEditorTest, DialogIsPresetFromTheSettings) {
     m_control->m_Channel[1].SetCoup(Glob("VCOUP", 2));
     m_editor->EditParameter(17, "CH2.Coupling", 2);

@@ -14,6 +14,7 @@
 #include "platform/CWindowService.h"
 #include "platform/qt/CQtWindowService.h"
 #include "shared/SharedState.h"
+#include "shared/TextTables.h"
 #include "tests/link/LinkTestSupport.h"
 #include "tests/panel/EditorTestSupport.h"
 #include "tests/platform/qt/RecordingDialogService.h"
@@ -131,6 +132,132 @@ TEST_F(CPropertyDlgTest, ListRowShowsTheChoicesAndOkWritesTheSelection) {
     EXPECT_TRUE(opened);
     EXPECT_EQ(Held("VERT-CH2-COUP"), Glob("VCOUP", 1));
     EXPECT_EQ(Queued(), 1u);
+}
+
+// Entries 0 to count - 1 of group g of a choice table with k groups per language, in
+// the present language.
+template <std::size_t Rows, std::size_t Cols, std::size_t K>
+std::vector<std::string> Group(const TextTable<Rows, Cols>& table, const int (&counts)[K], int g) {
+    std::vector<std::string> names;
+    for (int i = 0; i < counts[g]; ++i) {
+        names.push_back(table[K * g_nLanguage + static_cast<std::size_t>(g)][i].str());
+    }
+    return names;
+}
+
+std::vector<std::string> Outside(const char* list) {
+    const SegmentData& data = *g_UISysTable.GetUISysData(list);
+    return {data.names.begin(), data.names.begin() + data.count};
+}
+
+// Shows the dialog for row (with m_bSwapChannel swap) and returns the list it offers.
+std::vector<std::string> ShownList(CPropertyDlg& dialog, int row, BOOL swap) {
+    dialog.SetRowId(row);
+    dialog.m_nIndex = row;
+    dialog.m_nSub = 3;
+    dialog.m_bSwapChannel = swap;
+    dialog.m_nValue = 0;
+    std::vector<std::string> shown;
+    QTimer::singleShot(0, [&] {
+        auto* combo = Control<QComboBox>(&dialog, Dlg::IDC_COMBO);
+        if (combo->isVisible()) {
+            for (int i = 0; i < combo->count(); ++i) {
+                shown.push_back(Utf8(combo->itemText(i)));
+            }
+        }
+        Control<QAbstractButton>(&dialog, IDCANCEL)->click();
+    });
+    dialog.DoModal();
+    return shown;
+}
+
+TEST_F(CPropertyDlgTest, EveryListRowShowsItsOwnList) {
+    Model().m_Display.SetMaxContrast(100);
+    Model().m_Display.SetMaxGridBright(100);
+    struct Case {
+        int row;
+        BOOL swap;
+        std::function<std::vector<std::string>()> list;
+    };
+    const auto ds = [](int g) { return [g] { return Group(strDsParam, nDsParam, g); }; };
+    const auto ac = [](int g) { return [g] { return Group(strAcParam, nAcParam, g); }; };
+    const auto vt = [](int g) { return [g] { return Group(strVtParam, nVtParam, g); }; };
+    const auto mt = [](int g) { return [g] { return Group(strMtParam, nMtParam, g); }; };
+    const auto hz = [](int g) { return [g] { return Group(strHzParam, nHzParam, g); }; };
+    const auto tg = [](int g) { return [g] { return Group(strTgParam, nTgParam, g); }; };
+    const auto ls = [](const char* key) { return [key] { return Outside(key); }; };
+    const Case cases[] = {
+        {3, 0, ds(0)},
+        {4, 0, ls("PERSIST")},
+        {5, 0, ds(2)},
+        {6, 0, ds(4)},
+        {7, 0, ds(5)},
+        {8, 0, ds(6)},
+        {9, 0, ls("ACTYPE")},
+        {10, 0, ac(1)},
+        {11, 0, ls("ACAVG")},
+        {12, 0, ac(3)},
+        {13, 0, ac(4)},
+        {14, 0, ls("ACDEPTH")},
+        {15, 0, vt(0)},
+        {16, 0, vt(1)},
+        {17, 0, ls("VCOUP")},
+        {20, 0, ls("PROBE")},
+        {21, 0, vt(8)},
+        {22, 0, mt(0)},
+        {23, 0, ls("MTMODE")},
+        {24, 0, mt(2)},
+        {25, 0, ls("FFTWIN")},
+        {26, 0, ls("FFTFACTOR")},
+        {27, 0, hz(0)},
+        {29, 0, ls("WINTB")},
+        {31, 0, ls("TB")},
+        {34, 0, tg(0)},
+        {35, 0, ls("TGTYPE")},
+        {35, 1, ls("SWAPTGTYPE")},
+        {36, 0, ls("TGCOUP")},
+        {37, 0, tg(3)},
+        {38, 0, ls("TGSRC")},
+        {39, 0, tg(5)},
+        {40, 0, tg(6)},
+        {41, 0, ls("TGVIDEOSRC")},
+        {42, 0, ls("TGSYN")},
+        {44, 0, ls("TGPLUESRC")},
+        {45, 0, tg(10)},
+        {46, 0, ls("TGWHEN")},
+        {48, 0, ls("TGSLOPESRC")},
+        {49, 0, tg(13)},
+        {50, 0, tg(14)},
+        {53, 0, ls("TGWHEN")},
+        {55, 0, ls("TGOVERTSRC")},
+        {56, 0, tg(10)},
+        {60, 0, ls("MSSRC")},
+        {61, 0, ls("MSITEM")},
+    };
+    for (const unsigned int language : {0u, 1u}) {
+        g_nLanguage = language;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "row " << c.row << " swap " << c.swap << " language " << language);
+            const std::vector<std::string> expected = c.list();
+            ASSERT_FALSE(expected.empty());
+            EXPECT_EQ(ShownList(m_tree->m_PropertyDlg, c.row, c.swap), expected);
+        }
+    }
+    g_nLanguage = 0;
+}
+
+TEST_F(CPropertyDlgTest, ListsThatDependOnTheInstrumentsState) {
+    CPropertyDlg& dialog = m_tree->m_PropertyDlg;
+    Model().m_Display.SetMaxContrast(0);
+    Model().m_Display.SetMaxGridBright(0);
+    EXPECT_EQ(ShownList(dialog, 6, 0), std::vector<std::string>{"0"});
+    EXPECT_EQ(ShownList(dialog, 8, 0), std::vector<std::string>{"0"});
+    g_wfmParam.strRunState = "Scan";
+    EXPECT_EQ(ShownList(dialog, 4, 0), std::vector<std::string>{Outside("PERSIST").front()});
+    for (const int textRow : {18, 19, 28, 30, 32, 33, 43, 47, 51, 52, 54, 57, 58, 59, 62}) {
+        EXPECT_TRUE(ShownList(dialog, textRow, 0).empty()) << textRow;
+    }
 }
 
 // Keeps the code byte (the fourth byte) of every frame the command channel sends.
