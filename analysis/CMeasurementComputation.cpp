@@ -5,7 +5,11 @@
 #include "shared/UnitText.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -14,6 +18,9 @@ namespace {
 constexpr int kEdgeSwing = 4;         // counts beyond the mid level that make an edge
 constexpr int kCountsLimit = 1 << 20; // level counts are clamped to +-this (no overflow)
 constexpr float kNanoPerUnit = 1e9f;  // uV to kV, ns to s, Hz to GHz
+// A value the record does not define (a time without samples per division, a level in
+// counts without volts/div).
+constexpr float kUndefined = std::numeric_limits<float>::quiet_NaN();
 
 // Largest and smallest sample, and the sums of (s - zero) and (s - zero)^2 in order in
 // single precision.
@@ -131,9 +138,13 @@ Cycle ChooseCycle(const std::vector<int>& e, const signed char* s, int mid) {
 }
 
 // A level in microvolts back in sample counts: zero + level x 25 / voltsPerDiv, truncated
-// toward zero and clamped to +-kCountsLimit.
-int LevelCounts(float level, int zero, float voltsPerDiv) {
+// toward zero and clamped to +-kCountsLimit; nothing when that is not a number (volts/div
+// 0).
+std::optional<int> LevelCounts(float level, int zero, float voltsPerDiv) {
     const float counts = static_cast<float>(zero) + level * 25.0f / voltsPerDiv;
+    if (std::isnan(counts)) {
+        return std::nullopt;
+    }
     if (!(counts > -kCountsLimit)) {
         return -kCountsLimit;
     }
@@ -153,11 +164,23 @@ void PercentText(const char* format, float fraction, CString& text) {
 
 bool Measurable(const MeasureRecord& r) {
     return r.runState != "Scan" && r.samples != nullptr && r.count > 0 &&
-           std::isfinite(r.voltsPerDiv) && r.voltsPerDiv != 0.0f && std::isfinite(r.timePerDiv) &&
-           r.waveDots > 0;
+           std::isfinite(r.voltsPerDiv) && std::isfinite(r.timePerDiv);
 }
 
-void MakeTexts(const tagMeasureValue& v, MeasureTexts& t) {
+// A value that is not a number (the record does not define it) is stored as 0.
+tagMeasureValue Stored(const tagMeasureValue& v) {
+    using Floats = std::array<float, sizeof(tagMeasureValue) / sizeof(float)>;
+    static_assert(sizeof(Floats) == sizeof(tagMeasureValue));
+    Floats floats = std::bit_cast<Floats>(v);
+    for (float& value : floats) {
+        value = std::isfinite(value) ? value : 0.0f;
+    }
+    return std::bit_cast<tagMeasureValue>(floats);
+}
+
+// cycleFound: the record has a whole cycle (its cycle mean is shown unless its period is
+// known to be 0).
+void MakeTexts(const tagMeasureValue& v, bool cycleFound, MeasureTexts& t) {
     const bool periodic = v.fPeriod > 0.0f;
     const auto positiveTime = [&](float value, MeasureItem item) {
         if (value > 0.0f) {
@@ -171,12 +194,15 @@ void MakeTexts(const tagMeasureValue& v, MeasureTexts& t) {
         EngineeringText(v.fPeriod, 4, t[kItemPeriod]);
         PercentText("%3.0f %s", v.fPosDuty, t[kItemPosDuty]);
         PercentText("%3.0f %s", v.fNegDuty, t[kItemNegDuty]);
-        EngineeringText(v.fCycleMean, 3, t[kItemCycleMean]);
     } else {
-        for (MeasureItem item :
-             {kItemFrequency, kItemPeriod, kItemPosDuty, kItemNegDuty, kItemCycleMean}) {
+        for (MeasureItem item : {kItemFrequency, kItemPeriod, kItemPosDuty, kItemNegDuty}) {
             t[item] = "?";
         }
+    }
+    if (cycleFound && !(v.fPeriod <= 0.0f)) {
+        EngineeringText(v.fCycleMean, 3, t[kItemCycleMean]);
+    } else {
+        t[kItemCycleMean] = "?";
     }
     EngineeringText(v.fVavg, 3, t[kItemVavg]);
     EngineeringText(v.fVpp, 3, t[kItemVpp]);
@@ -190,7 +216,7 @@ void MakeTexts(const tagMeasureValue& v, MeasureTexts& t) {
     positiveTime(v.fFallTime, kItemFallTime);
     for (const auto& [value, item] :
          {std::pair{v.fPosWidth, kItemPosWidth}, std::pair{v.fNegWidth, kItemNegWidth}}) {
-        if (value != 0.0f) {
+        if (value != 0.0f && !std::isnan(value)) {
             EngineeringText(value, 4, t[item]);
         } else {
             t[item] = "?";
@@ -231,7 +257,12 @@ bool CMeasurementComputation::Measure(const MeasureRecord& record, tagMeasureVal
     const float volts = record.voltsPerDiv;
     const float timePerDiv = record.timePerDiv;
     const int dots = record.waveDots;
-    const auto time = [&](int samples) { return SpanNanoseconds(samples, timePerDiv, dots); };
+    // Without samples per division a span of samples has no duration.
+    const bool timed = dots > 0;
+    const auto time = [&](int samples) {
+        return timed ? SpanNanoseconds(samples, timePerDiv, dots) : kUndefined;
+    };
+    const auto timeOf = [&](float measured) { return timed ? measured : kUndefined; };
 
     tagMeasureValue v{};
     const BasicSums basic = SumRecord(s, n, zero);
@@ -264,37 +295,46 @@ bool CMeasurementComputation::Measure(const MeasureRecord& record, tagMeasureVal
     m_measure.CalcTimeAtBase(timePerDiv, dots, volts, zero, s, cycle.end, cycle.start);
     m_measure.CalcCycleRms(volts, s, cycle.end, cycle.start, zero);
     m_measure.CalcCycleMean(volts, s, cycle.end, cycle.start, zero);
-    v.fTopTime = m_measure.GetTimeAtTop();
-    v.fBaseTime = m_measure.GetTimeAtBase();
+    v.fTopTime = timeOf(m_measure.GetTimeAtTop());
+    v.fBaseTime = timeOf(m_measure.GetTimeAtBase());
     v.fCycleRms = m_measure.GetCycleRms();
     v.fCycleMean = m_measure.GetCycleMean();
 
     // Rise and fall between 10 % and 90 % of the swing from base to top, in counts.
-    const int topCounts = LevelCounts(v.fVtop, zero, volts);
-    const int baseCounts = LevelCounts(v.fVbase, zero, volts);
-    const int lo = (topCounts - baseCounts) / 10 + baseCounts;
-    const int hi = (topCounts - baseCounts) * 9 / 10 + baseCounts;
-    const EdgeSpan rise = FindEdgeSpan(edges, s, n, MakeSampleTest([&](int x) { return x < lo; }),
-                                       MakeSampleTest([&](int x) { return x > hi; }));
-    const EdgeSpan fall = FindEdgeSpan(edges, s, n, MakeSampleTest([&](int x) { return x >= hi; }),
-                                       MakeSampleTest([&](int x) { return x <= lo; }));
-    v.fRiseTime = time(rise.end - rise.start);
-    v.fFallTime = time(fall.end - fall.start);
-
-    m_measure.CalcRiseWidth(timePerDiv, dots, edges, s, topCounts, baseCounts, n);
-    m_measure.CalcFallWidth(timePerDiv, dots, edges, s, topCounts, baseCounts, n);
-    v.fRiseWidth = m_measure.GetRiseWidth();
-    v.fFallWidth = m_measure.GetFallWidth();
+    const std::optional<int> topCounts = LevelCounts(v.fVtop, zero, volts);
+    const std::optional<int> baseCounts = LevelCounts(v.fVbase, zero, volts);
+    EdgeSpan rise;
+    if (topCounts && baseCounts) {
+        const int lo = (*topCounts - *baseCounts) / 10 + *baseCounts;
+        const int hi = (*topCounts - *baseCounts) * 9 / 10 + *baseCounts;
+        rise = FindEdgeSpan(edges, s, n, MakeSampleTest([&](int x) { return x < lo; }),
+                            MakeSampleTest([&](int x) { return x > hi; }));
+        const EdgeSpan fall =
+            FindEdgeSpan(edges, s, n, MakeSampleTest([&](int x) { return x >= hi; }),
+                         MakeSampleTest([&](int x) { return x <= lo; }));
+        v.fRiseTime = time(rise.end - rise.start);
+        v.fFallTime = time(fall.end - fall.start);
+        m_measure.CalcRiseWidth(timePerDiv, dots, edges, s, *topCounts, *baseCounts, n);
+        m_measure.CalcFallWidth(timePerDiv, dots, edges, s, *topCounts, *baseCounts, n);
+        v.fRiseWidth = timeOf(m_measure.GetRiseWidth());
+        v.fFallWidth = timeOf(m_measure.GetFallWidth());
+    } else {
+        v.fRiseTime = v.fFallTime = v.fRiseWidth = v.fFallWidth = kUndefined;
+    }
 
     if (v.fPeriod > 0.0f) {
         v.fFrequency = kNanoPerUnit / v.fPeriod;
         v.fPosDuty = v.fPosWidth / v.fPeriod;
         v.fNegDuty = 1.0f - v.fPosDuty;
     }
-    m_measure.CalcSlope(s, rise.end, zero, volts, rise.start, v.fRiseTime);
-    v.fSlewRate = m_measure.GetSlope();
+    if (std::isnan(v.fRiseTime)) {
+        v.fSlewRate = kUndefined;
+    } else {
+        m_measure.CalcSlope(s, rise.end, zero, volts, rise.start, v.fRiseTime);
+        v.fSlewRate = m_measure.GetSlope();
+    }
 
-    MakeTexts(v, texts);
-    values = v;
+    MakeTexts(v, cycle.period > 0, texts);
+    values = Stored(v);
     return true;
 }

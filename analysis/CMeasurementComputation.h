@@ -8,6 +8,17 @@
 // Every pass over the record is linear: the levels come from a count of each sample
 // value, the mid-level crossings from the last index at or below (above) the mid level.
 //
+// Behaviour chosen where the plain design divides by zero:
+// - A record without samples per division (waveDots 0, a record shorter than the grid)
+//   has no times: period, frequency, pulse widths, duties, rise and fall times, top and
+//   base times, edge widths and slew rate show "?". Its voltages, overshoot, preshoot and
+//   cycle values are measured; the cycle mean shows when the record holds a whole cycle.
+// - A record with volts/div 0 (before the first parameter block) has every voltage 0 and
+//   no 10 %, 90 %, 1 % or 99 % level in counts: rise and fall times, edge widths and slew
+//   rate show "?"; its times, cycle and voltages are measured.
+// - A value the record does not define is stored as 0, as a flat record's overshoot and
+//   preshoot and the slew rate without a rise are.
+//
 // Not thread-safe: one computation per view, called on the user-interface thread; it
 // takes no lock (the caller holds g_csLock while its copy may change).
 #pragma once
@@ -68,9 +79,9 @@ public:
     // A text whose value is 1000 or more in thousands of its unit (1000 s, say) keeps
     // its earlier content; "?" stands for a value the record does not yield.
     // Returns false, leaving `values` alone and every text "?", when nothing can be
-    // measured: roll mode ("Scan"), no samples, volts/div 0 or not finite, time/div not
-    // finite, or no samples per division. Throws only std::bad_alloc (the list of
-    // mid-level crossings grows with the record), before changing `values` or `texts`.
+    // measured: roll mode ("Scan"), no samples, volts/div or time/div not finite. Throws
+    // only std::bad_alloc (the list of mid-level crossings grows with the record), before
+    // changing `values` or `texts`.
     bool Measure(const MeasureRecord& record, tagMeasureValue& values, MeasureTexts& texts);
 
 private:

@@ -16,8 +16,9 @@
 //   the workspace file.
 // - The window keeps the numbers of its own last measurement, which its CSV export
 //   writes (g_mesValue holds those of whichever window measured last).
-// - A record that cannot be measured (roll mode, no samples, volts/div 0, no samples per
-//   division) shows "?" for every item and leaves the numbers as they were.
+// - A record that cannot be measured (roll mode, no samples) shows "?" for every item
+//   and leaves the numbers as they were; one without volts/div or without samples per
+//   division shows what it defines (CMeasurementComputation).
 //
 // Threads: the user-interface thread, except SampleCount and SetRecordLength, which the
 // receive thread calls while it holds g_csLock (the sample count is atomic).

@@ -212,10 +212,6 @@ TEST(CMeasurementComputationTexts, UnmeasurableRecordsShowQuestionMarksAndKeepTh
     cases.push_back({"empty", Record(Samples{})});
     cases.push_back({"no samples", Record(s)});
     cases.back().record.samples = nullptr;
-    cases.push_back({"volts/div 0", Record(s)});
-    cases.back().record.voltsPerDiv = 0.0f;
-    cases.push_back({"WaveDots 0", Record(s)});
-    cases.back().record.waveDots = 0;
     cases.push_back({"time/div not a number", Record(s)});
     cases.back().record.timePerDiv = NAN;
     for (const Case& c : cases) {
@@ -232,6 +228,76 @@ TEST(CMeasurementComputationTexts, UnmeasurableRecordsShowQuestionMarksAndKeepTh
     }
     // "scan" in other letters is not roll mode.
     EXPECT_TRUE(Measure(Record(s, "scan")).measured);
+}
+
+// A record shorter than the grid (no samples per division) has no times but all its
+// voltages; an unscaled record (volts/div 0) has its times, its cycle and voltages of 0,
+// but no 10 % and 90 % levels. Whatever is not a number is stored as 0.
+TEST(CMeasurementComputationTexts, ShortOrUnscaledRecordsShowWhatTheyDefine) {
+    const Samples s = Square({500, 500, 500, 500, 500, 500, 500});
+    const std::vector<MeasureItem> times = {
+        kItemFrequency, kItemPeriod,    kItemRiseTime, kItemFallTime, kItemPosWidth,
+        kItemNegWidth,  kItemPosDuty,   kItemNegDuty,  kItemTopTime,  kItemBaseTime,
+        kItemRiseWidth, kItemFallWidth, kItemSlewRate};
+    MeasureRecord shortRecord = Record(s);
+    shortRecord.waveDots = 0;
+    const Outcome shortOne = Measure(shortRecord);
+    ASSERT_TRUE(shortOne.measured);
+    ExpectTexts(shortOne.texts,
+                {{kItemVavg, "-286 mv"},
+                 {kItemVpp, "4.00 v"},
+                 {kItemVrms, "2.00 v"},
+                 {kItemVmin, "-2.00 v"},
+                 {kItemVmax, "2.00 v"},
+                 {kItemVamp, "4.00 v"},
+                 {kItemVtop, "2.00 v"},
+                 {kItemVbase, "-2.00 v"},
+                 {kItemVover, "0.00 %"},
+                 {kItemVpre, "0.00 %"},
+                 {kItemCycleMean, "0.00 v"},
+                 {kItemCycleRms, "2.00 v"}},
+                "WaveDots 0");
+    for (MeasureItem item : times) {
+        EXPECT_EQ(shortOne.texts[item].str(), "?") << "WaveDots 0, item " << item;
+    }
+    EXPECT_EQ(shortOne.values.fVpp, 4e6f);
+    EXPECT_EQ(shortOne.values.fCycleRms, 2e6f);
+    for (float time :
+         {shortOne.values.fPeriod, shortOne.values.fFrequency, shortOne.values.fPosDuty,
+          shortOne.values.fRiseTime, shortOne.values.fTopTime, shortOne.values.fSlewRate}) {
+        EXPECT_EQ(time, 0.0f);
+    }
+
+    MeasureRecord unscaled = Record(s);
+    unscaled.voltsPerDiv = 0.0f;
+    const Outcome flat = Measure(unscaled);
+    ASSERT_TRUE(flat.measured);
+    ExpectTexts(flat.texts,
+                {{kItemFrequency, "1.0000 kHz"},
+                 {kItemPeriod, "1.000 ms"},
+                 {kItemPosWidth, "500.0 us"},
+                 {kItemNegWidth, "500.0 us"},
+                 {kItemPosDuty, " 50 %"},
+                 {kItemNegDuty, " 50 %"},
+                 {kItemTopTime, "1.000 ms"}, // every voltage is 0, so at the top and the base
+                 {kItemBaseTime, "1.000 ms"},
+                 {kItemCycleMean, "0.00 v"},
+                 {kItemVavg, "0.00 v"},
+                 {kItemVpp, "0.00 v"},
+                 {kItemVmax, "0.00 v"},
+                 {kItemVtop, "0.00 v"}},
+                "volts/div 0");
+    for (MeasureItem item : {kItemRiseTime, kItemFallTime, kItemRiseWidth, kItemFallWidth,
+                             kItemVover, kItemVpre, kItemCycleRms, kItemSlewRate}) {
+        EXPECT_EQ(flat.texts[item].str(), "?") << "volts/div 0, item " << item;
+    }
+    EXPECT_EQ(flat.values.fPeriod, 1e6f);
+    EXPECT_EQ(flat.values.fFrequency, 1000.0f);
+    EXPECT_EQ(flat.values.fPosDuty, 0.5f);
+    for (float value : {flat.values.fVpp, flat.values.fRiseTime, flat.values.fFallWidth,
+                        flat.values.fOvershoot, flat.values.fSlewRate}) {
+        EXPECT_EQ(value, 0.0f);
+    }
 }
 
 TEST(CMeasurementComputationTexts, TimesOfAThousandSecondsOrMoreKeepTheirText) {

@@ -88,24 +88,37 @@ TEST_F(CMeasureExportTest, ARecordIsMeasuredIntoTheGridAndTheSharedResults) {
     EXPECT_TRUE(m_dialogs.Texts().empty());
 }
 
-TEST_F(CMeasureExportTest, OddRecordsShowQuestionMarksWithoutACrash) {
+// An empty record shows "?" throughout; one without volts/div shows its times, one without
+// samples per division its voltages, and both are the shared results.
+TEST_F(CMeasureExportTest, OddRecordsShowWhatTheyDefineWithoutACrash) {
     struct Case {
         const char* what;
         int samples;
         long long voltsPerDiv;
         int dots;
+        const char* frequency; // grid row 2
+        const char* vpp;       // grid row 5
+        float sharedFrequency;
+        float sharedVpp;
     };
-    for (const Case& c : {Case{"empty record", 0, 1000000, 250}, Case{"volts/div 0", 2500, 0, 250},
-                          Case{"no samples per division", 2500, 1000000, 0}}) {
+    for (const Case& c :
+         {Case{"empty record", 0, 1000000, 250, "?", "?", 1.0f, 2.0f},
+          Case{"volts/div 0", 2500, 0, 250, "1.0000 kHz", "0.00 v", 1000.0f, 0.0f},
+          Case{"no samples per division", 2500, 1000000, 0, "?", "4.00 v", 0.0f, 4000000.0f}}) {
         SCOPED_TRACE(c.what);
         {
             std::lock_guard lock(g_csLock);
             g_wfmParam.llVoltDiv[0] = c.voltsPerDiv;
             WaveDots = c.dots;
         }
+        g_mesValue.fFrequency = 1.0f;
+        g_mesValue.fVpp = 2.0f;
         View().SetRecordLength(c.samples);
         NewRecord();
-        EXPECT_EQ(View().Grid().GetTextMatrix(2, 2), "?");
+        EXPECT_EQ(View().Grid().GetTextMatrix(2, 2), c.frequency);
+        EXPECT_EQ(View().Grid().GetTextMatrix(5, 2), c.vpp);
+        EXPECT_FLOAT_EQ(g_mesValue.fFrequency, c.sharedFrequency);
+        EXPECT_FLOAT_EQ(g_mesValue.fVpp, c.sharedVpp);
         EXPECT_TRUE(m_dialogs.Texts().empty());
     }
 }
