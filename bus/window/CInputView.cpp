@@ -55,7 +55,7 @@ void CInputView::OnInitialUpdate() {
     for (int i = 0; i < 2; ++i) {
         const CPoint at = m_data.m_ptCursor[i];
         m_pCursor[i]->set_curclr(kCursorColor);
-        m_pCursor[i]->set_currect(CRect(at.x, at.y, 1, height()));
+        m_pCursor[i]->set_currect(CRect(at.x, at.y, at.x + kCursorWidth, height()));
     }
     Redraw();
 }

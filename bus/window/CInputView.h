@@ -8,6 +8,11 @@
 // The traces are plotted into a back buffer once per record, colour or size change, only
 // over the visible columns; a cursor move repaints the buffer and the two cursor lines.
 //
+// Behaviour chosen where the plain design disables the cursors: each cursor's grab area
+// is its own line, kCursorWidth pixels wide at its position, wherever the initial update
+// finds it. (With a right edge of 1, a cursor that a .bus file or a workspace puts right
+// of x = 1 gets an area of negative width and can never be dragged again.)
+//
 // Threads: the user-interface thread, except what CBusInputData lets the receive thread
 // call (SetLength, Length).
 #pragma once
@@ -25,8 +30,9 @@ class QPainter;
 
 class CInputView : public QWidget, public CMessageWindow {
 public:
-    // The cursor lines' colour.
+    // The cursor lines' colour and width in pixels.
     static constexpr COLORREF kCursorColor = RGB(0, 255, 64);
+    static constexpr int kCursorWidth = 1;
 
     // Buffers for length samples per channel.
     CInputView(int length, QWidget* parent);

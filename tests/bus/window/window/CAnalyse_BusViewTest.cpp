@@ -4,6 +4,7 @@
 // damaged files.
 #include "bus/window/CAnalyse_BusView.h"
 
+#include "app/frame/CChildFrame.h"
 #include "app/resources/ResourceIds.h"
 #include "bus/BusMessages.h"
 #include "bus/setup/CBusSetupDlg.h"
@@ -19,10 +20,13 @@
 #include "platform/qt/CWindowRegistry.h"
 #include "shared/SharedState.h"
 #include "tests/bus/window/BusWindowTestSupport.h"
+#include "tests/bus/window/ui/BusPaneTestSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -207,6 +211,56 @@ TEST_F(CAnalyse_BusViewTest, TheBusFileReopensByteForByteAndDecodesWithItsOwnDiv
     const Bytes again = SaveAs(*reopened, "b.bus");
     ASSERT_EQ(again.size(), saved.size());
     EXPECT_TRUE(std::equal(again.begin() + 16, again.end(), saved.begin() + 16));
+}
+
+// Cursors that a file puts anywhere are dragged as in a new window: each is grabbed at its
+// own line, follows the mouse and sends its sample index.
+TEST_F(CAnalyse_BusViewTest, CursorsOpenedFromAFileDragAsInANewWindow) {
+    const std::unique_ptr<QWidget> window = NewWindow();
+    CAnalyse_BusView& view = Bus(*window);
+    NewRecord(view);
+    view.InputView().Data().m_ptCursor[0] = CPoint(200, 0);
+    view.InputView().Data().m_ptCursor[1] = CPoint(400, 0);
+    SaveAs(*window, "cursors.bus");
+
+    const std::unique_ptr<QWidget> reopened = Open(kBusKind, Path("cursors.bus").c_str());
+    ASSERT_NE(reopened, nullptr);
+    PumpEvents();
+    CInputView& input = Bus(*reopened).InputView();
+    ASSERT_EQ(input.Data().m_ptCursor[0], CPoint(200, 0));
+    ASSERT_EQ(input.Data().m_ptCursor[1], CPoint(400, 0));
+    CBusMessageRecorder analyse;
+    CBusMessageRecorder setup;
+    CBusMessageRecorder bus;
+    input.SetTargets(analyse.GetSafeHwnd(), setup.GetSafeHwnd(), bus.GetSafeHwnd());
+    const auto mouse = [&](QEvent::Type type, int x) {
+        QMouseEvent event(type, QPointF(x, 30), QPointF(x, 30), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&input, &event);
+    };
+    const auto drag = [&](int from, int to) {
+        mouse(QEvent::MouseButtonPress, from);
+        mouse(QEvent::MouseMove, to);
+        mouse(QEvent::MouseButtonRelease, to);
+    };
+    // The sample under pixel x, as the pane maps its width onto the record.
+    const double pixelsPerSample = static_cast<float>(input.width()) / static_cast<float>(kLength);
+    const auto index = [&](int x) { return static_cast<unsigned>(x / pixelsPerSample); };
+
+    drag(200, 300);
+    EXPECT_EQ(input.Data().m_ptCursor[0], CPoint(300, 0));
+    ASSERT_EQ(analyse.Of(WM_ANALYSE_SETSTART).size(), 1u);
+    EXPECT_EQ(analyse.Of(WM_ANALYSE_SETSTART)[0].wParam, index(300));
+    EXPECT_EQ(setup.Of(WM_BUS_CURSOR1TIME).size(), 1u);
+
+    drag(400, 500);
+    EXPECT_EQ(input.Data().m_ptCursor[1], CPoint(500, 0));
+    ASSERT_EQ(analyse.Of(WM_ANALYSE_SETEND).size(), 1u);
+    EXPECT_EQ(analyse.Of(WM_ANALYSE_SETEND)[0].wParam, index(500) - 1);
+    EXPECT_EQ(bus.Of(WM_BUS_SETRULEREND).size(), 1u);
+    // Cursor 1 stays where it was dragged to.
+    EXPECT_EQ(input.Data().m_ptCursor[0], CPoint(300, 0));
 }
 
 TEST_F(CAnalyse_BusViewTest, ALoadedFilesThresholdsReachTheDigitizer) {
