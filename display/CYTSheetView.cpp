@@ -779,6 +779,9 @@ void CYTSheetView::PrepareMapping(CDC& dc, float zoom, QPoint scroll) {
 }
 
 void CYTSheetView::DrawScene(CDC& dc, long cx, long cy) {
+    const auto mode = static_cast<COLOR_MODE>(m_nColorMode == 1 ? 1 : 0);
+    m_Info.SetColorMode(mode);
+    m_Param.SetColorMode(mode);
     switch (m_wfmParam.nDisplayFormat) {
     case 1:
         DrawXY(dc);

@@ -29,6 +29,9 @@
 //   read; the FFT frequency/div is clamped before it becomes an integer.
 // - The memory message of a failed rebuild shows after g_csLock has been left.
 // - The X-Y display pairs the points of CH1 and CH2 up to the shorter trace.
+// - The cursor readout and the scale information follow the colour mode as the traces
+//   and the graticule do, so a black-and-white page or picture shows them in black rather
+//   than white on white.
 // - The readout's time base is the time/div of the selected choice (the choices are
 //   0-based, the step calculator 1-based).
 // - Each paint draws the visible part of the scene into one off-screen picture of the

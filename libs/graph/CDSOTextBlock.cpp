@@ -95,7 +95,7 @@ void CDSOTextBlock::DrawInfo(CDC* pDC) const {
     const QFont font = Font();
     const CTextLinesMeasure::Measure& measure = m_measure.Of(lines, font);
     painter.setFont(font);
-    QPen pen(graph::ToQColor(m_crText));
+    QPen pen(graph::ToQColor(graph::InkColour(m_crText, m_nColorMode)));
     pen.setCosmetic(true);
     painter.setPen(pen);
     const QRect box = graph::ToDevice(*pDC, LogicalRect(measure, lines.size()));

@@ -1,12 +1,15 @@
 // CDSOTextBlock: a movable block of text lines on the screen (the cursor readout and the
 // scale information derive from it). Its top-left corner is a logical point; its text
 // grows with the zoom step (GraphPaint.h: FontPixelHeight), so it keeps its logical size.
+// Like the other drawing objects it follows a colour mode: black and white draws the text
+// in black ink (the mode is a drawing state, not part of the block's record).
 // User-interface thread only; the font metrics need the application object.
 #pragma once
 
 #include "libs/graph/CDSOItem.h"
 #include "libs/graph/CTextLinesMeasure.h"
 #include "libs/graph/GraphGeometry.h"
+#include "libs/graph/GraphTypes.h"
 #include "libs/graph/LOGFONT.h"
 #include "platform/CArchive.h"
 #include "platform/CPoint.h"
@@ -35,6 +38,7 @@ public:
     LOGFONT GetTextFont() const { return m_lfText; }
     void SetTextColor(COLORREF colour) { m_crText = colour; }
     COLORREF GetTextColor() const { return m_crText; }
+    void SetColorMode(COLOR_MODE mode) { m_nColorMode = mode; }
     // Moves the block by logical units.
     void MoveInfo(long dx, long dy);
     // Whether a logical point lies on the block (never while it has no lines).
@@ -66,5 +70,6 @@ private:
     LOGFONT m_lfText;
     COLORREF m_crText;
     float m_fZoom = graph::kDefaultZoom;
+    COLOR_MODE m_nColorMode = COLOR_MODE_RGB;
     mutable CTextLinesMeasure m_measure; // of the lines last drawn or hit-tested
 };

@@ -178,20 +178,47 @@ TEST_F(CSheetPrinterTest, EachPageShowsItsPartOfTheSceneInsideTheMargins) {
     EXPECT_EQ(Sheet().m_nColorMode, 0);
 }
 
-TEST_F(CSheetPrinterTest, BlackAndWhitePrintsBlackOnWhiteAndLeavesTheScreensMode) {
-    const CDeviceCaps caps{780, 1080, 96, 96, 800, 1100, 10, 10};
-    CSheetPrinter printer(Sheet());
-    ASSERT_EQ(printer.m_bPrintBW, 1);
-    CImagePrinter device(caps);
+// Page 1 of sheet as a new printer prints it (in black and white) on a printer of the
+// screen's resolution with a 10-pixel unprintable edge all round.
+QImage BlackAndWhitePage(CYTSheetView& sheet) {
+    CSheetPrinter printer(sheet);
+    EXPECT_EQ(printer.m_bPrintBW, 1);
+    CImagePrinter device({780, 1080, 96, 96, 800, 1100, 10, 10});
     CPrintInfo info;
     printer.OnBeginPrinting(&device.m_dc, &info);
     printer.OnPrint(&device.m_dc, &info);
     printer.OnEndPrinting(&device.m_dc, &info);
-    const Inks inks = InksOf(device.m_image, QRect(85, 85, 560, 460));
+    return device.m_image;
+}
+
+TEST_F(CSheetPrinterTest, BlackAndWhitePrintsBlackOnWhiteAndLeavesTheScreensMode) {
+    const Inks inks = InksOf(BlackAndWhitePage(Sheet()), QRect(85, 85, 560, 460));
     EXPECT_EQ(inks.other, 0);
     EXPECT_GT(inks.black, 0);
     EXPECT_GT(inks.white, inks.black);
     EXPECT_EQ(Sheet().m_nColorMode, 0);
+}
+
+// The scale readout (model, volts/div and time/div) prints in ink on the black-and-white
+// page, as the traces and the graticule do: every pixel it changes on the page is black.
+TEST_F(CSheetPrinterTest, BlackAndWhitePrintsTheScaleReadoutInBlack) {
+    const QImage withReadout = BlackAndWhitePage(Sheet());
+    Sheet().m_Param.SetVisible(0);
+    const QImage withoutReadout = BlackAndWhitePage(Sheet());
+    Sheet().m_Param.SetVisible(1);
+    ASSERT_EQ(withReadout.size(), withoutReadout.size());
+    int changed = 0;
+    int black = 0;
+    for (int y = 0; y < withReadout.height(); ++y) {
+        for (int x = 0; x < withReadout.width(); ++x) {
+            if (withReadout.pixel(x, y) != withoutReadout.pixel(x, y)) {
+                ++changed;
+                black += withReadout.pixelColor(x, y) == Qt::black ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(changed, 50);
+    EXPECT_EQ(black, changed);
 }
 
 TEST_F(CSheetPrinterTest, PageThreeOfATwoPageWideGridShowsTheSceneOnePageUp) {
