@@ -1,9 +1,12 @@
 #include "tools/instrument-sim/SimSettings.h"
 
+#include "libs/halvenor/CUI_Sys_table.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,24 @@ SimSettings ChangedSettings() {
 TEST(SimSettingsTest, DefaultsAndChangedSettingsCanBeLaidOut) {
     EXPECT_EQ(SimSettings().Check(), "");
     EXPECT_EQ(ChangedSettings().Check(), "");
+}
+
+// A freshly started instrument has its zoom window off: the window time/div is the main
+// time/div, in the settings and in the block the program reads.
+TEST(SimSettingsTest, AFreshInstrumentsWindowTimeDivIsItsMainTimeDiv) {
+    const SimSettings fresh;
+    EXPECT_EQ(fresh.windowTimeDiv, fresh.timeDiv);
+    const SimParameterLayout layout(SimParameterLayout::kDefaultModel);
+    const Bytes block = fresh.ToBlock(layout);
+    const std::optional<std::int64_t> main = layout.Read(block, "HORIZ-TB");
+    const std::optional<std::int64_t> window = layout.Read(block, "HORIZ-WIN-TB");
+    ASSERT_TRUE(main.has_value() && window.has_value());
+    const std::vector<std::string> mainNames = CUI_Sys_table::GlobalNames("TB", 0);
+    const std::vector<std::string> windowNames = CUI_Sys_table::GlobalNames("WINTB", 0);
+    ASSERT_LT(static_cast<std::size_t>(*main), mainNames.size());
+    ASSERT_LT(static_cast<std::size_t>(*window), windowNames.size());
+    EXPECT_EQ(windowNames[static_cast<std::size_t>(*window)],
+              mainNames[static_cast<std::size_t>(*main)]);
 }
 
 struct BadCase {

@@ -34,13 +34,13 @@ struct SimSettings {
     std::string runState = "Auto"; // "TGSTATE" choice; the instrument runs unless "STOP"
     std::array<SimChannelSettings, 2> channels{SimChannelSettings{"500mV", 0, "1X", 0, true},
                                                SimChannelSettings{"1V", 0, "1X", 0, true}};
-    std::string timeDiv = "200us";      // "TB" choice
-    std::string windowTimeDiv = "20us"; // "WINTB" choice
-    int windowState = 0;                // HORIZ-WIN-STATE, 0 .. 255
-    std::int64_t triggerTime = 0;       // HORIZ-TRIGTIME, picoseconds
-    std::string triggerSource = "CH1";  // "TGSRC" choice
-    std::string triggerType = "EDGE";   // "TGTYPE" choice
-    int triggerLevel = 0;               // TRIG-VPOS, screen points, -32768 .. 32767
+    std::string timeDiv = "200us";       // "TB" choice
+    std::string windowTimeDiv = "200us"; // "WINTB" choice; the main one: zoom window off
+    int windowState = 0;                 // HORIZ-WIN-STATE, 0 .. 255
+    std::int64_t triggerTime = 0;        // HORIZ-TRIGTIME, picoseconds
+    std::string triggerSource = "CH1";   // "TGSRC" choice
+    std::string triggerType = "EDGE";    // "TGTYPE" choice
+    int triggerLevel = 0;                // TRIG-VPOS, screen points, -32768 .. 32767
 
     // An empty text when every setting can be laid out, else what is wrong.
     std::string Check() const;
