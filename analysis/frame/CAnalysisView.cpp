@@ -19,6 +19,7 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMetaObject>
@@ -49,6 +50,11 @@ void ShowFileMessage(FileMessageId id) {
 
 QString ToQt(const CString& text) {
     return QString::fromUtf8(text.GetString());
+}
+
+// The file's name with its extension, without the folders.
+CString FileTitle(const CString& path) {
+    return CString(QFileInfo(ToQt(path)).fileName().toUtf8().constData());
 }
 
 } // namespace
@@ -84,7 +90,7 @@ bool CAnalysisView::OnOpenDocument(const CString& path) {
     if (!LoadFromFile(path)) {
         return false;
     }
-    SetTitle(path);
+    SetTitle(m_kind.namedByFileTitle ? FileTitle(path) : path);
     return true;
 }
 

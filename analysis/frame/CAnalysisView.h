@@ -6,7 +6,8 @@
 //   while it is live);
 // - document: a new window is refused with szExceedFileNum while more than nine views are
 //   registered, else titled with the kind's prefix and the next number of the run; a
-//   window opened from a file is titled with the full path;
+//   window opened from a file is titled with the full path, or with the file's name where
+//   the kind says so (the bus window);
 // - live update: StartUpdate and StopUpdate set the live flag and follow the live-view
 //   protocol (the first live view starts the data poll, the last one stops it);
 // - new data: the kind's message runs OnNewRecord and the progress display in the kind's
@@ -84,7 +85,7 @@ public:
 
     // Document. A new window: FALSE (after szExceedFileNum) beyond the window limit, else
     // titled with the kind's next number. A file: FALSE (after a message) when it cannot be
-    // loaded, else titled with the path.
+    // loaded, else titled with the path (the file's name for a kind named by it).
     bool OnNewDocument();
     bool OnOpenDocument(const CString& path);
     void SetTitle(const CString& title);

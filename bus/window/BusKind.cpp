@@ -40,4 +40,5 @@ const AnalysisKind kBusKind = {
     .makeRecord = MakeRecordOf<CBusFile>,
     .closesAtOnce = true,
     .frameIcon = BusIcon,
+    .namedByFileTitle = true,
 };

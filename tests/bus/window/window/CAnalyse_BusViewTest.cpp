@@ -202,7 +202,8 @@ TEST_F(CAnalyse_BusViewTest, TheBusFileReopensByteForByteAndDecodesWithItsOwnDiv
     ASSERT_NE(reopened, nullptr);
     PumpEvents();
     CAnalyse_BusView& copy = Bus(*reopened);
-    EXPECT_EQ(std::string(copy.GetTitle()), Path("a.bus"));
+    EXPECT_EQ(std::string(copy.GetTitle()), "a.bus"); // the file's title, not its path
+    EXPECT_EQ(FrameOf(*reopened).windowTitle().toStdString(), "a.bus");
     EXPECT_EQ(copy.SampleCount(), kLength);
     EXPECT_EQ(copy.AnalyseView().Analysis().m_nWaveDots, kLength / 16);
     EXPECT_EQ(BoxTexts(copy), kBoxes);
