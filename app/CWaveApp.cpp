@@ -171,7 +171,8 @@ void CWaveApp::RegisterDocumentTemplates() {
                     *kind,
                     AnalysisContext{m_resources, m_pMainFrame->LinkControl(), m_pMainFrame.get()},
                     path);
-            }));
+            },
+            kind->namedByFileTitle));
     }
     AddDocTemplate(std::make_unique<CDocTemplate>(
         ResourceIds::IDR_YT_SHEET, "YTSheet", ".wfm",
@@ -319,7 +320,9 @@ bool CWaveApp::OpenFileWindow(CDocTemplate& docTemplate, const CString& path) {
         return false;
     }
     m_pMainFrame->AddChildWindow(std::move(window));
-    AddToRecentFileList(path);
+    if (docTemplate.AddsToRecentFiles()) {
+        AddToRecentFileList(path);
+    }
     return true;
 }
 

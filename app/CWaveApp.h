@@ -15,12 +15,13 @@
 // - Open asks for a data file; its ending picks the kind, compared case-sensitively; a
 //   file that is open already has its window activated instead. A path shorter than an
 //   ending matches no kind and opens nothing.
-// - Every file that a new window opens joins the top of the recent-file list (4
-//   entries, kept in the user's profile, see CQtProfileStorage), which the File menu
-//   shows at 57616 and on. Choosing an entry opens it as Open does; an entry whose file
-//   is gone, whose ending matches no kind or that no window could be made of is dropped
-//   from the list without a message. Activating a window that is open already leaves
-//   the list as it is.
+// - A file that a new window opens joins the top of the recent-file list when its kind's
+//   template says so (the bus window's files; the other kinds leave the list alone). The
+//   list has 4 entries, kept in the user's profile (see CQtProfileStorage), and the File
+//   menu shows it at 57616 and on. Choosing an entry opens it as Open does; an entry whose
+//   file is gone, whose ending matches no kind or that no window could be made of is
+//   dropped from the list without a message. Activating a window that is open already
+//   leaves the list as it is.
 //
 // A QApplication must exist for the object's whole life. User-interface thread only.
 #pragma once
@@ -104,7 +105,8 @@ private:
     // shows it.
     bool OpenDataFile(const CString& path, const char* docName);
     // The kind's window of the file at path: the open one activated, else a new one,
-    // whose path joins the recent-file list. False when no window shows the file.
+    // whose path joins the recent-file list when the kind's files do. False when no window
+    // shows the file.
     bool OpenFileWindow(CDocTemplate& docTemplate, const CString& path);
     void AddToRecentFileList(const CString& path);
     // Saves the recent-file list and shows it.

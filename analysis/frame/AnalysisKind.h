@@ -89,7 +89,7 @@ struct AnalysisKind {
     bool closesAtOnce = false;
     // The picture the window's frame shows as its icon (none when null)
     QIcon (*frameIcon)() = nullptr;
-    // A window opened from a file is titled with the file's name (when false: with the
-    // full path)
+    // A window opened from a file is titled with the file's name and the file joins the
+    // recent-file list (when false: titled with the full path, the list left alone)
     bool namedByFileTitle = false;
 };

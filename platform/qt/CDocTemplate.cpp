@@ -6,9 +6,9 @@
 #include <utility>
 
 CDocTemplate::CDocTemplate(int resourceId, const CString& docName, const CString& fileExtension,
-                           WindowFactory factory)
+                           WindowFactory factory, bool addsToRecentFiles)
     : m_nResourceId(resourceId), m_strDocName(docName), m_strFileExtension(fileExtension),
-      m_factory(std::move(factory)) {}
+      m_factory(std::move(factory)), m_bAddsToRecentFiles(addsToRecentFiles) {}
 
 std::unique_ptr<QWidget> CDocTemplate::OpenDocumentFile(const CString& path) {
     std::unique_ptr<QWidget> window = m_factory ? m_factory(path) : nullptr;

@@ -1,6 +1,7 @@
 // CDocTemplate: one kind of analysis window (waveform sheet, measurement, ...): the
 // resource id of its menu, icon and strings, its document name (as "YTSheet"), its file
-// extension (as ".wfm") and the factory that makes a window of that kind. The template
+// extension (as ".wfm"), whether its opened files join the recent-file list, and the
+// factory that makes a window of that kind. The template
 // remembers the file each of its windows was opened from, as long as the window lives,
 // so that a file is not opened twice. User-interface thread only.
 #pragma once
@@ -22,12 +23,15 @@ public:
     // be made. The window is not placed yet; the caller puts it into the MDI area.
     using WindowFactory = std::function<std::unique_ptr<QWidget>(const CString& path)>;
 
+    // addsToRecentFiles: a file opened in a window of the kind joins the application's
+    // recent-file list.
     CDocTemplate(int resourceId, const CString& docName, const CString& fileExtension,
-                 WindowFactory factory);
+                 WindowFactory factory, bool addsToRecentFiles = false);
 
     int GetResourceId() const { return m_nResourceId; }
     const CString& GetDocName() const { return m_strDocName; }
     const CString& GetFileExtension() const { return m_strFileExtension; }
+    bool AddsToRecentFiles() const { return m_bAddsToRecentFiles; }
 
     // A new window through the factory: empty for an empty path, else of the file at
     // path, which is remembered with the window.
@@ -48,5 +52,6 @@ private:
     CString m_strDocName;
     CString m_strFileExtension;
     WindowFactory m_factory;
+    bool m_bAddsToRecentFiles;
     std::vector<OpenWindow> m_windows;
 };

@@ -111,10 +111,14 @@ protected:
     void RegisterDocumentTemplates() override {}
 };
 
+// A template of a test kind; the files of the bus window's kind join the recent-file list.
 std::unique_ptr<CDocTemplate> TestTemplate(int id, const char* docName, const char* extension) {
-    return std::make_unique<CDocTemplate>(id, docName, extension, [docName](const CString& path) {
-        return std::make_unique<CTestAnalysisView>(docName, path.str());
-    });
+    return std::make_unique<CDocTemplate>(
+        id, docName, extension,
+        [docName](const CString& path) {
+            return std::make_unique<CTestAnalysisView>(docName, path.str());
+        },
+        std::string(docName) == "AnalyseBus");
 }
 
 // Runs command, which opens a modal dialog, and works on the dialog with drive (which
@@ -368,14 +372,20 @@ TEST_F(CWaveAppDocumentTest, OpenedFilesShowInTheFileMenuAndStayForTheNextRun) {
     const std::string base =
         CRecentFileList::CanonicalPath(folder.path().toStdString().c_str()).str();
     std::vector<std::string> paths;
-    for (const char* name : {"a.wfm", "b.mes", "c.dat", "d.psm", "e.mth"}) {
+    for (const char* name : {"a.bus", "b.bus", "c.bus", "d.bus", "e.bus"}) {
         paths.push_back(base + "/" + name);
         std::ofstream(paths.back()) << "x";
         Open(paths.back());
     }
     // Open again through another spelling: the window comes to the front, the list stays.
-    Open(base + "/./c.dat");
+    Open(base + "/./c.bus");
     EXPECT_EQ(ViewCount(), 5);
+    // Files of the other kinds leave the list alone.
+    for (const char* name : {"f.wfm", "g.mes", "h.dat", "i.psm", "j.mth"}) {
+        std::ofstream(base + "/" + name) << "x";
+        Open(base + "/" + name);
+    }
+    EXPECT_EQ(ViewCount(), 10);
 
     std::vector<std::string> captions;
     for (int i = 0; i < 4; ++i) {
@@ -411,28 +421,28 @@ TEST_F(CWaveAppDocumentTest, ChoosingARecentFileOpensItOrActivatesItsWindow) {
     ASSERT_TRUE(folder.isValid());
     const std::string base =
         CRecentFileList::CanonicalPath(folder.path().toStdString().c_str()).str();
-    const std::string sheet = base + "/a.wfm";
-    const std::string measurement = base + "/b.mes";
-    std::ofstream(sheet) << "x";
-    std::ofstream(measurement) << "x";
-    Open(sheet);
-    Open(measurement);
+    const std::string first = base + "/a.bus";
+    const std::string second = base + "/b.bus";
+    std::ofstream(first) << "x";
+    std::ofstream(second) << "x";
+    Open(first);
+    Open(second);
     delete Area().subWindowList().front();
     ASSERT_EQ(ViewCount(), 1);
 
-    // The sheet is entry 2; it opens again and moves to the top.
+    // The first file is entry 2; it opens again and moves to the top.
     EXPECT_TRUE(m_app.MainFrame()->ExecuteCommand(ID_FILE_MRU_FILE1 + 1));
     EXPECT_EQ(ViewCount(), 2);
     ASSERT_NE(ActiveView(), nullptr);
-    EXPECT_EQ(ActiveView()->m_kind, "YTSheet");
-    EXPECT_EQ(ActiveView()->m_path, sheet);
-    EXPECT_EQ(m_app.RecentFileList()->GetAt(0), sheet.c_str());
+    EXPECT_EQ(ActiveView()->m_kind, "AnalyseBus");
+    EXPECT_EQ(ActiveView()->m_path, first);
+    EXPECT_EQ(m_app.RecentFileList()->GetAt(0), first.c_str());
 
-    // The measurement is open already: its window comes to the front.
+    // The second is open already: its window comes to the front.
     Command(ID_FILE_MRU_FILE1 + 1)->trigger();
     EXPECT_EQ(ViewCount(), 2);
     ASSERT_NE(ActiveView(), nullptr);
-    EXPECT_EQ(ActiveView()->m_path, measurement);
+    EXPECT_EQ(ActiveView()->m_path, second);
     EXPECT_EQ(m_app.RecentFileList()->GetSize(), 2);
 
     // Commands past the list do nothing.
