@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <array>
 #include <ctime>
@@ -56,6 +58,8 @@ LiveFigures CLiveMeter::Measure(std::chrono::milliseconds span) {
     figures.processorMs = ClockMs(CLOCK_PROCESS_CPUTIME_ID) - LeftOutMs() - processStart;
     figures.uiProcessorMs = ClockMs(CLOCK_THREAD_CPUTIME_ID) - uiStart;
     figures.records = MostRecords();
+    // Memory that the program has freed counts no more (scenarios run one after another).
+    malloc_trim(0);
     figures.residentMb = ResidentMegabytes();
     figures.longestLateMs = m_dLongestLateMs;
     return figures;

@@ -4,7 +4,7 @@
 //   simulated instrument's), and of the user-interface thread alone;
 // - records: the windows' new-data messages, counted per window; the span's records are
 //   the most that one window received;
-// - the resident memory at the end of the span;
+// - the resident memory at the end of the span, once the heap has given back what is free;
 // - the longest lateness of a 5 ms timer on the user-interface thread, which is how long
 //   the thread was kept from its events at most.
 //
