@@ -43,4 +43,45 @@ TEST(CPaneStatusBarTest, PaneTextsChangeWithoutALayoutOfTheBar) {
     EXPECT_EQ(windowPaints.Count(), 0);
 }
 
+// The progress run of each record ends as the refresh ends, with the control at 0 and
+// "0%": a run that finds something else shown repaints the control and the pane once, and
+// a steady run of records repaints neither them nor the rest of the bar.
+TEST(CPaneStatusBarTest, AProgressRunRepaintsTheBarAtMostOncePerRecord) {
+    const StatusPane panes[] = {{101, 60}, {102, 80}};
+    QMainWindow window;
+    auto* bar = new CPaneStatusBar(panes, &window);
+    window.setStatusBar(bar);
+    window.resize(400, 300);
+    window.show();
+    QProgressBar* progress = bar->GetProgressCtrl();
+    progress->setValue(40);
+    bar->SetPaneText(1, " 40%");
+    QCoreApplication::processEvents();
+
+    auto* percentage = bar->findChild<QLabel*>(QStringLiteral("101"));
+    ASSERT_NE(percentage, nullptr);
+    CEventCounter progressPaints(*progress, QEvent::Paint);
+    CEventCounter percentagePaints(*percentage, QEvent::Paint);
+    CEventCounter barPaints(*bar, QEvent::Paint);
+    CEventCounter windowPaints(window, QEvent::Paint);
+    bar->RunProgress();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(progress->value(), 0);
+    EXPECT_EQ(bar->GetPaneText(1), "0%");
+    EXPECT_EQ(progressPaints.Count(), 1);
+    EXPECT_EQ(percentagePaints.Count(), 1);
+    EXPECT_LE(barPaints.Count(), 1);
+
+    constexpr int kRecords = 20;
+    for (int record = 0; record < kRecords; ++record) {
+        bar->RunProgress();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(progressPaints.Count(), 1);
+    EXPECT_EQ(percentagePaints.Count(), 1);
+    EXPECT_LE(barPaints.Count(), 1);
+    EXPECT_EQ(windowPaints.Count(), 0);
+    EXPECT_EQ(bar->GetPaneText(1), "0%");
+}
+
 } // namespace
