@@ -2,9 +2,12 @@
 // straightforward fill of every page of the record (all 240 pages computed, as a list that
 // does not page would), timed in the same run. BM_PageFill times the pairs and texts of
 // the page; BM_PageChange adds what a page change does to the grid: the row numbers of
-// the new page and the page's 6400 cell texts.
+// the new page and the page's 6400 cell texts. BM_RecordToShownGrid times what a new
+// record costs a shown list (the page's pairs, the texts of the rows in sight, the
+// paint) against formatting and writing every row of the page, in processor time.
 #include "analysis/tabular/TabularGridLayout.h"
 #include "analysis/tabular/TabularPage.h"
+#include "bench/ProcessorTime.h"
 #include "libs/grid/CFlexGrid.h"
 
 #include <QApplication>
@@ -97,6 +100,33 @@ void BM_PageChange(benchmark::State& state) {
     Report(state, plainMs, std::chrono::steady_clock::now() - start);
 }
 BENCHMARK(BM_PageChange)->Unit(benchmark::kMillisecond);
+
+void BM_RecordToShownGrid(benchmark::State& state) {
+    const std::vector<signed char> samples = TestRecord();
+    std::vector<TabularPair> pairs(kSamples);
+    CFlexGrid grid;
+    LayOutTabularGrid(grid, kTabularWaveRows, 1, {"NO.", "Time", "Voltage"});
+    grid.resize(600, 500); // about 25 rows in sight
+    grid.show();
+    QApplication::processEvents();
+    std::vector<TabularCells> cells;
+    const double plainMs = TimeOf(
+        [&] {
+            FillChannelPage(kScale, samples, 1, kTabularWaveRows, pairs, cells);
+            WriteTabularCells(grid, cells);
+            grid.repaint();
+        },
+        3);
+    const std::clock_t start = std::clock();
+    for (auto _ : state) {
+        const int rows = FillChannelPairs(kScale, samples, 1, kTabularWaveRows, pairs);
+        ShowTabularPairs(grid, kTabularWaveRows,
+                         std::vector<TabularPair>(pairs.begin(), pairs.begin() + rows), false);
+        grid.repaint();
+    }
+    ReportAgainstPlain(state, start, plainMs);
+}
+BENCHMARK(BM_RecordToShownGrid)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

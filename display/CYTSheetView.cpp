@@ -1044,9 +1044,7 @@ void CYTSheetView::ShowStatus() {
         return;
     }
     const unsigned language = Language();
-    if (!status->IsProgressRunning()) {
-        status->SetPaneText(1, "0%");
-    }
+    status->SetPaneText(1, "0%");
     status->SetPaneText(2, szStatus[m_bLive != 0 ? 1 : 0][language]);
     status->SetPaneText(3, szColor[m_nColorMode == 1 ? 1 : 0][language]);
     status->SetPaneText(

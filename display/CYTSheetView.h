@@ -42,7 +42,8 @@
 //   windows) builds nothing: it keeps the copy of the newest record and builds from it
 //   when it is shown or painted, or when its record is written to a file.
 // - The scale boxes are emptied and filled only when their choices change, and the
-//   progress control runs with the screen's refresh (CPaneStatusBar::RunProgress).
+//   progress run repaints nothing while records follow each other
+//   (CPaneStatusBar::RunProgress).
 #pragma once
 
 #include "app/control/IAnalysisView.h"

@@ -9,6 +9,12 @@
 // Output trace: +MAX on the top edge, 0 in the middle, -MAX on the bottom edge; a divide
 // marker lies at markerY (a spike). MAX of 0 draws nothing.
 //
+// The segments draw the same pixels as one segment from every sample to the next, each
+// drawn on its own with a one-pixel pen, at about two segments per column of the box:
+// the joined samples that share a column become one vertical segment from the lowest to
+// the highest of them, and only the segment from a column's last sample to the next
+// column's first is kept as it is.
+//
 // Any thread (pure functions).
 #pragma once
 

@@ -151,21 +151,33 @@ void CWaveformTabularView::ShowPage() {
         return;
     }
     const bool spectrum = m_nSource == kTabularSpectrum;
-    std::vector<TabularCells> cells;
+    int rows = 0; // lines of the page that list a pair
     if (m_bHasRecord && spectrum) {
         if (m_pairs.size() < kTabularSpectrumRows) {
             m_pairs.resize(kTabularSpectrumRows);
         }
-        if (!FillSpectrum(m_record.spectrum, Samples(m_record.fftChannel), m_pairs, cells)) {
+        if (!FillSpectrumPairs(m_record.spectrum, Samples(m_record.fftChannel), m_pairs)) {
             return;
         }
+        rows = kTabularSpectrumRows;
     } else if (m_bHasRecord) {
-        FillChannelPage(m_record.scales[static_cast<std::size_t>(m_nSource)], Samples(m_nSource),
-                        m_nCurPage, m_nRowsPerPage, m_pairs, cells);
+        rows = FillChannelPairs(m_record.scales[static_cast<std::size_t>(m_nSource)],
+                                Samples(m_nSource), m_nCurPage, m_nRowsPerPage, m_pairs);
     } else {
-        cells = TabularPageTexts(m_pairs, m_nCurPage, m_nRowsPerPage, ListedLines(), spectrum);
+        rows = TabularPageRows(m_nCurPage, m_nRowsPerPage, ListedLines());
     }
-    WriteTabularCells(m_grid, cells);
+    // The spectrum of a record always lies in the first lines.
+    const std::size_t first =
+        m_bHasRecord && spectrum
+            ? 0
+            : static_cast<std::size_t>(m_nCurPage - 1) * static_cast<std::size_t>(m_nRowsPerPage);
+    const std::span<const TabularPair> page =
+        std::span<const TabularPair>(m_pairs).subspan(std::min(first, m_pairs.size()));
+    const std::size_t listed = std::min(page.size(), static_cast<std::size_t>(std::max(rows, 0)));
+    ShowTabularPairs(
+        m_grid, m_nRowsPerPage,
+        std::vector<TabularPair>(page.begin(), page.begin() + static_cast<std::ptrdiff_t>(listed)),
+        spectrum);
 }
 
 int CWaveformTabularView::ListedLines() const {

@@ -8,9 +8,11 @@
 // shown is exported as text or CSV.
 //
 // Each new record is copied - both channels and the settings that give them meaning -
-// under g_csLock into the window's own memory; then only the page shown is computed (its
-// pairs and texts) and written into the grid, once per record. Pairs of other pages keep
-// what they hold.
+// under g_csLock into the window's own memory; then only the pairs of the page shown are
+// computed, once per record, and the grid makes a row's texts from them when the row is
+// first read: the rows in sight when they are painted, the others when scrolled to,
+// exported or saved (the printed pages are formatted from the pairs). Pairs of other pages
+// keep what they hold.
 //
 // Behaviour chosen where the plain design pages wrongly, lists another record or loses
 // data:
@@ -121,8 +123,8 @@ private:
     // Copies the shared record under g_csLock.
     void CopyRecord();
     std::span<const signed char> Samples(int channel) const;
-    // Computes the page shown into the pairs and the grid; a loaded window formats its
-    // stored pairs instead.
+    // Computes the pairs of the page shown and gives the grid their texts to make on
+    // demand; a loaded window shows its stored pairs instead.
     void ShowPage();
     // Lines listed on printed page `page` (1-based) and their texts; the pairs of a
     // window's record are computed first.

@@ -64,6 +64,18 @@ void WriteTabularCells(CFlexGrid& grid, std::span<const TabularCells> cells) {
     }
 }
 
+void ShowTabularPairs(CFlexGrid& grid, int lines, std::vector<TabularPair> pairs, bool spectrum) {
+    grid.SetTextMatrixOnDemand(
+        kTabularFirstLineRow, lines, 1, 2, [pairs = std::move(pairs), spectrum](int row, int col) {
+            const auto line = static_cast<std::size_t>(row - kTabularFirstLineRow);
+            if (line >= pairs.size()) {
+                return CString();
+            }
+            const TabularCells texts = TabularPairTexts(pairs[line], spectrum);
+            return col == 1 ? texts.x : texts.y;
+        });
+}
+
 std::vector<TabularCells> ReadTabularCells(const CFlexGrid& grid, int lines) {
     std::vector<TabularCells> cells(static_cast<std::size_t>(std::max(lines, 0)));
     int row = kTabularFirstLineRow;

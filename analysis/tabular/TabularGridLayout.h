@@ -9,6 +9,7 @@
 #include "analysis/tabular/TabularPage.h"
 
 #include <span>
+#include <vector>
 
 class CFlexGrid;
 
@@ -30,6 +31,11 @@ void LayOutTabularGrid(CFlexGrid& grid, int lines, long long firstNumber,
 
 // Writes cells[i] into columns 1 and 2 of line i.
 void WriteTabularCells(CFlexGrid& grid, std::span<const TabularCells> cells);
+
+// Columns 1 and 2 of `lines` lines show the texts of pairs (line i those of pairs[i] as
+// TabularPairTexts gives them; lines past the pairs empty), each made when it is first
+// read: a record formats only the lines that are looked at.
+void ShowTabularPairs(CFlexGrid& grid, int lines, std::vector<TabularPair> pairs, bool spectrum);
 
 // The texts of columns 1 and 2 of `lines` lines.
 std::vector<TabularCells> ReadTabularCells(const CFlexGrid& grid, int lines);

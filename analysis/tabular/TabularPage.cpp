@@ -72,10 +72,8 @@ std::vector<TabularCells> TabularPageTexts(std::span<const TabularPair> pairs, i
     return cells;
 }
 
-void FillChannelPage(const TabularChannelScale& scale, std::span<const signed char> samples,
-                     int page, int rowsPerPage, std::span<TabularPair> pairs,
-                     std::vector<TabularCells>& cells) {
-    cells.assign(static_cast<std::size_t>(std::max(rowsPerPage, 0)), TabularCells{});
+int FillChannelPairs(const TabularChannelScale& scale, std::span<const signed char> samples,
+                     int page, int rowsPerPage, std::span<TabularPair> pairs) {
     const int available = static_cast<int>(std::min(samples.size(), pairs.size()));
     const int rows = TabularPageRows(page, rowsPerPage, available);
     const int first = (page - 1) * rowsPerPage;
@@ -87,14 +85,20 @@ void FillChannelPage(const TabularChannelScale& scale, std::span<const signed ch
         const float x = start + static_cast<float>(i) * step;
         const float y = static_cast<float>(samples[static_cast<std::size_t>(i)] - scale.zeroLevel) *
                         scale.voltsPerDiv / 25;
-        const TabularPair pair{x, y};
-        pairs[static_cast<std::size_t>(i)] = pair;
-        cells[static_cast<std::size_t>(f)] = TabularPairTexts(pair, false);
+        pairs[static_cast<std::size_t>(i)] = {x, y};
     }
+    return rows;
 }
 
-bool FillSpectrum(const TabularSpectrumScale& scale, std::span<const signed char> samples,
-                  std::span<TabularPair> pairs, std::vector<TabularCells>& cells) {
+void FillChannelPage(const TabularChannelScale& scale, std::span<const signed char> samples,
+                     int page, int rowsPerPage, std::span<TabularPair> pairs,
+                     std::vector<TabularCells>& cells) {
+    const int rows = FillChannelPairs(scale, samples, page, rowsPerPage, pairs);
+    cells = TabularPageTexts(pairs, page, rowsPerPage, (page - 1) * rowsPerPage + rows, false);
+}
+
+bool FillSpectrumPairs(const TabularSpectrumScale& scale, std::span<const signed char> samples,
+                       std::span<TabularPair> pairs) {
     const int type = ListedFftType(scale.instrumentWindow);
     if (type < 0) {
         return false;
@@ -105,14 +109,12 @@ bool FillSpectrum(const TabularSpectrumScale& scale, std::span<const signed char
     if (FftSpectrum(levels.data(), input.data(), type) != 0) {
         return false;
     }
-    cells.assign(kTabularSpectrumRows, TabularCells{});
     const std::size_t lines = std::min<std::size_t>(pairs.size(), kTabularSpectrumRows);
     for (std::size_t k = 0; k < lines; ++k) {
         const float x = static_cast<float>(k) * 10 * scale.freqPerDiv / kTabularSpectrumRows;
         const float y = static_cast<float>(std::max<std::int64_t>(
             static_cast<std::int64_t>(levels[k]) - scale.refLevel, kTabularSpectrumFloor));
         pairs[k] = {x, y};
-        cells[k] = TabularPairTexts(pairs[k], true);
     }
     return true;
 }

@@ -4,8 +4,8 @@
 // (frequency, level) on one page of 1024 rows. Each window keeps its own page size.
 //
 // Only the rows of the page shown are computed; the pairs of other pages keep what they
-// hold. Plain functions without state or lock: the caller holds the lock of the sample
-// buffers it passes.
+// hold. The texts are made from the pairs, by the row (TabularPairTexts). Plain functions without
+// state or lock: the caller holds the lock of the sample buffers it passes.
 #pragma once
 
 #include "platform/CString.h"
@@ -62,9 +62,12 @@ struct TabularChannelScale {
     int waveDots = 0;      // samples per division; 0 lists every time as the record start
 };
 
-// Pairs and texts of page `page` of a channel record: pair[i] for each sample i of the
-// page (bounded by the samples and the pair array), and one cell per row of the page
-// (rowsPerPage rows; rows without a sample stay empty).
+// Pairs of page `page` of a channel record: pair[i] for each sample i of the page (bounded
+// by the samples and the pair array). Returns how many rows of the page got a pair.
+int FillChannelPairs(const TabularChannelScale& scale, std::span<const signed char> samples,
+                     int page, int rowsPerPage, std::span<TabularPair> pairs);
+// FillChannelPairs and the page's texts: one cell per row of the page (rowsPerPage rows;
+// rows without a sample stay empty).
 void FillChannelPage(const TabularChannelScale& scale, std::span<const signed char> samples,
                      int page, int rowsPerPage, std::span<TabularPair> pairs,
                      std::vector<TabularCells>& cells);
@@ -77,7 +80,7 @@ struct TabularSpectrumScale {
 };
 
 // The 1024 lines of the power spectrum of the first 2048 samples (missing samples count
-// as 0) into the first 1024 pairs and the cells. False, changing nothing, for an
-// instrument window other than 0, 1 or 2: the list keeps its last spectrum.
-bool FillSpectrum(const TabularSpectrumScale& scale, std::span<const signed char> samples,
-                  std::span<TabularPair> pairs, std::vector<TabularCells>& cells);
+// as 0) into the first 1024 pairs (bounded by the pair array). False, changing nothing,
+// for an instrument window other than 0, 1 or 2: the list keeps its last spectrum.
+bool FillSpectrumPairs(const TabularSpectrumScale& scale, std::span<const signed char> samples,
+                       std::span<TabularPair> pairs);

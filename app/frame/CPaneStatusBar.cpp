@@ -17,8 +17,7 @@ CPaneStatusBar::CPaneStatusBar(std::span<const StatusPane> panes, QWidget* paren
         auto* label = new QLabel(this);
         label->setObjectName(QString::number(pane.id));
         // The panes share the progress control's row. A pane of fixed size takes a new
-        // text without laying the whole bar out again (the percentage changes each frame
-        // of a progress run).
+        // text without laying the whole bar out again.
         label->setFixedSize(pane.width,
                             std::max(label->sizeHint().height(), m_pProgress->sizeHint().height()));
         label->setFrameShape(QFrame::Panel);
@@ -26,6 +25,17 @@ CPaneStatusBar::CPaneStatusBar(std::span<const StatusPane> panes, QWidget* paren
         addPermanentWidget(label);
         m_panes.push_back(label);
     }
+}
+
+void CPaneStatusBar::RunProgress() {
+    if (m_pProgress->value() != m_pProgress->minimum()) {
+        // A progress control repaints at once when its position changes; this lets the
+        // pane's new text join that repaint.
+        m_pProgress->setUpdatesEnabled(false);
+        m_pProgress->setValue(m_pProgress->minimum());
+        m_pProgress->setUpdatesEnabled(true);
+    }
+    SetPaneText(1, "0%");
 }
 
 void CPaneStatusBar::SetPaneText(int index, const CString& text) {

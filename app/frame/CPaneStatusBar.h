@@ -1,11 +1,15 @@
 // CPaneStatusBar: a status bar of fixed panes, each named by a string id. Pane 0 stretches
 // and holds the progress control; the panes after it show texts at fixed sizes. The
-// analysis views write the pane texts and run the progress control after each refresh
-// (its percentage goes to pane 1).
+// analysis views write the pane texts and run the progress control after each refresh.
+//
+// The progress run of a refresh steps the control through its range, with the percentage
+// in pane 1, and ends with the control at 0 and "0%": it runs within the refresh, before
+// anything is painted, so all that is ever seen of it is its end. RunProgress therefore
+// shows that end at once, and a control and pane that show it already are not repainted:
+// a record costs the bar at most one repaint, none in a steady run of records.
 // User-interface thread only.
 #pragma once
 
-#include "app/frame/CProgressRun.h"
 #include "platform/CString.h"
 
 #include <QStatusBar>
@@ -28,9 +32,8 @@ public:
 
     // The progress control in pane 0: range 0 to 100.
     QProgressBar* GetProgressCtrl() const { return m_pProgress; }
-    // Runs the progress control once through its steps and back to 0 (CProgressRun).
-    void RunProgress() { m_progressRun.Start(); }
-    bool IsProgressRunning() const { return m_progressRun.IsRunning(); }
+    // The progress run after a refresh: the control at 0, pane 1 "0%".
+    void RunProgress();
     // Text of pane index (1-based among the text panes); other indices are ignored.
     void SetPaneText(int index, const CString& text);
     // Empty for an index without a text pane.
@@ -39,5 +42,4 @@ public:
 private:
     QProgressBar* m_pProgress;
     std::vector<QLabel*> m_panes; // pane 1 first
-    CProgressRun m_progressRun{*m_pProgress, [this](const CString& text) { SetPaneText(1, text); }};
 };

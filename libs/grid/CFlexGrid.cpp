@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace {
 
@@ -106,6 +107,12 @@ void CFlexGrid::SetTextMatrix(long row, long col, const CString& text) {
     }
     m_model.SetText(Row(row), Row(col), text);
     ApplySpans(Row(row));
+}
+
+void CFlexGrid::SetTextMatrixOnDemand(long firstRow, long rows, long firstCol, long cols,
+                                      CGridModel::TextMaker make) {
+    m_model.SetTextsOnDemand(ClampToInt(firstRow), ClampToInt(rows), ClampToInt(firstCol),
+                             ClampToInt(cols), std::move(make));
 }
 
 CString CFlexGrid::GetTextMatrix(long row, long col) const {

@@ -50,6 +50,11 @@ public:
     // Any cell, the current cell unchanged.
     void SetTextMatrix(long row, long col, const CString& text);
     CString GetTextMatrix(long row, long col) const;
+    // A block of texts made when first read (CGridModel::SetTextsOnDemand): rows
+    // [firstRow, firstRow + rows) of columns [firstCol, firstCol + cols). For rows that do
+    // not merge their cells (the merging does not follow texts made on demand).
+    void SetTextMatrixOnDemand(long firstRow, long rows, long firstCol, long cols,
+                               CGridModel::TextMaker make);
     // The alignment of the fixed cells of column col (FlexGrid codes, 4 centre-centre).
     void SetFixedAlignment(long col, short alignment);
 

@@ -32,6 +32,7 @@ void CGridModel::SetRows(int rows) {
     if (rows == m_nRows) {
         return;
     }
+    MakeWaitingTexts(std::min(rows, m_nRows), m_nCols);
     beginResetModel();
     m_nRows = rows;
     m_cells.resize(static_cast<std::size_t>(m_nRows) * static_cast<std::size_t>(m_nCols));
@@ -45,6 +46,7 @@ void CGridModel::SetCols(int cols) {
     if (cols == m_nCols) {
         return;
     }
+    MakeWaitingTexts(m_nRows, std::min(cols, m_nCols));
     beginResetModel();
     std::vector<GridCell> cells(static_cast<std::size_t>(m_nRows) * static_cast<std::size_t>(cols));
     const int kept = std::min(cols, m_nCols);
@@ -65,7 +67,67 @@ const GridCell& CGridModel::Cell(int row, int col) const {
     if (!Contains(row, col)) {
         return kEmptyCell;
     }
+    MakeText(row, col);
     return m_cells[static_cast<std::size_t>(row) * m_nCols + col];
+}
+
+void CGridModel::SetTextsOnDemand(int firstRow, int rows, int firstCol, int cols, TextMaker make) {
+    const int top = std::clamp(firstRow, 0, m_nRows);
+    const int bottom = std::clamp(firstRow + std::max(rows, 0), top, m_nRows);
+    const int left = std::clamp(firstCol, 0, m_nCols);
+    const int right = std::clamp(firstCol + std::max(cols, 0), left, m_nCols);
+    const int count = (bottom - top) * (right - left);
+    m_onDemand = {
+        top,          bottom - top,    left,
+        right - left, std::move(make), std::vector<bool>(static_cast<std::size_t>(count), true),
+        count};
+    if (count > 0) {
+        emit dataChanged(index(top, left), index(bottom - 1, right - 1));
+    }
+}
+
+long long CGridModel::WaitingIndex(int row, int col) const {
+    const TextsOnDemand& block = m_onDemand;
+    if (block.left == 0 || row < block.firstRow || row >= block.firstRow + block.rows ||
+        col < block.firstCol || col >= block.firstCol + block.cols) {
+        return -1;
+    }
+    return static_cast<long long>(row - block.firstRow) * block.cols + (col - block.firstCol);
+}
+
+bool CGridModel::MakeText(int row, int col) const {
+    const long long at = WaitingIndex(row, col);
+    if (at < 0 || !m_onDemand.waiting[static_cast<std::size_t>(at)]) {
+        return false;
+    }
+    m_onDemand.waiting[static_cast<std::size_t>(at)] = false;
+    m_cells[static_cast<std::size_t>(row) * m_nCols + col].text = m_onDemand.make(row, col);
+    if (--m_onDemand.left == 0) {
+        m_onDemand = {};
+    }
+    return true;
+}
+
+void CGridModel::MakeWaitingTexts(int rows, int cols) {
+    const TextsOnDemand& block = m_onDemand;
+    const int bottom = std::min(block.firstRow + block.rows, rows);
+    const int right = std::min(block.firstCol + block.cols, cols);
+    for (int r = block.firstRow; block.left > 0 && r < bottom; ++r) {
+        for (int c = block.firstCol; block.left > 0 && c < right; ++c) {
+            MakeText(r, c);
+        }
+    }
+    m_onDemand = {};
+}
+
+void CGridModel::Settle(int row, int col) {
+    const long long at = WaitingIndex(row, col);
+    if (at >= 0 && m_onDemand.waiting[static_cast<std::size_t>(at)]) {
+        m_onDemand.waiting[static_cast<std::size_t>(at)] = false;
+        if (--m_onDemand.left == 0) {
+            m_onDemand = {};
+        }
+    }
 }
 
 GridCell* CGridModel::Find(int row, int col) {
@@ -78,7 +140,12 @@ void CGridModel::CellChanged(int row, int col) {
 }
 
 void CGridModel::SetText(int row, int col, const CString& text) {
-    if (GridCell* cell = Find(row, col); cell != nullptr && cell->text != text) {
+    GridCell* cell = Find(row, col);
+    if (cell == nullptr) {
+        return;
+    }
+    Settle(row, col);
+    if (cell->text != text) {
         cell->text = text;
         CellChanged(row, col);
     }

@@ -4,6 +4,11 @@
 // inch). A call naming a cell outside the present shape does nothing (a read gives the
 // empty text). Growing the row count keeps the cells of the rows that remain.
 //
+// A block of texts can be given as a function instead (SetTextsOnDemand): each of its
+// texts is made the first time anything reads it - the paint of the rows in sight, a read
+// of the text matrix, the picture - so a table of thousands of rows formats only the rows
+// that are looked at.
+//
 // User-interface thread only.
 #pragma once
 
@@ -12,6 +17,7 @@
 #include <QAbstractTableModel>
 #include <QImage>
 
+#include <functional>
 #include <vector>
 
 // One cell's content and look.
@@ -53,9 +59,19 @@ public:
     bool IsFixed(int row, int col) const { return row < m_nFixedRows || col < m_nFixedCols; }
     bool Contains(int row, int col) const;
 
+    // Makes the text of a cell on demand.
+    using TextMaker = std::function<CString(int row, int col)>;
+
     // Cells. Cell() of a cell outside the shape is an empty cell.
     const GridCell& Cell(int row, int col) const;
     void SetText(int row, int col, const CString& text);
+    // The texts of rows [firstRow, firstRow + rows) in columns [firstCol, firstCol + cols)
+    // (clipped to the shape) become make(row, col), each made when it is first read; a
+    // text written into the block before then takes its place, and a change of shape
+    // makes those still waiting in the cells that remain first. Replaces the block of an earlier
+    // call (its texts not yet made are not made); make must stay valid until the block is replaced
+    // or wholly made.
+    void SetTextsOnDemand(int firstRow, int rows, int firstCol, int cols, TextMaker make);
     const CString& Text(int row, int col) const { return Cell(row, col).text; }
     void SetAlignment(int row, int col, int alignment);
     void SetPictureAlignment(int row, int col, int alignment);
@@ -83,15 +99,37 @@ public:
     static int ToPixels(int twips) { return twips / kTwipsPerPixel; }
 
 private:
+    // A block of texts still to be made.
+    struct TextsOnDemand {
+        int firstRow = 0;
+        int rows = 0;
+        int firstCol = 0;
+        int cols = 0;
+        TextMaker make;
+        std::vector<bool> waiting; // per cell of the block, row-major
+        int left = 0;              // cells still waiting
+    };
+
     GridCell* Find(int row, int col);
     void CellChanged(int row, int col);
+    // Index of (row, col) in the block's waiting flags, or -1 outside the block.
+    long long WaitingIndex(int row, int col) const;
+    // Makes the cell's text if it waits; true when it did.
+    bool MakeText(int row, int col) const;
+    // Before the shape changes: makes the texts that wait in the first rows and cols, and
+    // drops the block.
+    void MakeWaitingTexts(int rows, int cols);
+    // The cell no longer waits for its text.
+    void Settle(int row, int col);
 
     int m_nRows = 0;
     int m_nCols = 0;
     int m_nFixedRows = 0;
     int m_nFixedCols = 0;
     int m_nMergeCells = 0;
-    std::vector<GridCell> m_cells; // row-major, m_nRows x m_nCols
+    // Row-major, m_nRows x m_nCols; texts on demand are written in when first read.
+    mutable std::vector<GridCell> m_cells;
+    mutable TextsOnDemand m_onDemand;
     std::vector<int> m_fixedAlignment;
     std::vector<bool> m_mergeRow;
     int m_nDefaultRowHeight = kDefaultRowHeight;

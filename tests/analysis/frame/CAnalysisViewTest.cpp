@@ -19,7 +19,6 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QProgressBar>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -190,13 +189,6 @@ TEST_F(CAnalysisViewTest, ARecordIsTakenAtOnceOrWhenAHiddenWindowIsShown) {
     window->show();
     PumpEvents();
     EXPECT_EQ(view.m_nRecords, 1);
-    CPaneStatusBar& status = *FrameOf(*window).GetStatusBar();
-    EXPECT_TRUE(status.IsProgressRunning());
-    for (int i = 0; i < 1000 && status.IsProgressRunning(); ++i) {
-        PumpEvents();
-        QThread::msleep(2);
-    }
-    EXPECT_FALSE(status.IsProgressRunning());
     EXPECT_EQ(PaneText(*window, 1), QStringLiteral("0%"));
 
     ASSERT_TRUE(CWindowService::Post(view.GetSafeHwnd(), WM_TABULAR_NEWDATA));

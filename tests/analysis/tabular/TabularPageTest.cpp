@@ -68,21 +68,18 @@ TEST(TabularPageTest, SpectrumLevelsBelowFloorShowMinus40) {
     for (const Case c : {Case{-25, -40}, Case{-35, -35}, Case{0, -40}}) {
         SCOPED_TRACE(c.refLevel);
         std::vector<TabularPair> pairs(1024);
-        std::vector<TabularCells> cells;
-        ASSERT_TRUE(FillSpectrum({0, c.refLevel, 1e6f}, silent, pairs, cells));
+        ASSERT_TRUE(FillSpectrumPairs({0, c.refLevel, 1e6f}, silent, pairs));
         EXPECT_EQ(pairs[0].y, c.shown);
         EXPECT_EQ(pairs[1023].y, c.shown);
         EXPECT_FLOAT_EQ(pairs[512].x, 512 * 10 * 1e6f / 1024);
-        ASSERT_EQ(cells.size(), 1024u);
-        EXPECT_EQ(cells[0].y.str().rfind(c.shown == -40 ? "-40" : "-35", 0), 0u);
+        EXPECT_EQ(TabularPairTexts(pairs[0], true).y.str().rfind(c.shown == -40 ? "-40" : "-35", 0),
+                  0u);
     }
 }
 
 TEST(TabularPageTest, UnknownInstrumentWindowKeepsTheLastSpectrum) {
     const std::vector<signed char> samples(2048, 3);
     std::vector<TabularPair> pairs(1024, TabularPair{1, 2});
-    std::vector<TabularCells> cells(1024, TabularCells{"a", "b"});
-    EXPECT_FALSE(FillSpectrum({3, 0, 1e6f}, samples, pairs, cells));
+    EXPECT_FALSE(FillSpectrumPairs({3, 0, 1e6f}, samples, pairs));
     EXPECT_EQ(pairs[5].y, 2.0f);
-    EXPECT_EQ(cells[5].x, "a");
 }

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // A grid of rows x cols with the text "r,c" in every cell.
@@ -259,3 +263,50 @@ TEST_F(CFlexGridScrollTest, WithoutFixedRowsAndColumnsEverythingScrolls) {
 }
 
 } // namespace
+
+// Texts given on demand are made for the rows in sight when they are painted, for any
+// row read, and for all of them when the picture is drawn; a written text takes the place
+// of one still to be made, and a change of shape makes those waiting first.
+TEST_F(CFlexGridScrollTest, TextsOnDemandAreMadeWhenShownOrRead) {
+    std::vector<std::pair<int, int>> made;
+    auto maker = [&made](const char* tag) {
+        return [&made, tag](int row, int col) {
+            made.emplace_back(row, col);
+            CString text;
+            text.Format("%s %d,%d", tag, row, col);
+            return text;
+        };
+    };
+    m_grid.SetTextMatrixOnDemand(2, 50, 1, 2, maker("a"));
+    const QImage top = Shown();
+    ASSERT_FALSE(made.empty());
+    EXPECT_LE(made.size(), 2u * 10); // the rows in sight: at most 10 of 20 pixels
+    for (const auto& [row, col] : made) {
+        EXPECT_LT(row, 12);
+    }
+    m_grid.verticalScrollBar()->setValue(28 * kRow);
+    const QImage scrolled = Shown();
+    EXPECT_LE(made.size(), 2u * 20);
+    EXPECT_EQ(m_grid.GetTextMatrix(31, 2), "a 31,2");
+    EXPECT_EQ(std::count(made.begin(), made.end(), std::pair(31, 2)), 1);
+    EXPECT_EQ(m_grid.GetTextMatrix(31, 0), "31,0"); // outside the block
+    EXPECT_EQ(m_grid.GetTextMatrix(45, 1), "a 45,1");
+
+    m_grid.SetTextMatrix(47, 1, "written");
+    EXPECT_EQ(m_grid.GetTextMatrix(47, 1), "written");
+    const QImage picture = Cells();
+    EXPECT_EQ(made.size(), 2u * 50 - 1);
+    EXPECT_EQ(m_grid.GetTextMatrix(51, 2), "a 51,2");
+    // The shown rows were drawn with the texts the picture holds.
+    EXPECT_EQ(Part(scrolled, m_viewport, QRect(0, 2 * kRow, m_viewport.width(), 3 * kRow)),
+              picture.copy(QRect(0, 30 * kRow, m_viewport.width(), 3 * kRow)));
+
+    made.clear();
+    m_grid.SetTextMatrixOnDemand(2, 50, 1, 2, maker("b"));
+    m_grid.SetRows(20);
+    EXPECT_EQ(made.size(), 2u * 50 - 2u * 32); // the rows that remain, before they go
+    EXPECT_EQ(m_grid.GetTextMatrix(19, 1), "b 19,1");
+    m_grid.SetRows(52);
+    EXPECT_EQ(m_grid.GetTextMatrix(30, 1), "");
+    EXPECT_EQ(made.size(), 2u * 18);
+}

@@ -476,6 +476,49 @@ TEST_F(CTabularPrintTest, PagesOfFortyLinesWithRealPairsOnPagesNeverShown) {
     EXPECT_EQ(Line(view, 0), shown);
 }
 
+// A record formats the rows in sight; the others take the newest record's texts when they
+// are scrolled to, exported, saved or printed, also where an older record's texts were
+// shown before.
+TEST_F(CTabularPrintTest, RowsOutOfSightShowTheNewestRecordWhenScrolledToExportedSavedOrPrinted) {
+    const std::unique_ptr<QWidget> window = NewWindow();
+    CWaveformTabularView& view = Tabular(*window);
+    CFlexGrid& grid = view.FlexGrid();
+    NewRecord(view);
+    grid.SetTopRow(3000);
+    PumpEvents();
+    grid.grab(); // the rows around line 2999 are drawn from the first record
+    EXPECT_EQ(Line(view, 2999), Listed("3000", Expected(0, 2999)));
+
+    // The next record holds 35 counts everywhere: 1 V above the zero level of 10.
+    std::fill(m_channels.m_ch1.begin(), m_channels.m_ch1.end(), 35);
+    NewRecord(view);
+    auto newest = [](int i) { return TabularPair{Expected(0, i).x, 1000000.0f}; };
+    grid.grab();
+    EXPECT_EQ(Line(view, 2999), Listed("3000", newest(2999)));
+    grid.SetTopRow(2);
+    PumpEvents();
+    grid.grab();
+    EXPECT_EQ(Line(view, 0), Listed("1", newest(0)));
+    EXPECT_EQ(Line(view, 1500), Listed("1501", newest(1500)));
+
+    const std::string text = Export(*window, "newest.txt");
+    const TabularCells line3100 = TabularPairTexts(newest(3100), false);
+    EXPECT_NE(text.find("\r\n3101\t" + line3100.x.str() + "\t" + line3100.y.str() + "\r\n"),
+              std::string::npos);
+    const Bytes saved = SaveAs(*window, "newest.dat");
+    const TabularCells line3199 = TabularPairTexts(newest(3199), false);
+    std::string stored;
+    for (const CString& cell : {line3199.x, line3199.y}) {
+        stored += static_cast<char>(cell.GetLength());
+        stored += cell.str();
+    }
+    EXPECT_NE(std::string(saved.begin(), saved.end()).find(stored), std::string::npos);
+
+    PrintPage(view, 80); // lines 3161 to 3200
+    EXPECT_TRUE(SamePair(view.Pairs()[3180], newest(3180)));
+    EXPECT_EQ(Line(view, 3180), Listed("3181", newest(3180)));
+}
+
 TEST_F(CTabularPrintTest, ARecordOf100SamplesPrintsThreePagesAndTheSpectrumTwentySix) {
     waveDataLen = 100;
     const std::unique_ptr<QWidget> window = NewWindow();

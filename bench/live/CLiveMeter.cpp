@@ -1,0 +1,98 @@
+#include "bench/live/CLiveMeter.h"
+
+#include "bench/live/ProcessThreads.h"
+#include "link/LinkMessages.h"
+#include "platform/qt/CWindowMessageEvent.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <utility>
+
+namespace {
+
+constexpr std::array kNewDataMessages = {WM_WAVE_NEWDATA,    WM_TABULAR_NEWDATA,
+                                         WM_MEASURE_NEWDATA, WM_SPECTRUM_NEWDATA,
+                                         WM_ARITH_NEWDATA,   WM_BUS_NEWDATA};
+
+double ClockMs(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return 1000.0 * static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+} // namespace
+
+CLiveMeter::CLiveMeter(std::vector<pid_t> leftOut) : m_leftOut(std::move(leftOut)) {
+    QCoreApplication::instance()->installEventFilter(this);
+    m_ticks.setTimerType(Qt::PreciseTimer);
+    m_ticks.setInterval(kTickMs);
+    connect(&m_ticks, &QTimer::timeout, this, [this] { OnTick(); });
+    m_clock.start();
+}
+
+CLiveMeter::~CLiveMeter() {
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+LiveFigures CLiveMeter::Measure(std::chrono::milliseconds span) {
+    m_records.clear();
+    m_dLongestLateMs = 0;
+    const double processStart = ClockMs(CLOCK_PROCESS_CPUTIME_ID) - LeftOutMs();
+    const double uiStart = ClockMs(CLOCK_THREAD_CPUTIME_ID);
+    const qint64 wallStart = m_clock.nsecsElapsed();
+    m_nLastTickNs = wallStart;
+    m_ticks.start();
+    QEventLoop loop;
+    QTimer::singleShot(span, &loop, &QEventLoop::quit);
+    loop.exec();
+    m_ticks.stop();
+
+    LiveFigures figures;
+    figures.seconds = static_cast<double>(m_clock.nsecsElapsed() - wallStart) / 1e9;
+    figures.processorMs = ClockMs(CLOCK_PROCESS_CPUTIME_ID) - LeftOutMs() - processStart;
+    figures.uiProcessorMs = ClockMs(CLOCK_THREAD_CPUTIME_ID) - uiStart;
+    figures.records = MostRecords();
+    // Memory that the program has freed counts no more (scenarios run one after another).
+    malloc_trim(0);
+    figures.residentMb = ResidentMegabytes();
+    figures.longestLateMs = m_dLongestLateMs;
+    return figures;
+}
+
+int CLiveMeter::MostRecords() const {
+    int most = 0;
+    for (const auto& [window, count] : m_records) {
+        most = std::max(most, count);
+    }
+    return most;
+}
+
+bool CLiveMeter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == CWindowMessageEvent::EventType() &&
+        std::ranges::find(kNewDataMessages, static_cast<CWindowMessageEvent*>(event)->Message()) !=
+            kNewDataMessages.end()) {
+        ++m_records[watched];
+    }
+    return false;
+}
+
+void CLiveMeter::OnTick() {
+    const qint64 now = m_clock.nsecsElapsed();
+    const double lateMs = static_cast<double>(now - m_nLastTickNs) / 1e6 - kTickMs;
+    m_dLongestLateMs = std::max(m_dLongestLateMs, lateMs);
+    m_nLastTickNs = now;
+}
+
+double CLiveMeter::LeftOutMs() const {
+    double ms = 0;
+    for (const pid_t thread : m_leftOut) {
+        ms += ThreadProcessorMs(thread);
+    }
+    return ms;
+}

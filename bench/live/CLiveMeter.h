@@ -1,0 +1,60 @@
+// CLiveMeter: what the live benchmark measures of the running program over one span of
+// the event loop:
+// - processor time of the whole process less the threads it is told to leave out (the
+//   simulated instrument's), and of the user-interface thread alone;
+// - records: the windows' new-data messages, counted per window; the span's records are
+//   the most that one window received;
+// - the resident memory at the end of the span, once the heap has given back what is free;
+// - the longest lateness of a 5 ms timer on the user-interface thread, which is how long
+//   the thread was kept from its events at most.
+//
+// User-interface thread only.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <map>
+#include <sys/types.h>
+#include <vector>
+
+struct LiveFigures {
+    double seconds = 0;       // the span's length
+    double processorMs = 0;   // of the process less the left-out threads
+    double uiProcessorMs = 0; // of the user-interface thread
+    int records = 0;          // new-data messages of the window that got the most
+    double residentMb = 0;    // MiB at the end
+    double longestLateMs = 0; // of the 5 ms timer
+};
+
+class CLiveMeter : public QObject {
+public:
+    static constexpr int kTickMs = 5;
+
+    // leftOut: threads whose processor time is not counted.
+    explicit CLiveMeter(std::vector<pid_t> leftOut);
+    ~CLiveMeter() override;
+    CLiveMeter(const CLiveMeter&) = delete;
+    CLiveMeter& operator=(const CLiveMeter&) = delete;
+
+    // Runs the event loop for span and returns what it measured.
+    LiveFigures Measure(std::chrono::milliseconds span);
+    // Records each window has received since the last Measure began (or since creation).
+    int MostRecords() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void OnTick();
+    double LeftOutMs() const;
+
+    std::vector<pid_t> m_leftOut;
+    std::map<const QObject*, int> m_records; // new-data messages per receiving widget
+    QTimer m_ticks;
+    QElapsedTimer m_clock;
+    qint64 m_nLastTickNs = 0;
+    double m_dLongestLateMs = 0;
+};
