@@ -68,10 +68,6 @@ public:
     void SetDataLength(int) override {}
     int SampleCount() const override { return 0; }
     void SetRecordLength(int) override {}
-    void Store(CArchive& ar) override {
-        ar.WriteClass("CProbeView", 3);
-        ar << static_cast<std::int32_t>(m_nValue);
-    }
     int PrintPageCount(CDC&) override { return 3; }
     void DrawPrintPage(CDC&, const CPrintInfo& info) override {
         m_pages.push_back(info.m_nCurPage);
@@ -79,14 +75,20 @@ public:
     }
 
     int m_nValue = 0;
-    int m_nRecords = 0;
+    int m_nCopies = 0;
+    int m_nRecords = 0; // records shown
     std::vector<int> m_pages;
     int m_flagsWhilePrinting = -1;
 
 protected:
-    bool OnNewRecord() override {
+    void CopyNewRecord() override { ++m_nCopies; }
+    bool ShowCopiedRecord() override {
         ++m_nRecords;
         return true;
+    }
+    void StoreRecord(CArchive& ar) override {
+        ar.WriteClass("CProbeView", 3);
+        ar << static_cast<std::int32_t>(m_nValue);
     }
 };
 
@@ -185,7 +187,8 @@ TEST_F(CAnalysisViewTest, ARecordIsTakenAtOnceOrWhenAHiddenWindowIsShown) {
     ASSERT_TRUE(CWindowService::Post(view.GetSafeHwnd(), WM_TABULAR_NEWDATA));
     ASSERT_TRUE(CWindowService::Post(view.GetSafeHwnd(), WM_MEASURE_NEWDATA));
     PumpEvents();
-    EXPECT_EQ(view.m_nRecords, 0); // hidden: kept for later, once
+    EXPECT_EQ(view.m_nCopies, 2);  // each record of the kind is copied
+    EXPECT_EQ(view.m_nRecords, 0); // hidden: the newest shows later, once
 
     window->show();
     PumpEvents();
