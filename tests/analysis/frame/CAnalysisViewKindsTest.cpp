@@ -162,7 +162,7 @@ protected:
     void LinkHolds(int record) {
         std::lock_guard lock(g_csLock);
         m_channels.m_ch1 = record == 0 ? Sine(60, 256) : Sine(30, 800);
-        m_channels.m_ch2 = record == 0 ? Square(40, 100) : Square(70, 640);
+        m_channels.m_ch2 = record == 0 ? Square(40, 100) : Square(50, 640);
         ADBufferCH1 = m_channels.m_ch1.data();
         ADBufferCH2 = m_channels.m_ch2.data();
     }
