@@ -375,6 +375,7 @@ void CYTSheetView::OnWaveDataReady() {
     }
     if (!IsShown()) {
         m_bTracesStale = true;
+        m_shownWatch.Arm();
         return;
     }
     if (RebuildTraces()) {
