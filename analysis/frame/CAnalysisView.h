@@ -108,8 +108,6 @@ public:
     // Writes the kind's file payload (class record first where the kind has one), of the
     // newest record: one that waits is shown first.
     void Store(CArchive& ar);
-    // Shows the record that waits while the window does not show, if any.
-    void TakeWaitingRecord();
     // Save (57603): the window's file, or a name chosen in the save dialog; Save As
     // (57604) always asks. The extension is appended to a name that does not end with it.
     void OnFileSave();
@@ -184,6 +182,9 @@ private:
     // Shows the copy that waits, if any; the progress display follows when progressAfter
     // and the showing succeeded.
     void ShowWaitingRecord(bool progressAfter);
+    // Shows the record that waits while the window does not show, if any (before a save,
+    // an export or a print reads the window).
+    void TakeWaitingRecord();
     static bool ReadsTheWindow(unsigned int id);
     void Save(bool askName);
     QMenu& ContextMenu();

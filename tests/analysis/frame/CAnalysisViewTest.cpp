@@ -76,7 +76,8 @@ public:
 
     int m_nValue = 0;
     int m_nCopies = 0;
-    int m_nRecords = 0; // records shown
+    int m_nRecords = 0;         // records shown
+    int m_nRecordsAtExport = 0; // records shown when the export ran
     std::vector<int> m_pages;
     int m_flagsWhilePrinting = -1;
 
@@ -89,6 +90,13 @@ protected:
     void StoreRecord(CArchive& ar) override {
         ar.WriteClass("CProbeView", 3);
         ar << static_cast<std::int32_t>(m_nValue);
+    }
+    bool OnKindCommand(unsigned int id) override {
+        if (id != ID_FILE_EXPORT) {
+            return false;
+        }
+        m_nRecordsAtExport = m_nRecords;
+        return true;
     }
 };
 
@@ -206,6 +214,32 @@ TEST_F(CAnalysisViewTest, ARecordIsTakenAtOnceOrWhenAHiddenWindowIsShown) {
     PumpEvents();
     EXPECT_EQ(view.m_nRecords, 2);
     EXPECT_EQ(FrameOf(*window).GetProgressCtrl()->value(), 0);
+}
+
+TEST_F(CAnalysisViewTest, WhatReadsTheWindowFirstShowsTheRecordThatWaits) {
+    std::unique_ptr<QWidget> window = Open(kProbeKind); // never shown
+    CProbeView& view = ProbeOf(*window);
+    const auto deliver = [&view] {
+        ASSERT_TRUE(CWindowService::Post(view.GetSafeHwnd(), WM_TABULAR_NEWDATA));
+        PumpEvents();
+    };
+    deliver();
+    EXPECT_TRUE(view.OnCommand(ID_FILE_PRINT_BW));
+    EXPECT_EQ(view.m_nRecords, 0);
+    EXPECT_TRUE(view.OnCommand(ID_FILE_EXPORT));
+    EXPECT_EQ(view.m_nRecordsAtExport, 1);
+
+    deliver();
+    CArchive workspace; // as the workspace writer stores the window
+    view.Store(workspace);
+    EXPECT_EQ(view.m_nRecords, 2);
+    view.Store(workspace);
+    EXPECT_EQ(view.m_nRecords, 2);
+
+    deliver();
+    m_dialogs.QueueCancel();
+    EXPECT_TRUE(view.OnCommand(ID_FILE_SAVE));
+    EXPECT_EQ(view.m_nRecords, 3);
 }
 
 TEST_F(CAnalysisViewTest, SaveAsksForANameUntilTheWindowComesFromAFile) {
