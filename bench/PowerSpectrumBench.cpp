@@ -93,7 +93,8 @@ void RecordThenPaints(benchmark::State& state, int repaints) {
     QImage input(CGraphView::kWindowWidth, CYTView::kHeight, QImage::Format_RGB32);
     const double referenceMs = TimeOf(
         [&] {
-            panel.OnNewData();
+            panel.CopyRecord();
+            panel.ShowRecord();
             for (int i = 0; i <= repaints; ++i) {
                 PlainPaint(panel, input);
             }
@@ -102,7 +103,8 @@ void RecordThenPaints(benchmark::State& state, int repaints) {
 
     const std::clock_t start = std::clock();
     for (auto _ : state) {
-        panel.OnNewData();
+        panel.CopyRecord();
+        panel.ShowRecord();
         for (int i = 0; i <= repaints; ++i) {
             panel.repaint();
         }

@@ -17,6 +17,7 @@
 #include "platform/qt/CCmdUI.h"
 #include "platform/qt/CDC.h"
 #include "platform/qt/CDialogService.h"
+#include "platform/qt/CShownWatch.h"
 #include "platform/qt/CommandRouting.h"
 #include "platform/qt/DialogCodes.h"
 #include "platform/qt/DrawnIcon.h"
@@ -374,6 +375,7 @@ void CYTSheetView::OnWaveDataReady() {
     }
     if (!IsShown()) {
         m_bTracesStale = true;
+        m_shownWatch.Arm();
         return;
     }
     if (RebuildTraces()) {
@@ -383,7 +385,7 @@ void CYTSheetView::OnWaveDataReady() {
 }
 
 bool CYTSheetView::IsShown() const {
-    return isVisible() && !viewport()->visibleRegion().isEmpty();
+    return CShownWatch::IsShown(*viewport());
 }
 
 void CYTSheetView::BringTracesUpToDate() {

@@ -38,9 +38,10 @@
 //   client's size (the same pixels as the whole scene drawn and scrolled) and copies it
 //   in one go.
 // - Each notice copies the record (CSheetRecord) and the traces are built from the copy
-//   outside g_csLock. A sheet that is not shown (hidden, or covered whole by other
-//   windows) builds nothing: it keeps the copy of the newest record and builds from it
-//   when it is shown or painted, or when its record is written to a file.
+//   outside g_csLock. A sheet that is not shown (hidden, minimised, covered whole by other
+//   windows or in a minimised program window: CShownWatch) builds nothing: it keeps the
+//   copy of the newest record and builds from it when it comes into view or is painted,
+//   or when its record is written to a file.
 // - The scale boxes are emptied and filled only when their choices change, and the
 //   progress run repaints nothing while records follow each other
 //   (CPaneStatusBar::RunProgress).
@@ -68,6 +69,7 @@
 #include "platform/CPoint.h"
 #include "platform/CString.h"
 #include "platform/qt/CMessageWindow.h"
+#include "platform/qt/CShownWatch.h"
 #include "platform/qt/ICommandTarget.h"
 #include "shared/tagWaveformParam.h"
 
@@ -325,6 +327,11 @@ private:
     CYTSheetDoc m_document{*this};
     CSheetRecord m_record;       // the newest record's copy
     bool m_bTracesStale = false; // the traces are older than m_record
+    // Builds and repaints stale traces once the sheet comes into view.
+    CShownWatch m_shownWatch{*viewport(), [this] {
+                                 BringTracesUpToDate();
+                                 Invalidate();
+                             }};
     // Logical x of each sample index (0-based) at the step m_fSampleXStep.
     std::vector<std::int32_t> m_vecSampleX;
     float m_fSampleXStep = 0.0f;

@@ -7,7 +7,6 @@
 #include "shared/SharedState.h"
 
 #include <QFrame>
-#include <QShowEvent>
 
 namespace {
 
@@ -34,7 +33,7 @@ void CArithmeticView::ApplyRecord(const CMthRecord& record) {
     PlaceFrame(record.m_rcFrame);
 }
 
-void CArithmeticView::Store(CArchive& ar) {
+void CArithmeticView::StoreRecord(CArchive& ar) {
     CMthRecord record;
     record.m_rcFrame = FrameRectForFile();
     m_pDlg->Snapshot().Fill(record);
@@ -53,23 +52,14 @@ int CArithmeticView::SampleCount() const {
     return m_pDlg->Snapshot().Length();
 }
 
-bool CArithmeticView::OnNewRecord() {
-    if (isVisible()) {
-        m_pDlg->TakeSnapshot();
-    } else {
-        m_pDlg->Snapshot().Take();
-        m_bRedrawPending = true;
-    }
-    return true;
+void CArithmeticView::CopyNewRecord() {
+    m_pDlg->Snapshot().Take();
 }
 
-void CArithmeticView::showEvent(QShowEvent* event) {
-    CAnalysisView::showEvent(event);
-    if (m_bRedrawPending) {
-        m_bRedrawPending = false;
-        m_pDlg->OnRequestInputs();
-        m_pDlg->OnRequestOutput();
-    }
+bool CArithmeticView::ShowCopiedRecord() {
+    m_pDlg->OnRequestInputs();
+    m_pDlg->OnRequestOutput();
+    return true;
 }
 
 int CArithmeticView::PrintPageCount(CDC& dc) {

@@ -4,9 +4,8 @@
 // workspace record (tag 5) are CMthRecord; it prints one page of its own (no common
 // header), in black and white until the print toggle asks for colour.
 //
-// Behaviour chosen where the plain design draws for nothing: a record that arrives while
-// the window is hidden is copied at once (a workspace saved meanwhile holds it) but drawn
-// only when the window is shown.
+// Each new record is copied at once; the output is computed and both panes drawn when
+// the window shows, or when a save or a print reads it (CAnalysisView).
 //
 // Threads: the user-interface thread, except what CAnalysisView lets the receive thread
 // call under g_csLock (SampleCount, SetRecordLength), which read only what changes under
@@ -29,7 +28,6 @@ public:
     // Shows a record read from a .mth file or a workspace, and moves the frame to its place.
     void ApplyRecord(const CMthRecord& record);
 
-    void Store(CArchive& ar) override;
     int BufferCapacity() const override;
     void SetDataLength(int len) override;
     int SampleCount() const override;
@@ -40,13 +38,12 @@ public:
     void DrawPrintPage(CDC& dc, const CPrintInfo& info) override;
 
 protected:
-    bool OnNewRecord() override;
-    bool DefersWhileHidden() const override { return false; }
-    void showEvent(QShowEvent* event) override;
+    void CopyNewRecord() override;
+    bool ShowCopiedRecord() override;
+    void StoreRecord(CArchive& ar) override;
 
 private:
     QFrame* m_pTab;
     CArithmeticDlg* m_pDlg;
     CArithmeticPrinter m_printer;
-    bool m_bRedrawPending = false; // a record was copied while the window was hidden
 };

@@ -20,7 +20,6 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QMdiArea>
 #include <QMenu>
 #include <QMetaObject>
 
@@ -132,6 +131,11 @@ void CAnalysisView::OnFileSaveAs() {
     Save(true);
 }
 
+void CAnalysisView::Store(CArchive& ar) {
+    TakeWaitingRecord();
+    StoreRecord(ar);
+}
+
 void CAnalysisView::Save(bool askName) {
     CString path = m_strFilePath;
     if (askName || path == " ") {
@@ -194,36 +198,40 @@ void CAnalysisView::OnWindowMessage(unsigned int message, std::uintptr_t, std::i
     if (message != m_kind.newDataMessage) {
         return;
     }
-    if (DefersWhileHidden() && !isVisible()) {
-        m_bRecordPending = true;
-        return;
+    const bool shown = CShownWatch::IsShown(*this);
+    if (shown && m_kind.progressFirst) {
+        RunProgress();
     }
-    TakeRecord();
+    CopyNewRecord();
+    m_bRecordWaiting = true;
+    if (shown) {
+        ShowWaitingRecord(!m_kind.progressFirst);
+    } else {
+        m_shownWatch.Arm();
+    }
 }
 
-void CAnalysisView::TakeRecord() {
-    m_bRecordPending = false;
+void CAnalysisView::OnCameIntoView() {
+    if (!m_bRecordWaiting) {
+        return;
+    }
     if (m_kind.progressFirst) {
         RunProgress();
-        OnNewRecord();
-        return;
     }
-    if (OnNewRecord()) {
-        RunProgress();
-    }
+    ShowWaitingRecord(!m_kind.progressFirst);
 }
 
-void CAnalysisView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_bRecordPending) {
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (m_bRecordPending) {
-                    TakeRecord();
-                }
-            },
-            Qt::QueuedConnection);
+void CAnalysisView::TakeWaitingRecord() {
+    ShowWaitingRecord(false);
+}
+
+void CAnalysisView::ShowWaitingRecord(bool progressAfter) {
+    if (!m_bRecordWaiting) {
+        return;
+    }
+    m_bRecordWaiting = false;
+    if (ShowCopiedRecord() && progressAfter) {
+        RunProgress();
     }
 }
 
@@ -264,7 +272,23 @@ SheetPageGrid CAnalysisView::PageGridFor(CDC& dc, int width, int height) const {
 
 // Commands and the context menu ----------------------------------------------------------
 
+bool CAnalysisView::ReadsTheWindow(unsigned int id) {
+    switch (static_cast<int>(id)) {
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
+    case ID_FILE_EXPORT:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool CAnalysisView::OnCommand(unsigned int id) {
+    if (ReadsTheWindow(id)) {
+        TakeWaitingRecord();
+    }
     switch (static_cast<int>(id)) {
     case ID_FILE_SAVE:
         OnFileSave();

@@ -10,19 +10,21 @@
 //   the kind says so (the bus window);
 // - live update: StartUpdate and StopUpdate set the live flag and follow the live-view
 //   protocol (the first live view starts the data poll, the last one stops it);
-// - new data: the kind's message runs OnNewRecord and the progress display in the kind's
-//   order; a hidden window of a kind that may defer keeps one pending record and takes it
-//   when shown;
+// - new data: the kind's message copies the record (CopyNewRecord), then shows it
+//   (ShowCopiedRecord) with the progress display in the kind's order; a window that does
+//   not show (hidden, minimised, or covered whole by other windows, CShownWatch) only
+//   copies: it keeps the newest record and shows it when it comes into view, or at once
+//   when a save, an export or a print reads the window;
 // - status panes on each paint, the context menu of the kind, Save and Save As with the
 //   extension rule, the black-and-white print flag, printing and preview through
 //   CAnalysisPrinter (page header, margins, the view's page body);
 // - the file: LoadFromFile reads the whole file into the kind's record and changes the
 //   view only when every byte was sound.
 //
-// A kind overrides: OnNewRecord (copy under g_csLock, compute, show), Store (its file
-// payload), the buffer operations of IAnalysisView (BufferCapacity, SetDataLength,
-// SampleCount, SetRecordLength), DrawPrintPage and, where needed, PrintPageCount,
-// OnInitialUpdate, DefersWhileHidden, OnKindCommand and OnUpdateKindCommand.
+// A kind overrides: CopyNewRecord (copy under g_csLock), ShowCopiedRecord (compute and
+// show), StoreRecord (its file payload), the buffer operations of IAnalysisView
+// (BufferCapacity, SetDataLength, SampleCount, SetRecordLength), DrawPrintPage and, where
+// needed, PrintPageCount, OnInitialUpdate, OnKindCommand and OnUpdateKindCommand.
 //
 // Behaviour chosen where the plain design miscounts or loses data:
 // - StartUpdate and StopUpdate act only on a change of the live flag, so the live count
@@ -30,6 +32,12 @@
 // - Saving builds the whole file in memory and replaces the file safely; a failure shows a
 //   message. A file that cannot be read, is damaged or holds trailing bytes shows a message
 //   and changes nothing.
+// - A window that does not show computes nothing until it shows (the measurement window
+//   too, so g_mesValue waits with it; its numbers are computed when a save or an export
+//   reads them). It copies each record as it arrives, so that it later shows that whole
+//   record whatever the link has written into the shared buffers since. A save (also
+//   the workspace's), an export or a print first shows the record that waits, so it never
+//   writes an older one.
 //
 // Threads: the user-interface thread, except Kind, GetSafeHwnd, IsLive and what a kind
 // lets the receive thread call under g_csLock (SampleCount, SetRecordLength).
@@ -44,6 +52,7 @@
 #include "platform/CRect.h"
 #include "platform/CString.h"
 #include "platform/qt/CMessageWindow.h"
+#include "platform/qt/CShownWatch.h"
 #include "platform/qt/ICommandTarget.h"
 
 #include <QWidget>
@@ -61,7 +70,6 @@ class IMainFrameHost;
 class QContextMenuEvent;
 class QMenu;
 class QPaintEvent;
-class QShowEvent;
 struct CPrintInfo;
 
 class CAnalysisView : public QWidget,
@@ -98,8 +106,9 @@ public:
     // Reads the kind's file at path into the view; false, with a message, when nothing
     // changed. The path is remembered on success.
     bool LoadFromFile(const CString& path);
-    // Writes the kind's file payload (class record first where the kind has one).
-    virtual void Store(CArchive& ar) = 0;
+    // Writes the kind's file payload (class record first where the kind has one), of the
+    // newest record: one that waits is shown first.
+    void Store(CArchive& ar);
     // Save (57603): the window's file, or a name chosen in the save dialog; Save As
     // (57604) always asks. The extension is appended to a name that does not end with it.
     void OnFileSave();
@@ -148,12 +157,16 @@ public:
     int m_bPrintBW = 1; // print in black and white (the menu item is checked)
 
 protected:
-    // The kind's handling of a new record: copies what it needs under g_csLock, computes
-    // and shows. False when it failed (then no progress display follows).
-    virtual bool OnNewRecord() = 0;
-    // Whether a hidden window may keep a record until it is shown (false where the results
-    // are read elsewhere, as the measurement window's).
-    virtual bool DefersWhileHidden() const { return true; }
+    // The kind's copy of a new record: what it needs of the shared buffers and settings,
+    // copied under g_csLock into the window's own memory; it replaces a copy not yet shown.
+    virtual void CopyNewRecord() = 0;
+    // Computes from the copy and shows it. False when it failed (then no progress display
+    // follows).
+    virtual bool ShowCopiedRecord() = 0;
+    // Forgets the copy that waits (the kind's buffers it lies in were sized anew); the
+    // window keeps what it shows.
+    void DropWaitingRecord() { m_bRecordWaiting = false; }
+    virtual void StoreRecord(CArchive& ar) = 0;
     virtual bool OnKindCommand(unsigned int) { return false; }
     virtual bool OnUpdateKindCommand(unsigned int, CCmdUI&) { return false; }
 
@@ -161,11 +174,19 @@ protected:
     void OnWindowMessage(unsigned int message, std::uintptr_t wParam,
                          std::intptr_t lParam) override;
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void TakeRecord();
+    // The window has come into view: the copy that waits shows, with the progress display
+    // in the kind's order.
+    void OnCameIntoView();
+    // Shows the copy that waits, if any; the progress display follows when progressAfter
+    // and the showing succeeded.
+    void ShowWaitingRecord(bool progressAfter);
+    // Shows the record that waits while the window does not show, if any (before a save,
+    // an export or a print reads the window).
+    void TakeWaitingRecord();
+    static bool ReadsTheWindow(unsigned int id);
     void Save(bool askName);
     QMenu& ContextMenu();
     void SendMenuCommand(unsigned int id);
@@ -178,7 +199,8 @@ private:
     CString m_strTitle;
     CString m_strFilePath = " ";
     std::atomic<int> m_bLive{0};
-    bool m_bRecordPending = false; // a record arrived while the window was hidden
+    bool m_bRecordWaiting = false; // a record is copied but not yet shown
+    CShownWatch m_shownWatch{*this, [this] { OnCameIntoView(); }};
     QMenu* m_pContextMenu = nullptr;
     CAnalysisPrinter m_printer{*this};
 };

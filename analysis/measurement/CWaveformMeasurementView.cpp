@@ -125,6 +125,7 @@ void CWaveformMeasurementView::SetValueTexts(const std::array<CString, kItemCoun
 void CWaveformMeasurementView::AllocDataBuffer(int len) {
     const int bytes = std::clamp(len, 0, kMaxBufferBytes);
     m_nBufferLength = m_samples.Allocate({bytes}) ? bytes : 0;
+    DropWaitingRecord();
 }
 
 MeasureRecord CWaveformMeasurementView::CopyRecord() {
@@ -150,12 +151,15 @@ MeasureRecord CWaveformMeasurementView::CopyRecord() {
     return record;
 }
 
-bool CWaveformMeasurementView::OnNewRecord() {
-    const MeasureRecord record = CopyRecord();
+void CWaveformMeasurementView::CopyNewRecord() {
+    m_record = CopyRecord();
+}
+
+bool CWaveformMeasurementView::ShowCopiedRecord() {
     MeasureTexts texts = m_strValues;
     tagMeasureValue values = m_values;
     try {
-        if (m_computation.Measure(record, values, texts)) {
+        if (m_computation.Measure(m_record, values, texts)) {
             m_values = values;
             g_mesValue = values;
         }
@@ -169,7 +173,7 @@ bool CWaveformMeasurementView::OnNewRecord() {
 
 // File and commands -------------------------------------------------------------------------
 
-void CWaveformMeasurementView::Store(CArchive& ar) {
+void CWaveformMeasurementView::StoreRecord(CArchive& ar) {
     CMesFile::Store(*this, ar);
 }
 

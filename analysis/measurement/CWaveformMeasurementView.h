@@ -12,8 +12,9 @@
 //   1 MiB.
 // - The copy is taken under g_csLock and the measuring runs on the copy after the lock
 //   is left, so the receive thread never waits for a computation.
-// - The window measures also while hidden: its results are read by the CSV export and
-//   the workspace file.
+// - A window that does not show measures its newest copy when it shows, or when its
+//   .mes file, a workspace or the CSV export reads the numbers (CAnalysisView); a new
+//   buffer size forgets a copy that waits.
 // - The window keeps the numbers of its own last measurement, which its CSV export
 //   writes (g_mesValue holds those of whichever window measured last).
 // - A record that cannot be measured (roll mode, no samples) shows "?" for every item
@@ -65,7 +66,8 @@ public:
     int GetSource() const { return m_nSource; }
 
     // Sizes the sample buffer for len bytes (kept within the reservation), zero-filled;
-    // the sample count stays. The shell calls it under g_csLock.
+    // the sample count stays; a copied record that waits is forgotten. The shell calls it
+    // under g_csLock.
     void AllocDataBuffer(int len);
     // The sample count becomes len (the new record length). Receive thread, g_csLock held.
     void ResetDataLen(int len) { m_nSampleCount = len < 0 ? 0 : len; }
@@ -75,9 +77,6 @@ public:
     void SetDataLength(int len) override { AllocDataBuffer(len); }
     int SampleCount() const override { return m_nSampleCount.load(); }
     void SetRecordLength(int n) override { ResetDataLen(n); }
-
-    // The .mes payload (CMesFile::Store).
-    void Store(CArchive& ar) override;
 
     // Value texts of items 0..24 as measured or loaded (without the grid's "/us").
     const std::array<CString, kItemCount>& ValueTexts() const { return m_strValues; }
@@ -100,8 +99,10 @@ public:
     void DrawPrintPage(CDC& dc, const CPrintInfo& info) override;
 
 protected:
-    bool OnNewRecord() override;
-    bool DefersWhileHidden() const override { return false; }
+    void CopyNewRecord() override;
+    bool ShowCopiedRecord() override;
+    // The .mes payload (CMesFile::Store).
+    void StoreRecord(CArchive& ar) override;
     bool OnKindCommand(unsigned int id) override;
     bool OnUpdateKindCommand(unsigned int id, CCmdUI& ui) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -111,7 +112,8 @@ private:
     MeasureRecord CopyRecord();
 
     CFlexGrid m_grid;
-    int m_nSource = 0; // 0 CH1, 1 CH2
+    int m_nSource = 0;      // 0 CH1, 1 CH2
+    MeasureRecord m_record; // the last copy, its samples in m_samples
     std::atomic<int> m_nSampleCount{0};
     int m_nBufferLength = 0; // bytes committed in the sample buffer
     CViewSampleMemory m_samples{kReservedPages};

@@ -75,25 +75,25 @@ void CPowerSpectrumPanelDlg::AllocBuffers(int length) {
     m_nSampleCount = m_computation.GetSampleCount();
 }
 
-void CPowerSpectrumPanelDlg::OnNewData() {
-    SignalScales signal;
-    SpectrumScales spectrum;
-    {
-        std::lock_guard lock(g_csLock);
-        const bool shared = ADBufferCH1 != nullptr && ADBufferCH2 != nullptr;
-        const int count = shared ? std::min(waveDataLen.load(), g_DepthSize.load()) : 0;
-        m_computation.CopySamples(Samples(ADBufferCH1), Samples(ADBufferCH2), count);
-        m_nSampleCount = m_computation.GetSampleCount();
-        const int sel = m_computation.GetInput();
-        signal = {g_wfmParam.nTimeBaseIndex, g_wfmParam.fTimeDiv, g_wfmParam.nProbeIndex[sel],
-                  g_wfmParam.nVoltIndex[sel], static_cast<int>(g_wfmParam.llVoltDiv[sel] / 1000)};
-        spectrum = {g_wfmParam.nTimeBaseIndex, g_wfmParam.nFFTdBDiv, g_wfmParam.fFFTHzDiv,
-                    g_wfmParam.nFFTdBCenter, m_computation.GetWindow()};
-    }
-    const bool relabel = !(signal == m_computation.GetSignalScales()) ||
-                         !(spectrum == m_computation.GetSpectrumScales());
-    m_computation.SetSignalScales(signal);
-    m_computation.SetSpectrumScales(spectrum);
+void CPowerSpectrumPanelDlg::CopyRecord() {
+    std::lock_guard lock(g_csLock);
+    const bool shared = ADBufferCH1 != nullptr && ADBufferCH2 != nullptr;
+    const int count = shared ? std::min(waveDataLen.load(), g_DepthSize.load()) : 0;
+    m_computation.CopySamples(Samples(ADBufferCH1), Samples(ADBufferCH2), count);
+    m_nSampleCount = m_computation.GetSampleCount();
+    const int sel = m_computation.GetInput();
+    m_copiedSignal = {g_wfmParam.nTimeBaseIndex, g_wfmParam.fTimeDiv, g_wfmParam.nProbeIndex[sel],
+                      g_wfmParam.nVoltIndex[sel],
+                      static_cast<int>(g_wfmParam.llVoltDiv[sel] / 1000)};
+    m_copiedSpectrum = {g_wfmParam.nTimeBaseIndex, g_wfmParam.nFFTdBDiv, g_wfmParam.fFFTHzDiv,
+                        g_wfmParam.nFFTdBCenter, m_computation.GetWindow()};
+}
+
+void CPowerSpectrumPanelDlg::ShowRecord() {
+    const bool relabel = !(m_copiedSignal == m_computation.GetSignalScales()) ||
+                         !(m_copiedSpectrum == m_computation.GetSpectrumScales());
+    m_computation.SetSignalScales(m_copiedSignal);
+    m_computation.SetSpectrumScales(m_copiedSpectrum);
     m_computation.Update();
     RedrawPlots();
     if (relabel) {

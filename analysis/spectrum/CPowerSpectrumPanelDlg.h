@@ -11,7 +11,7 @@
 // tab at (90, 390), 330 x 120.
 //
 // Threads: the user-interface thread; SampleCount may be read from any thread (the link's
-// receive thread reads it under g_csLock). OnNewData holds g_csLock while it copies.
+// receive thread reads it under g_csLock). CopyRecord holds g_csLock while it copies.
 #pragma once
 
 #include "analysis/spectrum/CPsmRecord.h"
@@ -52,9 +52,11 @@ public:
     int GetBufferLength() const { return m_computation.GetBufferLength(); }
     int SampleCount() const { return m_nSampleCount.load(); }
     // A new record: copies both channels (at most the buffer length and what the shared
-    // buffers hold) and the instrument's scales under g_csLock, then computes the spectrum
-    // and redraws the plots; the labels only when a scale changed.
-    void OnNewData();
+    // buffers hold) and the instrument's scales under g_csLock.
+    void CopyRecord();
+    // Computes the spectrum of the record copied last with its scales and redraws the
+    // plots; the labels only when a scale changed.
+    void ShowRecord();
     // Shows channel index (0 CH1, 1 CH2) in both plots from the records already copied; any
     // other index changes nothing.
     void BindPlots(int index);
@@ -84,6 +86,8 @@ private:
     void DrawInformation(CDC& dc) const;
 
     CSpectrumComputation m_computation;
+    SignalScales m_copiedSignal; // the scales of the record copied last
+    SpectrumScales m_copiedSpectrum;
     std::atomic<int> m_nSampleCount{0};
     QTabWidget* m_pTab;
     CSpectrumInputDlg* m_pInputPage;

@@ -45,7 +45,7 @@ void CPowerSpectrumView::ApplyRecord(const CPsmRecord& record) {
     PlaceFrame(record.m_rcFrame);
 }
 
-void CPowerSpectrumView::Store(CArchive& ar) {
+void CPowerSpectrumView::StoreRecord(CArchive& ar) {
     m_pPanel->Record(FrameRectForFile()).Store(ar);
 }
 
@@ -61,8 +61,12 @@ int CPowerSpectrumView::SampleCount() const {
     return m_pPanel->SampleCount();
 }
 
-bool CPowerSpectrumView::OnNewRecord() {
-    m_pPanel->OnNewData();
+void CPowerSpectrumView::CopyNewRecord() {
+    m_pPanel->CopyRecord();
+}
+
+bool CPowerSpectrumView::ShowCopiedRecord() {
+    m_pPanel->ShowRecord();
     return true;
 }
 

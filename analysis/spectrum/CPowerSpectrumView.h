@@ -1,9 +1,10 @@
 // CPowerSpectrumView: the power-spectrum window's view in the analysis-window frame. It
 // holds the power-spectrum panel in a frame at (10, 10) of a form that scrolls when the
 // window is smaller; while live each new record goes to the panel after the progress
-// display (a hidden window keeps the last record until it is shown). Its file (.psm) and its workspace record (tag 4) are CPsmRecord. It prints the
-// panel's page under the common page header, tiled over as many pages across and down as
-// the page needs at the printer's resolution; each page shows its own tile.
+// display (a window that does not show keeps the newest copy until it shows, CAnalysisView).
+// Its file (.psm) and its workspace record (tag 4) are CPsmRecord. It prints the panel's
+// page under the common page header, tiled over as many pages across and down as the page
+// needs at the printer's resolution; each page shows its own tile.
 //
 // Threads: the user-interface thread, except what CAnalysisView lets the receive thread
 // call under g_csLock (SampleCount, SetRecordLength), which read only atomics.
@@ -25,7 +26,6 @@ public:
     // Shows a record read from a .psm file or a workspace, and moves the frame to its place.
     void ApplyRecord(const CPsmRecord& record);
 
-    void Store(CArchive& ar) override;
     int BufferCapacity() const override;
     void SetDataLength(int len) override;
     int SampleCount() const override;
@@ -39,7 +39,9 @@ public:
     int PagesDown() const { return m_nRows; }
 
 protected:
-    bool OnNewRecord() override;
+    void CopyNewRecord() override;
+    bool ShowCopiedRecord() override;
+    void StoreRecord(CArchive& ar) override;
 
 private:
     QScrollArea* m_pScroll; // the form: the frame with the panel

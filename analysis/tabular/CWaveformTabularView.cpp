@@ -109,7 +109,7 @@ void CWaveformTabularView::SetPointCount(int n) {
     GetParentFrame().SetRecordCount(Listable(m_nPagedCount));
 }
 
-void CWaveformTabularView::CopyRecord() {
+void CWaveformTabularView::CopyNewRecord() {
     std::lock_guard lock(g_csLock);
     const int samples = Listable(std::min(m_nPointCount.load(), g_DepthSize.load()));
     if (static_cast<int>(Samples(0).size()) != samples || m_samples.RunCount() != 2) {
@@ -137,11 +137,10 @@ std::span<const signed char> CWaveformTabularView::Samples(int channel) const {
     return {reinterpret_cast<const signed char*>(run.data()), run.size()};
 }
 
-bool CWaveformTabularView::OnNewRecord() {
+bool CWaveformTabularView::ShowCopiedRecord() {
     if (const int count = m_nPointCount.load(); count != m_nPagedCount) {
         SetPointCount(count);
     }
-    CopyRecord();
     ShowPage();
     return true;
 }
@@ -190,7 +189,7 @@ int CWaveformTabularView::ListedLines() const {
 
 // File ------------------------------------------------------------------------------------
 
-void CWaveformTabularView::Store(CArchive& ar) {
+void CWaveformTabularView::StoreRecord(CArchive& ar) {
     CTabularRecord record;
     record.m_rcFrame = FrameRectForFile();
     record.m_nSource = m_nSource;

@@ -9,10 +9,10 @@
 //
 // Each new record is copied - both channels and the settings that give them meaning -
 // under g_csLock into the window's own memory; then only the pairs of the page shown are
-// computed, once per record, and the grid makes a row's texts from them when the row is
-// first read: the rows in sight when they are painted, the others when scrolled to,
-// exported or saved (the printed pages are formatted from the pairs). Pairs of other pages
-// keep what they hold.
+// computed, once per record (when the window shows, CAnalysisView), and the grid makes a
+// row's texts from them when the row is first read: the rows in sight when they are
+// painted, the others when scrolled to, exported or saved (the printed pages are formatted
+// from the pairs). Pairs of other pages keep what they hold.
 //
 // Behaviour chosen where the plain design pages wrongly, lists another record or loses
 // data:
@@ -92,8 +92,6 @@ public:
     // Receive thread, under g_csLock: stores n; the paging follows with the record.
     void SetRecordLength(int n) override { m_nPointCount = n < 0 ? 0 : n; }
 
-    // The .dat payload.
-    void Store(CArchive& ar) override;
     // Shows a loaded record (a .dat file or a workspace entry): its source, page size,
     // pages, the texts of its page and its pairs; the frame shows the stored source
     // (checked, the source buttons disabled: a window read from a file keeps its source),
@@ -105,7 +103,11 @@ public:
     void DrawPrintPage(CDC& dc, const CPrintInfo& info) override;
 
 protected:
-    bool OnNewRecord() override;
+    // Copies the shared record under g_csLock.
+    void CopyNewRecord() override;
+    bool ShowCopiedRecord() override;
+    // The .dat payload.
+    void StoreRecord(CArchive& ar) override;
     bool OnKindCommand(unsigned int id) override;
     bool OnUpdateKindCommand(unsigned int id, CCmdUI& ui) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -120,8 +122,6 @@ private:
     };
 
     void ShowRecordInFrame(const CTabularRecord& record);
-    // Copies the shared record under g_csLock.
-    void CopyRecord();
     std::span<const signed char> Samples(int channel) const;
     // Computes the pairs of the page shown and gives the grid their texts to make on
     // demand; a loaded window shows its stored pairs instead.

@@ -277,31 +277,33 @@ void CAnalyse_BusView::OnWindowMessage(unsigned int message, std::uintptr_t wPar
 
 // Records --------------------------------------------------------------------------------
 
-bool CAnalyse_BusView::OnNewRecord() {
+void CAnalyse_BusView::CopyNewRecord() {
     CBusAnalysis& analysis = m_pAnalyse->Analysis();
-    bool timeChanged = false;
-    {
-        std::lock_guard lock(g_csLock);
-        m_pInput->Data().TakeShared();
-        const float timeBase = g_wfmParam.fTimeDiv;
-        m_pSetupDlg->SetTimePerDivision(timeBase);
-        timeChanged = timeBase != m_fTimePerDiv;
-        if (timeChanged) {
-            m_pSetupDlg->RefreshStartTime();
-            m_pSetupDlg->RefreshStopTime();
-        }
-        m_fTimePerDiv = timeBase;
-        for (int ch = 0; ch < 2; ++ch) {
-            m_fVoltDiv[ch] = static_cast<float>(g_wfmParam.llVoltDiv[ch]);
-            analysis.m_nZero[ch] = g_wfmParam.sZeroLevel[ch];
-        }
-        analysis.m_bScanning = g_wfmParam.strRunState == "Scan";
-        analysis.m_nWaveDots = WaveDots.load();
+    std::lock_guard lock(g_csLock);
+    m_pInput->Data().TakeShared();
+    const float timeBase = g_wfmParam.fTimeDiv;
+    m_pSetupDlg->SetTimePerDivision(timeBase);
+    if (timeBase != m_fTimePerDiv) {
+        m_pSetupDlg->RefreshStartTime();
+        m_pSetupDlg->RefreshStopTime();
+        m_bRulersStale = true;
     }
+    m_fTimePerDiv = timeBase;
+    for (int ch = 0; ch < 2; ++ch) {
+        m_fVoltDiv[ch] = static_cast<float>(g_wfmParam.llVoltDiv[ch]);
+        analysis.m_nZero[ch] = g_wfmParam.sZeroLevel[ch];
+    }
+    analysis.m_bScanning = g_wfmParam.strRunState == "Scan";
+    analysis.m_nWaveDots = WaveDots.load();
+}
+
+bool CAnalyse_BusView::ShowCopiedRecord() {
+    CBusAnalysis& analysis = m_pAnalyse->Analysis();
     analysis.m_fTimeBase = m_fTimePerDiv;
     analysis.m_fVoltDiv[0] = m_fVoltDiv[0];
     analysis.m_fVoltDiv[1] = m_fVoltDiv[1];
-    if (timeChanged) {
+    if (m_bRulersStale) {
+        m_bRulersStale = false;
         m_pForm->update();
     }
     m_pInput->Redraw();
@@ -344,7 +346,7 @@ void CAnalyse_BusView::FillRecord(CBusFileRecord& record) const {
     m_pSetupDlg->ToRecord(record);
 }
 
-void CAnalyse_BusView::Store(CArchive& ar) {
+void CAnalyse_BusView::StoreRecord(CArchive& ar) {
     CBusFileRecord record;
     FillRecord(record);
     record.Store(ar);

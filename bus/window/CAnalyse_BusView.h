@@ -56,7 +56,6 @@ public:
     // The window as its file stores it.
     void FillRecord(CBusFileRecord& record) const;
 
-    void Store(CArchive& ar) override;
     int BufferCapacity() const override;
     void SetDataLength(int len) override;
     int SampleCount() const override;
@@ -87,7 +86,11 @@ public:
                                    RGB(0, 255, 255)};
 
 protected:
-    bool OnNewRecord() override;
+    // Copies the record and its settings under g_csLock and follows the time base in the
+    // setup panel; digitizing, decoding and drawing wait for ShowCopiedRecord.
+    void CopyNewRecord() override;
+    bool ShowCopiedRecord() override;
+    void StoreRecord(CArchive& ar) override;
     bool OnKindCommand(unsigned int id) override;
     bool OnUpdateKindCommand(unsigned int id, CCmdUI& ui) override;
     void OnWindowMessage(unsigned int message, std::uintptr_t wParam,
@@ -116,6 +119,7 @@ private:
     CBusPropertyDlg* m_pPropertyDlg;
     CBusSetupDlg* m_pSetupDlg;
     tagBusLayout m_layout;
+    bool m_bRulersStale = false; // the time base changed since the rulers were drawn
     int m_nAvailableWidth = 0;
     int m_nAvailableHeight = 0;
     bool m_bSettingsShown = true;

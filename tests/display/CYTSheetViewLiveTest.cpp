@@ -278,4 +278,27 @@ TEST_F(CYTSheetViewLiveTest, ASheetCoveredByAnotherWindowBuildsWhenUncovered) {
     EXPECT_EQ(sheet.m_WfmCH1.GetPoint(99), CPoint(99 * 32, 0x02 * 8));
 }
 
+TEST_F(CYTSheetViewLiveTest, ASheetOfAMinimisedProgramBuildsWhenTheProgramIsRestored) {
+    CTestSampleBuffers buffers(100, 0x02);
+    QMdiArea area;
+    area.resize(800, 600);
+    std::unique_ptr<QWidget> window = OpenSheet();
+    CYTSheetView& sheet = ViewOf(*window);
+    sheet.SetWaveLength(100);
+    area.addSubWindow(window.release())->show();
+    area.show();
+    area.showMinimized();
+    QApplication::processEvents();
+    {
+        std::lock_guard lock(g_csLock);
+        g_wfmParam = TwoChannelSettings();
+    }
+    sheet.OnWaveDataReady();
+    EXPECT_EQ(sheet.m_WfmCH1.GetPoint(99), CPoint());
+
+    area.showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(sheet.m_WfmCH1.GetPoint(99), CPoint(99 * 32, 0x02 * 8));
+}
+
 } // namespace

@@ -67,10 +67,6 @@ public:
     void SetDataLength(int) override {}
     int SampleCount() const override { return 0; }
     void SetRecordLength(int) override {}
-    void Store(CArchive& ar) override {
-        ar.WriteClass("CProbeView", 3);
-        ar << static_cast<std::int32_t>(m_nValue);
-    }
     int PrintPageCount(CDC&) override { return 3; }
     void DrawPrintPage(CDC&, const CPrintInfo& info) override {
         m_pages.push_back(info.m_nCurPage);
@@ -78,13 +74,27 @@ public:
     }
 
     int m_nValue = 0;
-    int m_nRecords = 0;
+    int m_nCopies = 0;
+    int m_nRecords = 0;         // records shown
+    int m_nRecordsAtExport = 0; // records shown when the export ran
     std::vector<int> m_pages;
     int m_flagsWhilePrinting = -1;
 
 protected:
-    bool OnNewRecord() override {
+    void CopyNewRecord() override { ++m_nCopies; }
+    bool ShowCopiedRecord() override {
         ++m_nRecords;
+        return true;
+    }
+    void StoreRecord(CArchive& ar) override {
+        ar.WriteClass("CProbeView", 3);
+        ar << static_cast<std::int32_t>(m_nValue);
+    }
+    bool OnKindCommand(unsigned int id) override {
+        if (id != ID_FILE_EXPORT) {
+            return false;
+        }
+        m_nRecordsAtExport = m_nRecords;
         return true;
     }
 };
@@ -184,7 +194,8 @@ TEST_F(CAnalysisViewTest, ARecordIsTakenAtOnceOrWhenAHiddenWindowIsShown) {
     ASSERT_TRUE(CWindowService::Post(view.GetSafeHwnd(), WM_TABULAR_NEWDATA));
     ASSERT_TRUE(CWindowService::Post(view.GetSafeHwnd(), WM_MEASURE_NEWDATA));
     PumpEvents();
-    EXPECT_EQ(view.m_nRecords, 0); // hidden: kept for later, once
+    EXPECT_EQ(view.m_nCopies, 2);  // each record of the kind is copied
+    EXPECT_EQ(view.m_nRecords, 0); // hidden: the newest shows later, once
 
     window->show();
     PumpEvents();
@@ -195,6 +206,32 @@ TEST_F(CAnalysisViewTest, ARecordIsTakenAtOnceOrWhenAHiddenWindowIsShown) {
     PumpEvents();
     EXPECT_EQ(view.m_nRecords, 2);
     EXPECT_EQ(FrameOf(*window).GetProgressCtrl()->value(), 0);
+}
+
+TEST_F(CAnalysisViewTest, WhatReadsTheWindowFirstShowsTheRecordThatWaits) {
+    std::unique_ptr<QWidget> window = Open(kProbeKind); // never shown
+    CProbeView& view = ProbeOf(*window);
+    const auto deliver = [&view] {
+        ASSERT_TRUE(CWindowService::Post(view.GetSafeHwnd(), WM_TABULAR_NEWDATA));
+        PumpEvents();
+    };
+    deliver();
+    EXPECT_TRUE(view.OnCommand(ID_FILE_PRINT_BW));
+    EXPECT_EQ(view.m_nRecords, 0);
+    EXPECT_TRUE(view.OnCommand(ID_FILE_EXPORT));
+    EXPECT_EQ(view.m_nRecordsAtExport, 1);
+
+    deliver();
+    CArchive workspace; // as the workspace writer stores the window
+    view.Store(workspace);
+    EXPECT_EQ(view.m_nRecords, 2);
+    view.Store(workspace);
+    EXPECT_EQ(view.m_nRecords, 2);
+
+    deliver();
+    m_dialogs.QueueCancel();
+    EXPECT_TRUE(view.OnCommand(ID_FILE_SAVE));
+    EXPECT_EQ(view.m_nRecords, 3);
 }
 
 TEST_F(CAnalysisViewTest, SaveAsksForANameUntilTheWindowComesFromAFile) {

@@ -40,6 +40,12 @@ constexpr int kLength = 3200;
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
 
+// The panel takes the shared record as a live window that shows does.
+void TakeRecord(CPowerSpectrumPanelDlg& panel) {
+    panel.CopyRecord();
+    panel.ShowRecord();
+}
+
 // CH1 a sine of 80 counts, 16 periods in 2048 samples; CH2 a square of 30 counts.
 class CPowerSpectrumPanelTest : public ::testing::Test {
 protected:
@@ -114,7 +120,7 @@ TEST_F(CPowerSpectrumPanelTest, ChineseTextsComeFromTheTables) {
 
 TEST_F(CPowerSpectrumPanelTest, ANewRecordBringsItsSamplesScalesAndSpectrum) {
     CPowerSpectrumPanelDlg panel(kLength, nullptr);
-    panel.OnNewData();
+    TakeRecord(panel);
     const CSpectrumComputation& computation = panel.Computation();
     EXPECT_EQ(panel.SampleCount(), kLength);
     // A probe of x1000 and 5 V/div: 5,000,000 mV per division.
@@ -129,20 +135,20 @@ TEST_F(CPowerSpectrumPanelTest, ANewRecordBringsItsSamplesScalesAndSpectrum) {
     // A record longer than the buffers is cut to them; one longer than the shared buffers
     // hold, to what they hold.
     panel.AllocBuffers(1000);
-    panel.OnNewData();
+    TakeRecord(panel);
     EXPECT_EQ(panel.SampleCount(), 1000);
     panel.AllocBuffers(8000);
     {
         std::lock_guard lock(g_csLock);
         waveDataLen = 8000;
     }
-    panel.OnNewData();
+    TakeRecord(panel);
     EXPECT_EQ(panel.SampleCount(), kLength);
 }
 
 TEST_F(CPowerSpectrumPanelTest, TheChoicesRedrawAtOnceFromTheCopiedRecord) {
     CPowerSpectrumPanelDlg panel(kLength, nullptr);
-    panel.OnNewData();
+    TakeRecord(panel);
     const QImage ch1Input = panel.InputPlot().Bitmap();
     const QImage ch1Spectrum = panel.SpectrumPlot().Bitmap();
 
@@ -169,7 +175,7 @@ TEST_F(CPowerSpectrumPanelTest, TheChoicesRedrawAtOnceFromTheCopiedRecord) {
 TEST_F(CPowerSpectrumPanelTest, LabelsAreDrawnOnThePanelAndUnchangedScalesDoNotRepaintIt) {
     CPowerSpectrumPanelDlg panel(kLength, nullptr);
     panel.show();
-    panel.OnNewData();
+    TakeRecord(panel);
     QApplication::processEvents();
     const QImage picture = panel.grab().toImage();
     // The first time tick below the input plot (left edge 90, bottom 136) and the first
@@ -181,14 +187,14 @@ TEST_F(CPowerSpectrumPanelTest, LabelsAreDrawnOnThePanelAndUnchangedScalesDoNotR
               panel.InputPlot().Bitmap().convertToFormat(picture.format()));
 
     CPaintCounter counter(panel);
-    panel.OnNewData();
+    TakeRecord(panel);
     QApplication::processEvents();
     EXPECT_EQ(counter.m_nPaints, 0);
     {
         std::lock_guard lock(g_csLock);
         g_wfmParam.nFFTdBDiv = 20;
     }
-    panel.OnNewData();
+    TakeRecord(panel);
     QApplication::processEvents();
     EXPECT_GT(counter.m_nPaints, 0);
 }
@@ -217,7 +223,7 @@ TEST_F(CPowerSpectrumPanelTest, ReturnInTheListsNeitherClosesNorChangesThePanel)
 
 TEST_F(CPowerSpectrumPanelTest, ThePrintedPageIsOneBitInBlackAndWhite) {
     CPowerSpectrumPanelDlg panel(kLength, nullptr);
-    panel.OnNewData();
+    TakeRecord(panel);
     const QImage colour = panel.PageImage(false);
     ASSERT_EQ(colour.size(), QSize(600, 540));
     EXPECT_GT(CountOf(colour, kRed), 100);
@@ -239,7 +245,7 @@ TEST_F(CPowerSpectrumPanelTest, NoSamplesAndZeroDecibelsPerDivisionDrawWithoutFa
     }
     CPowerSpectrumPanelDlg panel(kLength, nullptr);
     panel.show();
-    panel.OnNewData();
+    TakeRecord(panel);
     QApplication::processEvents();
     EXPECT_EQ(panel.SampleCount(), 0);
     EXPECT_EQ(CountOf(panel.InputPlot().Bitmap(), kRed), 0);

@@ -120,16 +120,18 @@ TEST_F(CPowerSpectrumViewTest, ANewWindowTakesEachRecordAndComputesItsSpectrum) 
     view.StopUpdate();
 }
 
-TEST_F(CPowerSpectrumViewTest, AHiddenWindowTakesTheLastRecordWhenShown) {
+TEST_F(CPowerSpectrumViewTest, AHiddenWindowComputesTheLastRecordWhenShown) {
     const std::unique_ptr<QWidget> window = NewWindow();
     CPowerSpectrumView& view = Spectrum(*window);
     view.StartUpdate();
+    const CSpectrumComputation& computation = view.Panel().Computation();
+    const SpectrumOrdinates before = computation.GetOrdinates();
     NewRecord(view);
-    EXPECT_EQ(view.Panel().Computation().GetChannel(0)[10], 0);
+    EXPECT_EQ(computation.GetOrdinates(), before);
     window->show();
     PumpEvents();
-    EXPECT_EQ(view.Panel().Computation().GetChannel(0)[10],
-              static_cast<std::int8_t>(m_channels.m_ch1[10]));
+    const auto ch1 = reinterpret_cast<const std::int8_t*>(m_channels.m_ch1.data());
+    EXPECT_EQ(computation.GetOrdinates(), ComputeSpectrumOrdinates(ch1, 3200, WIN_HANNING, 0, 10));
     view.StopUpdate();
 }
 

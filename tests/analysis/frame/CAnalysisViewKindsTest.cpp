@@ -1,0 +1,277 @@
+// Every analysis window kind in an MDI area, live: a window covered whole by another one
+// or minimised only copies each record, computes nothing while it does not show, and
+// shows the newest record once it comes into view; a save or the workspace record written
+// meanwhile holds that newest record, not the one shown last.
+#include "analysis/arithmetic/ArithmeticKind.h"
+#include "analysis/arithmetic/CArithmeticDlg.h"
+#include "analysis/arithmetic/CArithmeticView.h"
+#include "analysis/frame/CAnalysisView.h"
+#include "analysis/measurement/CWaveformMeasurementView.h"
+#include "analysis/measurement/MeasurementKind.h"
+#include "analysis/spectrum/CPowerSpectrumPanelDlg.h"
+#include "analysis/spectrum/CPowerSpectrumView.h"
+#include "analysis/spectrum/PowerSpectrumKind.h"
+#include "analysis/tabular/CWaveformTabularView.h"
+#include "analysis/tabular/TabularKind.h"
+#include "bus/BusMessages.h"
+#include "bus/window/BusKind.h"
+#include "bus/window/CAnalyseView.h"
+#include "bus/window/CAnalyse_BusView.h"
+#include "bus/window/CInputView.h"
+#include "platform/CArchive.h"
+#include "platform/CWindowService.h"
+#include "platform/qt/CWindowRegistry.h"
+#include "shared/SharedState.h"
+#include "tests/analysis/frame/AnalysisTestSupport.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+constexpr int kSamples = 3200;
+
+// What a window shows of its last record, as text.
+using ShownText = std::function<std::string(CAnalysisView&)>;
+
+std::string MeasuredTexts(CAnalysisView& view) {
+    std::string text;
+    for (const CString& value : dynamic_cast<CWaveformMeasurementView&>(view).ValueTexts()) {
+        text += std::string(value) + "|";
+    }
+    return text;
+}
+
+std::string ListedRows(CAnalysisView& view) {
+    CFlexGrid& grid = dynamic_cast<CWaveformTabularView&>(view).FlexGrid();
+    std::string text;
+    for (long row = 2; row < 42; ++row) {
+        text += std::string(grid.GetTextMatrix(row, 1)) + " " +
+                std::string(grid.GetTextMatrix(row, 2)) + "|";
+    }
+    return text;
+}
+
+std::string SpectrumLines(CAnalysisView& view) {
+    const SpectrumOrdinates& lines =
+        dynamic_cast<CPowerSpectrumView&>(view).Panel().Computation().GetOrdinates();
+    return {lines.begin(), lines.end()};
+}
+
+std::string ArithmeticOutput(CAnalysisView& view) {
+    const CArithmeticDlg& dlg = dynamic_cast<CArithmeticView&>(view).Dialog();
+    std::string text = std::to_string(dlg.Snapshot().m_dOutScale) + "|";
+    for (const double value : dlg.Result().Output()) {
+        text += std::to_string(value) + " ";
+    }
+    return text;
+}
+
+std::string LogicTraces(CAnalysisView& view) {
+    const CBusAnalysis& analysis = dynamic_cast<CAnalyse_BusView&>(view).AnalyseView().Analysis();
+    std::string text;
+    for (int channel = 0; channel < 2; ++channel) {
+        const std::span<const BYTE> trace = analysis.Trace(channel);
+        text.append(trace.begin(), trace.end());
+        text += "|";
+    }
+    return text;
+}
+
+// A bus window's cursors take in the whole record it holds (a new one analyses nothing
+// until they are placed); the other kinds need nothing.
+void AnalyseWholeRecord(CAnalysisView& view) {
+    auto* bus = dynamic_cast<CAnalyse_BusView*>(&view);
+    if (bus == nullptr) {
+        return;
+    }
+    for (const auto& [message, text] :
+         {std::pair{WM_BUS_SETCURSOR1, "0"}, std::pair{WM_BUS_SETCURSOR2, "1e12"}}) {
+        CString value(text);
+        CWindowRegistry::Instance().Send(bus->InputView().GetSafeHwnd(), message, 0,
+                                         reinterpret_cast<std::intptr_t>(&value));
+    }
+    PumpEvents();
+}
+
+struct KindCase {
+    const char* name;
+    const AnalysisKind& kind;
+    ShownText shown;
+};
+
+const KindCase kKinds[] = {
+    {"measurement", kMeasurementKind, MeasuredTexts},
+    {"tabular", kTabularKind, ListedRows},
+    {"power spectrum", kPowerSpectrumKind, SpectrumLines},
+    {"arithmetic", kArithmeticKind, ArithmeticOutput},
+    {"bus", kBusKind, LogicTraces},
+};
+
+// CH1 a sine and CH2 a square, of the given heights (counts) and periods (samples).
+std::vector<unsigned char> Sine(int height, int period) {
+    std::vector<unsigned char> samples(kSamples);
+    for (int i = 0; i < kSamples; ++i) {
+        samples[static_cast<std::size_t>(i)] = static_cast<unsigned char>(
+            static_cast<signed char>(std::lround(height * std::sin(2 * M_PI * i / period))));
+    }
+    return samples;
+}
+
+std::vector<unsigned char> Square(int height, int period) {
+    std::vector<unsigned char> samples(kSamples);
+    for (int i = 0; i < kSamples; ++i) {
+        samples[static_cast<std::size_t>(i)] = static_cast<unsigned char>(
+            static_cast<signed char>(i % period < period / 2 ? height : -height));
+    }
+    return samples;
+}
+
+class CAnalysisViewKindsTest : public CAnalysisWindowTest {
+protected:
+    CAnalysisViewKindsTest() {
+        std::lock_guard lock(g_csLock);
+        for (int ch = 0; ch < 2; ++ch) {
+            g_wfmParam.llVoltDiv[ch] = 1'000'000;
+            g_wfmParam.sZeroLevel[ch] = 0;
+        }
+        g_wfmParam.fTimeDiv = 1000;
+        g_wfmParam.fTrigTimeBase = 1000;
+        g_wfmParam.nTimeBaseIndex = 12;
+        g_wfmParam.nFFTdBDiv = 10;
+        g_wfmParam.fFFTHzDiv = 5e6F;
+        g_wfmParam.strRunState = "Auto";
+        WaveDots = kSamples / 16;
+        m_area.resize(900, 700);
+        m_area.show();
+    }
+
+    // The link's record becomes record A (0) or record B (1).
+    void LinkHolds(int record) {
+        std::lock_guard lock(g_csLock);
+        m_channels.m_ch1 = record == 0 ? Sine(60, 256) : Sine(30, 800);
+        m_channels.m_ch2 = record == 0 ? Square(40, 100) : Square(50, 640);
+        ADBufferCH1 = m_channels.m_ch1.data();
+        ADBufferCH2 = m_channels.m_ch2.data();
+    }
+
+    // A live window of the kind in the area, shown, that took record A.
+    QMdiSubWindow& LiveWindow(const AnalysisKind& kind) {
+        QMdiSubWindow* frame = m_area.addSubWindow(Open(kind).release());
+        frame->resize(800, 600);
+        frame->show();
+        AnalysisViewOf(*frame).OnInitialUpdate();
+        AnalysisViewOf(*frame).StartUpdate();
+        LinkHolds(0);
+        Deliver(AnalysisViewOf(*frame));
+        AnalyseWholeRecord(AnalysisViewOf(*frame));
+        return *frame;
+    }
+
+    // Posts the kind's new-data message as the link does and runs the events.
+    static void Deliver(CAnalysisView& view) {
+        ASSERT_TRUE(CWindowService::Post(view.GetSafeHwnd(), view.GetKind().newDataMessage));
+        PumpEvents();
+    }
+
+    // What a window of the kind that shows all along shows of the link's record.
+    std::string ShownByAnOpenWindow(const KindCase& c) {
+        const std::unique_ptr<QWidget> window = Open(c.kind);
+        window->resize(800, 600);
+        window->show();
+        CAnalysisView& view = AnalysisViewOf(*window);
+        view.OnInitialUpdate();
+        view.StartUpdate();
+        Deliver(view);
+        AnalyseWholeRecord(view);
+        const std::string shown = c.shown(view);
+        view.StopUpdate();
+        return shown;
+    }
+
+    // Save As under name with the kind's extension.
+    Bytes SaveAs(QWidget& window, const std::string& name) {
+        const std::string file = name + AnalysisViewOf(window).GetKind().extension;
+        return CAnalysisWindowTest::SaveAs(window, file.c_str());
+    }
+
+    static Bytes Record(CAnalysisView& view) {
+        CArchive ar;
+        view.Store(ar);
+        return ar.GetData();
+    }
+
+    CTestChannels m_channels{Bytes(kSamples), Bytes(kSamples)};
+    QMdiArea m_area;
+};
+
+TEST_F(CAnalysisViewKindsTest, ACoveredWindowComputesNothingAndShowsTheNewestRecordWhenUncovered) {
+    for (const KindCase& c : kKinds) {
+        SCOPED_TRACE(c.name);
+        QMdiSubWindow& frame = LiveWindow(c.kind);
+        CAnalysisView& view = AnalysisViewOf(frame);
+        const std::string shownA = c.shown(view);
+        LinkHolds(1);
+        const std::string expectedB = ShownByAnOpenWindow(c);
+        ASSERT_NE(expectedB, shownA);
+
+        // A window maximised over it, of no kind that paints its whole area.
+        QMdiSubWindow* cover = m_area.addSubWindow(new QWidget);
+        cover->showMaximized();
+        PumpEvents();
+        LinkHolds(0);
+        Deliver(view);
+        LinkHolds(1);
+        Deliver(view);
+        EXPECT_EQ(c.shown(view), shownA);
+
+        // Record A again in the shared buffers: the window shows the copy it took of B.
+        LinkHolds(0);
+        cover->close();
+        PumpEvents();
+        EXPECT_EQ(c.shown(view), expectedB);
+        view.StopUpdate();
+        delete &frame;
+    }
+}
+
+TEST_F(CAnalysisViewKindsTest, AMinimisedWindowSavesTheRecordThatWaits) {
+    for (const KindCase& c : kKinds) {
+        SCOPED_TRACE(c.name);
+        QMdiSubWindow& frame = LiveWindow(c.kind);
+        CAnalysisView& view = AnalysisViewOf(frame);
+        frame.showMinimized();
+        PumpEvents();
+        const Bytes savedA = SaveAs(frame, "a");
+        LinkHolds(1);
+        Deliver(view);
+        const Bytes saved = SaveAs(frame, "waiting");
+        const Bytes workspaceRecord = Record(view);
+
+        // Shown, it takes record B; minimised again, it saves what it shows.
+        frame.showNormal();
+        PumpEvents();
+        frame.showMinimized();
+        PumpEvents();
+        const Bytes shown = SaveAs(frame, "shown");
+        EXPECT_NE(shown, savedA);
+        EXPECT_EQ(saved, shown);
+        EXPECT_EQ(workspaceRecord, Record(view));
+        view.StopUpdate();
+        delete &frame;
+    }
+}
+
+} // namespace
