@@ -207,6 +207,11 @@ CYTSheetView::CYTSheetView(CChildFrame& frame, CLinkControl& views, IMainFrameHo
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAutoFillBackground(false);
     m_views.AddView(this);
+    for (QComboBox* combo : {m_frame.m_pVoltCombo, m_frame.m_pTimeCombo}) {
+        if (combo != nullptr) {
+            connect(combo, &QComboBox::activated, this, [this] { OnScaleBoxChosen(); });
+        }
+    }
     SetDefaults();
     {
         std::lock_guard lock(g_csLock);
@@ -273,7 +278,7 @@ void CYTSheetView::OnInitialUpdate() {
 
 void CYTSheetView::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        BringTracesUpToDate();
+        BringRecordUpToDate();
         CWfmFile::Store(*this, ar);
         return;
     }
@@ -287,13 +292,22 @@ bool CYTSheetView::LoadWfm(const CString& path) {
 }
 
 void CYTSheetView::OnFileSave() {
-    BringTracesUpToDate();
+    BringRecordUpToDate();
     CWfmFile::Save(*this, false);
 }
 
 void CYTSheetView::OnFileSaveAs() {
-    BringTracesUpToDate();
+    BringRecordUpToDate();
     CWfmFile::Save(*this, true);
+}
+
+void CYTSheetView::BringRecordUpToDate() {
+    BringTracesUpToDate();
+    if (m_bSceneStale) {
+        // The paint's work on the drawing objects, on a picture of one pixel.
+        QImage scratch(1, 1, QImage::Format_RGB32);
+        RenderScene(scratch, m_scroll.GetScrollPosition());
+    }
 }
 
 // Live update ----------------------------------------------------------------------------
@@ -415,6 +429,7 @@ bool CYTSheetView::RebuildTraces() {
     if (m_bLive != 0) {
         UpdatePivots();
     }
+    m_bSceneStale = true;
     return true;
 }
 
@@ -526,14 +541,9 @@ void CYTSheetView::UpdateChannelScales() {
         FillVoltCombo(1);
     }
     FillTimeCombo();
-    const auto timeIndex = static_cast<float>(p.nWinTimeBaseIndex);
     for (int channel = 0; channel < 2; ++channel) {
-        CDSOWaveform& trace = Trace(channel);
-        trace.SetHzScaleIndex(p.nWinTimeBaseIndex);
-        trace.SetPreHzScale(timeIndex);
-        trace.SetOldHzScale(timeIndex);
-        trace.SetPreVtScale(static_cast<float>(p.llVoltDiv[channel]));
-        trace.SetOldVtScale(static_cast<float>(p.llVoltDiv[channel]));
+        Trace(channel).SetHzScaleIndex(p.nWinTimeBaseIndex);
+        SetChannelReference(channel, Trace(channel));
     }
     const int selection =
         m_frame.m_pTimeCombo != nullptr ? m_frame.m_pTimeCombo->currentIndex() : -1;
@@ -650,10 +660,7 @@ void CYTSheetView::UpdateMathScales() {
         const int channel =
             m_Block1.GetBlockEnable() == 0 && m_Block2.GetBlockEnable() != 0 ? 1 : 0;
         FillVoltCombo(channel);
-        m_WfmMath.SetPreVtScale(static_cast<float>(p.llVoltDiv[channel]));
-        m_WfmMath.SetOldVtScale(static_cast<float>(p.llVoltDiv[channel]));
-        m_WfmMath.SetPreHzScale(static_cast<float>(p.nWinTimeBaseIndex));
-        m_WfmMath.SetOldHzScale(static_cast<float>(p.nWinTimeBaseIndex));
+        SetChannelReference(channel, m_WfmMath);
         FillTimeCombo();
         return;
     }
@@ -791,6 +798,7 @@ void CYTSheetView::DrawScene(CDC& dc, long cx, long cy) {
         break;
     }
     m_mouse.DrawZoomRect(dc);
+    m_bSceneStale = false;
 }
 
 void CYTSheetView::DrawXY(CDC& dc) {
@@ -950,20 +958,13 @@ void CYTSheetView::UpdateScaleBoxes() {
             SelectChannelScales(channel);
             SetChannelReference(channel, Trace(channel));
             SetChannelReference(channel, m_WfmMath);
-        } else {
-            const auto index = static_cast<unsigned>(channel);
-            m_Param.SetTimeScale(index, ComboText(m_frame.m_pTimeCombo));
-            m_Param.SetVoltScale(index, ComboText(m_frame.m_pVoltCombo));
         }
         return;
     }
-    if (m_Block3.GetBlockEnable() == 0 || !Drawable(2)) {
+    if (m_Block3.GetBlockEnable() == 0 || !Drawable(2) || !live) {
         return;
     }
-    if (!live) {
-        m_Param.SetDbScale(ComboText(m_frame.m_pVoltCombo));
-        m_Param.SetFrequency(ComboText(m_frame.m_pTimeCombo));
-    } else if (p.nMathMode == kFftMode) {
+    if (p.nMathMode == kFftMode) {
         SelectCombo(m_frame.m_pVoltCombo, p.nFFTdBIndex);
         SelectCombo(m_frame.m_pTimeCombo, kFftFrequencyBase - p.nWinTimeBaseIndex);
         SetFrequencyScales(m_WfmMath, p.fFFTHzDiv);
@@ -973,6 +974,27 @@ void CYTSheetView::UpdateScaleBoxes() {
         const int channel = m_WfmCH1.m_bEnable == 0 && m_WfmCH2.m_bEnable != 0 ? 1 : 0;
         SelectChannelScales(channel);
         SetChannelReference(channel, m_WfmMath);
+    }
+}
+
+void CYTSheetView::OnScaleBoxChosen() {
+    if (m_bLive != 0) {
+        return;
+    }
+    const CString volts = ComboText(m_frame.m_pVoltCombo);
+    const CString time = ComboText(m_frame.m_pTimeCombo);
+    for (int channel = 0; channel < 2; ++channel) {
+        if (Block(channel).GetBlockEnable() != 0 && Drawable(channel)) {
+            m_Param.SetTimeScale(static_cast<unsigned>(channel), time);
+            m_Param.SetVoltScale(static_cast<unsigned>(channel), volts);
+            Invalidate();
+            return;
+        }
+    }
+    if (m_Block3.GetBlockEnable() != 0 && Drawable(2)) {
+        m_Param.SetDbScale(volts);
+        m_Param.SetFrequency(time);
+        Invalidate();
     }
 }
 
