@@ -103,7 +103,7 @@ void CDSOWaveform::PointsChanged() {
 
 void CDSOWaveform::MallocMem(int n) {
     std::lock_guard lock(m_csWave);
-    m_arrPoint.resize(static_cast<std::size_t>(std::max(n, 0)));
+    m_arrPoint.resize(std::min(static_cast<std::size_t>(std::max(n, 0)), CTracePainter::kMinStore));
 }
 
 CPoint CDSOWaveform::GetPoint(int index) const {

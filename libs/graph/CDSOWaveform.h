@@ -12,6 +12,10 @@
 // the last paint; a paint makes it again only when the points, the zoom, the time ratio,
 // the horizontal shift (less whole pixels: scrolling keeps it) or the run state changed.
 //
+// The drawing store is capped at what the painter takes at a time (1024 points) where the
+// plain design sizes it to the whole record: a deep record's three traces would hold 30 MB
+// of store a paint never fills.
+//
 // Threads: the point stores (m_vecPoint, m_arrPoint) and the summary may be changed from
 // the receive thread; every operation on them takes m_csWave, which callers may also hold
 // around a series of changes (it is re-entrant). Everything else is user-interface
@@ -54,8 +58,10 @@ public:
     // once each, in order): one lock for the whole list, and the store of the last list
     // is reused.
     template <typename PointAt> void SetPoints(std::size_t count, PointAt pointAt);
-    // Sizes the drawing store (m_arrPoint) for n points (n below 0 counts as 0). A paint
-    // uses the store as it is when it holds at least 1024 points and enlarges it otherwise.
+    // Sizes the drawing store (m_arrPoint) for n points (n below 0 counts as 0), at most
+    // the 1024 a paint hands the painter at a time (CTracePainter::kMinStore): the paint
+    // draws from the per-column summary in parts of that size, so a deeper store would only
+    // hold memory. A paint enlarges a smaller store to 1024.
     void MallocMem(int n);
     // Point `index` (0-based); (0, 0) outside the list.
     CPoint GetPoint(int index) const;
@@ -128,7 +134,8 @@ public:
     // sound; it throws CArchiveException otherwise.
     void Serialize(CArchive& ar);
 
-    // The drawing store, sized by MallocMem (and by the sheet) to the point count.
+    // The drawing store, sized by MallocMem (and by the sheet) to the point count, at most
+    // 1024 points.
     std::vector<CPoint> m_arrPoint;
     // The point list; the sheet reserves it before filling it through AddPoint.
     std::vector<CPoint> m_vecPoint;

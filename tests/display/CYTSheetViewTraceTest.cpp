@@ -320,6 +320,13 @@ TEST_F(CYTSheetViewTraceTest, TheReceiveThreadOnlyCountsAndTheStoresStay) {
 
     sheet.ResizeWaveBuffers(-5);
     EXPECT_EQ(sheet.SampleCount(), 0);
+
+    // A deep record: the drawing stores hold what a paint hands the painter at a time.
+    sheet.SetWaveLength(640000);
+    EXPECT_EQ(sheet.BufferCapacity(), 640000);
+    for (const CDSOWaveform* trace : {&sheet.m_WfmCH1, &sheet.m_WfmCH2, &sheet.m_WfmMath}) {
+        EXPECT_EQ(trace->m_arrPoint.size(), 1024u);
+    }
 }
 
 TEST_F(CYTSheetViewTraceTest, PivotsFollowTheZeroLevelsWhileLive) {

@@ -74,8 +74,11 @@ TEST(CDSOWaveformTest, PointListOperations) {
     EXPECT_TRUE(trace.m_vecPoint.empty());
     EXPECT_EQ(trace.GetPoint(0), CPoint());
 
-    trace.MallocMem(4000);
-    EXPECT_EQ(trace.m_arrPoint.size(), 4000u);
+    trace.MallocMem(700);
+    EXPECT_EQ(trace.m_arrPoint.size(), 700u);
+    // The store holds at most what the painter takes at a time, whatever the record.
+    trace.MallocMem(640000);
+    EXPECT_EQ(trace.m_arrPoint.size(), 1024u);
     trace.MallocMem(-5);
     EXPECT_TRUE(trace.m_arrPoint.empty());
 }
