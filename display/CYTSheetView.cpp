@@ -483,9 +483,7 @@ void CYTSheetView::AddChannelPoints(int channel) {
         heights[value] = ChannelSampleY(static_cast<std::uint8_t>(value), offset, scan);
     }
     const std::size_t count = Bounded(m_record.m_nPointCount, samples.size());
-    const std::span<const std::int32_t> xs = SampleXs(count);
-    Trace(channel).SetPoints(count,
-                             [&](std::size_t i) { return CPoint(xs[i], heights[samples[i]]); });
+    Trace(channel).SetSamples(samples.first(count), heights, m_fXStep);
 }
 
 std::span<const std::int32_t> CYTSheetView::SampleXs(std::size_t count) {
@@ -493,7 +491,7 @@ std::span<const std::int32_t> CYTSheetView::SampleXs(std::size_t count) {
         m_vecSampleX.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
             // The product stays within the screen's width, so it truncates as an int.
-            m_vecSampleX[i] = static_cast<std::int32_t>(static_cast<float>(i) * m_fXStep);
+            m_vecSampleX[i] = static_cast<std::int32_t>(CColumnSummary::XOfSample(i, m_fXStep));
         }
         m_fSampleXStep = m_fXStep;
     }
@@ -805,12 +803,13 @@ void CYTSheetView::DrawXY(CDC& dc) {
     std::vector<QPoint> pixels;
     {
         std::scoped_lock lock(m_WfmCH1.m_csWave, m_WfmCH2.m_csWave);
-        const std::size_t count = std::min(
-            {Bounded(m_nPointCount, m_WfmCH1.m_vecPoint.size()), m_WfmCH2.m_vecPoint.size()});
+        const std::vector<CPoint>& ch1 = m_WfmCH1.Points();
+        const std::vector<CPoint>& ch2 = m_WfmCH2.Points();
+        const std::size_t count = std::min({Bounded(m_nPointCount, ch1.size()), ch2.size()});
         pixels.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
-            pixels.push_back(graph::ToDevice(dc, CPoint(m_WfmCH1.m_vecPoint[i].y + kXyOffsetX,
-                                                        m_WfmCH2.m_vecPoint[i].y + kXyOffsetY)));
+            pixels.push_back(
+                graph::ToDevice(dc, CPoint(ch1[i].y + kXyOffsetX, ch2[i].y + kXyOffsetY)));
         }
     }
     const auto mode = static_cast<COLOR_MODE>(m_nColorMode == 1 ? 1 : 0);

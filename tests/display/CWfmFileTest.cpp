@@ -146,7 +146,7 @@ TEST_F(CWfmFileTest, SavingOpeningAndSavingAgainGivesTheSameBytes) {
     CYTSheetView& loaded = ViewOf(*second);
     EXPECT_EQ(second->windowTitle().toStdString(), path);
     EXPECT_EQ(loaded.m_strWfmPath, path.c_str());
-    EXPECT_EQ(loaded.m_WfmCH1.m_vecPoint, Sheet().m_WfmCH1.m_vecPoint);
+    EXPECT_EQ(loaded.m_WfmCH1.Points(), Sheet().m_WfmCH1.Points());
     EXPECT_EQ(loaded.m_fZoom, 10.0f);
     EXPECT_EQ(second->geometry(), Frame().geometry());
     EXPECT_EQ(loaded.viewport()->size(), Sheet().viewport()->size());

@@ -24,9 +24,8 @@
 
 namespace {
 
-std::vector<CPoint> Points(const CDSOWaveform& trace) {
-    std::lock_guard lock(trace.m_csWave);
-    return trace.m_vecPoint;
+std::vector<CPoint> Points(CDSOWaveform& trace) {
+    return trace.Points();
 }
 
 std::vector<std::string> Items(const QComboBox* combo) {
