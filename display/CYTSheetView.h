@@ -42,6 +42,10 @@
 //   date before the record is written, so a sheet saved unseen saves what it would show.
 // - The scale boxes are emptied and filled only when their choices change, and the
 //   progress control runs with the screen's refresh (CPaneStatusBar::RunProgress).
+// - A channel trace is handed the record's samples with the height of each byte value
+//   (CDSOWaveform::SetSamples) instead of one AddPoint per sample: it keeps one byte per
+//   sample rather than a 16-byte point, and builds its per-column summary straight from
+//   the samples; the points it shows are the same.
 // - A trace's time scales are nanoseconds on every path (the window time/div, as the
 //   paint and the scale boxes use them), never the time/div index as a number: a sheet
 //   rescaled through its boxes after a record, a stop or a reopening stretches by the
