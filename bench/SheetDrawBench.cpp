@@ -1,6 +1,7 @@
 // The waveform sheet from record to pixels, each against the plain way measured in the
-// same run (the plain way builds a trace by adding one point at a time and paints every
-// point of it):
+// same run, in processor time (the plain way builds a trace by adding one point at a time
+// and paints every point of it); the record runs also count the sheets' paints per record
+// and the resident memory the sheets take on with their first record (sheets_MB):
 // - one paint at zoom 5 (100 %, a 625 x 500 scene) with CH1 and CH2 traces of 768,000
 //   points each, as vectors and as dots;
 // - one record of two channels of 640,000 samples in a shown sheet: the notice
@@ -11,6 +12,7 @@
 #include "app/control/ITimerHost.h"
 #include "app/frame/CChildFrame.h"
 #include "app/resources/CResourceLibrary.h"
+#include "bench/ProcessorTime.h"
 #include "display/CYTSheetView.h"
 #include "display/TraceBuilding.h"
 #include "display/YTSheetWindow.h"
@@ -27,13 +29,17 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <random>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -50,17 +56,13 @@ public:
     void ShowLinkState(bool) override {}
 };
 
-double Milliseconds(std::chrono::steady_clock::duration duration) {
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-// Mean time of one call of work, milliseconds.
-double TimeOf(const std::function<void()>& work, int runs) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) {
-        work();
-    }
-    return Milliseconds(std::chrono::steady_clock::now() - start) / runs;
+// Resident memory of the process, megabytes.
+double ResidentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1.0e6;
 }
 
 // The shared buffers hold one record of `points` samples: a noisy sine on CH1 and a
@@ -104,6 +106,23 @@ private:
     std::vector<unsigned char> m_math;
 };
 
+// Counts the paints of the widgets it watches.
+class CPaintCounter : public QObject {
+public:
+    int Count() const { return m_nPaints; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++m_nPaints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int m_nPaints = 0;
+};
+
 // Shown sheet windows, live, in the area of the analysis windows of a 1280 x 960 main
 // window: one sheet with its client at the scene size of zoom 5, or more tiled.
 class CSheets {
@@ -120,6 +139,7 @@ public:
             frame->resize(720, 640);
             frame->show();
             sheet->StartLiveUpdate();
+            sheet->viewport()->installEventFilter(&m_paints);
             m_sheets.push_back(sheet);
         }
         if (count > 1) {
@@ -129,6 +149,8 @@ public:
         QApplication::processEvents();
     }
     CYTSheetView& Sheet(int index) { return *m_sheets[static_cast<std::size_t>(index)]; }
+    // Paints of the sheets' scenes so far.
+    int Paints() const { return m_paints.Count(); }
     int Count() const { return static_cast<int>(m_sheets.size()); }
 
     // The record reaches every sheet and each paints it.
@@ -143,6 +165,7 @@ private:
     CResourceLibrary m_resources;
     CNoTimers m_timers;
     CLinkControl m_views{m_timers};
+    CPaintCounter m_paints;
     QMdiArea m_area;
     std::vector<CYTSheetView*> m_sheets;
 };
@@ -178,8 +201,9 @@ void RenderEveryPoint(CYTSheetView& sheet, QImage& image, WFM_DISPLAY_STYLE styl
     for (CDSOWaveform* trace : {&sheet.m_WfmCH1, &sheet.m_WfmCH2}) {
         std::lock_guard lock(trace->m_csWave);
         QPolygonF polygon;
-        polygon.reserve(static_cast<qsizetype>(trace->m_vecPoint.size()));
-        for (const CPoint& p : trace->m_vecPoint) {
+        const std::vector<CPoint>& points = trace->Points();
+        polygon.reserve(static_cast<qsizetype>(points.size()));
+        for (const CPoint& p : points) {
             polygon.append(device.map(QPointF(p.x, p.y - 800)));
         }
         painter.setPen(QColor(255, 255, 0));
@@ -200,16 +224,6 @@ void SetStyle(CYTSheetView& sheet, WFM_DISPLAY_STYLE style) {
     sheet.m_WfmCH2.SetDisplayStyle(style);
 }
 
-// Reports the mean time per iteration, the plain way's time and their ratio.
-void Report(benchmark::State& state, std::chrono::steady_clock::time_point start,
-            double referenceMs) {
-    const double ms =
-        Milliseconds(std::chrono::steady_clock::now() - start) /
-        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["plain_ms"] = referenceMs;
-    state.counters["ratio"] = ms > 0 ? referenceMs / ms : 0.0;
-}
-
 void BM_SheetPaint(benchmark::State& state) {
     const auto style = static_cast<WFM_DISPLAY_STYLE>(state.range(0));
     CSharedRecord record(kPaintPoints);
@@ -221,12 +235,12 @@ void BM_SheetPaint(benchmark::State& state) {
     const double referenceMs =
         TimeOf([&] { RenderEveryPoint(sheet, image, style); }, kReferenceRuns);
 
-    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t start = std::clock();
     for (auto _ : state) {
         sheet.RenderScene(image, QPoint());
         benchmark::DoNotOptimize(image.constBits());
     }
-    Report(state, start, referenceMs);
+    ReportAgainstPlain(state, start, referenceMs);
     state.SetItemsProcessed(state.iterations() * 2 * kPaintPoints);
 }
 BENCHMARK(BM_SheetPaint)
@@ -238,8 +252,14 @@ BENCHMARK(BM_SheetPaint)
 // One record reaches `sheets` shown sheets of `points` samples and each paints it.
 void RecordToPixels(benchmark::State& state, int points, int count) {
     CSharedRecord record(points);
+    const double residentBefore = ResidentMb();
     CSheets sheets(count);
     sheets.Notify();
+    // What the sheets hold once they show a record, the windows included, as the first run
+    // measured it (later runs reuse the memory the first one gave back).
+    static std::map<int, double> firstMb;
+    firstMb.try_emplace(points * count, ResidentMb() - residentBefore);
+    state.counters["sheets_MB"] = firstMb[points * count];
     QImage image = SceneImage();
     const double referenceMs = TimeOf(
         [&] {
@@ -250,11 +270,16 @@ void RecordToPixels(benchmark::State& state, int points, int count) {
         },
         kReferenceRuns);
 
-    const auto start = std::chrono::steady_clock::now();
+    const int paints = sheets.Paints();
+    const std::clock_t start = std::clock();
     for (auto _ : state) {
         sheets.Notify();
     }
-    Report(state, start, referenceMs);
+    ReportAgainstPlain(state, start, referenceMs);
+    state.counters["paints_per_record"] =
+        static_cast<double>(sheets.Paints() - paints) /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1) *
+                            sheets.Count());
     state.SetItemsProcessed(state.iterations() * 2 * points * count);
 }
 

@@ -10,7 +10,6 @@
 #include "platform/qt/CDialogService.h"
 #include "platform/qt/DialogCodes.h"
 #include "shared/SharedState.h"
-#include "shared/StepCalculators.h"
 #include "shared/TextTables.h"
 
 #include <QComboBox>
@@ -151,26 +150,6 @@ void SelectCombo(QComboBox* combo, int index) {
     if (combo != nullptr) {
         combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
     }
-}
-
-void SetVoltScales(CDSOWaveform& trace, float scale) {
-    trace.SetPreVtScale(scale);
-    trace.SetOldVtScale(scale);
-}
-
-void SetTimeScales(CDSOWaveform& trace, float scale) {
-    trace.SetPreHzScale(scale);
-    trace.SetOldHzScale(scale);
-}
-
-// The channel's volts/div in microvolts for the scales: the custom value, or the step
-// of the trace's volts/div index.
-float VoltsReference(const CDSOWaveform& trace, const tagWaveformParam& p, int channel) {
-    if (trace.GetVtScaleIndex() == CYTSheetView::kCustomVoltIndex) {
-        return static_cast<float>(p.llVoltDiv[channel]);
-    }
-    return static_cast<float>(CalcVoltBase(trace.GetVtScaleIndex() + 1, p.nProbeFactor[channel])) *
-           1000.0f;
 }
 
 } // namespace
@@ -350,33 +329,18 @@ void CWfmFile::RebuildScales(CYTSheetView& view) {
     const auto& times = strHzParam[1];
     FillCombo(view.m_frame.m_pTimeCombo,
               std::span(times).first(Bounded(nHzParam[1], times.size())));
-    const float reference[2] = {VoltsReference(view.m_WfmCH1, p, 0),
-                                VoltsReference(view.m_WfmCH2, p, 1)};
     if (view.m_Block1.GetBlockEnable() != 0 || view.m_Block2.GetBlockEnable() != 0) {
-        for (int c = 0; c < 2; ++c) {
-            CDSOWaveform& trace = view.Trace(c);
-            const auto time = static_cast<float>(CalcTimeBase(trace.GetHzScaleIndex() + 1));
-            for (CDSOWaveform* scaled : {&trace, &view.m_WfmMath}) {
-                SetVoltScales(*scaled, reference[c]);
-                SetTimeScales(*scaled, time);
-            }
-        }
-        const int c = view.m_Block1.GetBlockEnable() != 0 ? 0 : 1;
-        const int selection = ShowChannelScales(view, c, reference[c]);
-        const auto time = static_cast<float>(CalcTimeBase(selection + 1));
-        SetTimeScales(view.Trace(c), time);
-        SetTimeScales(view.m_WfmMath, time);
+        ShowChannelScales(view, view.m_Block1.GetBlockEnable() != 0 ? 0 : 1);
     } else if (view.m_Block3.GetBlockEnable() != 0 && p.nMathMode == CYTSheetView::kFftMode) {
         ShowSpectrumScales(view);
     } else if (view.m_Block3.GetBlockEnable() != 0) {
-        const int c = view.m_WfmCH1.m_bEnable != 0 ? 0 : view.m_WfmCH2.m_bEnable != 0 ? 1 : 0;
-        ShowChannelScales(view, c, reference[c]);
-        SetTimeScales(view.m_WfmMath,
-                      static_cast<float>(CalcTimeBase(view.Trace(c).GetHzScaleIndex() + 1)));
+        ShowChannelScales(view, view.m_WfmCH1.m_bEnable != 0   ? 0
+                                : view.m_WfmCH2.m_bEnable != 0 ? 1
+                                                               : 0);
     }
 }
 
-int CWfmFile::ShowChannelScales(CYTSheetView& view, int c, float reference) {
+void CWfmFile::ShowChannelScales(CYTSheetView& view, int c) {
     const tagWaveformParam& p = view.m_wfmParam;
     CChildFrame& frame = view.m_frame;
     const CDSOWaveform& trace = view.Trace(c);
@@ -394,13 +358,11 @@ int CWfmFile::ShowChannelScales(CYTSheetView& view, int c, float reference) {
                                                              : trace.GetVtScaleIndex());
     }
     SelectCombo(frame.m_pTimeCombo, trace.GetHzScaleIndex());
-    SetVoltScales(view.m_WfmMath, reference);
-    return frame.m_pTimeCombo != nullptr ? frame.m_pTimeCombo->currentIndex() : -1;
 }
 
 void CWfmFile::ShowSpectrumScales(CYTSheetView& view) {
     CChildFrame& frame = view.m_frame;
-    CDSOWaveform& math = view.m_WfmMath;
+    const CDSOWaveform& math = view.m_WfmMath;
     frame.SetDomainMode(1);
     FillCombo(frame.m_pVoltCombo,
               std::span(strDbParam).first(Bounded(nDbParam[0], std::size(strDbParam))));
@@ -409,8 +371,6 @@ void CWfmFile::ShowSpectrumScales(CYTSheetView& view) {
     FillCombo(frame.m_pTimeCombo,
               std::span(frequencies).first(Bounded(nFqParam[1], frequencies.size())));
     SelectCombo(frame.m_pTimeCombo, math.GetHzScaleIndex());
-    SetVoltScales(math, static_cast<float>(CalcDbBase(math.GetVtScaleIndex() + 1)));
-    SetTimeScales(math, static_cast<float>(CalcFqBase(math.GetHzScaleIndex() + 1)));
 }
 
 void CWfmFile::Place(CYTSheetView& view, const Placement& placement) {
@@ -433,10 +393,12 @@ void CWfmFile::Place(CYTSheetView& view, const Placement& placement) {
     // The view takes its new size now, so that the scroll ranges are those of the frame's.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     view.RecalcScrollSizes();
+    // The stored view comes back where it was; the zoom centre stays the stored one.
     const CRect& client = placement.client;
-    view.m_ptZoomCenter = CPoint(placement.scroll.x + (client.left + client.right) / 2,
-                                 placement.scroll.y + (client.top + client.bottom) / 2);
-    view.CenterOnZoomPoint();
+    view.m_scroll.CenterOnPoint(
+        QPoint(static_cast<int>(placement.scroll.x + (client.left + client.right) / 2),
+               static_cast<int>(placement.scroll.y + (client.top + client.bottom) / 2)),
+        view.ClientSize());
 }
 
 std::unique_ptr<QWidget> CWfmFile::CreateWindow(const CResourceLibrary& resources,

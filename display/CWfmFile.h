@@ -28,6 +28,14 @@
 //   the sheet as it was; its path is remembered only after a successful load.
 // - Saving builds the record in memory and replaces the file safely (WriteFileSafely); a
 //   failure shows a message.
+// - The traces keep the volts and time scales their records hold (acquisition and display
+//   scales, so also a trace the user rescaled through the boxes); loading does not work
+//   them out again from the scale indexes, which would replace a rescaled trace's
+//   acquisition scale and change the bytes of the next save. The scale boxes are filled
+//   and selected from the indexes as before.
+// - The zoom centre stays the stored one: the window is scrolled so that the stored scroll
+//   position comes back, without the zoom centre being moved there, so a reopened sheet
+//   saves the centre it was saved with and zooms about it.
 // - The frame's rectangle is stored in the coordinates MoveToClientRect takes back (the
 //   area's, moved by the work bar's right edge and the toolbar's bottom edge), so loading
 //   and saving again gives the same bytes. The window is placed once it lies in the area
@@ -109,11 +117,10 @@ private:
     void LoadSettings(CArchive& ar);
     // The fields of the settings snapshot that the record holds.
     static void CopyRecordedSettings(const tagWaveformParam& from, tagWaveformParam& to);
-    // Scales and scale boxes from the scale indexes the traces read back.
+    // The scale boxes from the scale indexes the traces read back.
     static void RebuildScales(CYTSheetView& view);
-    // The boxes follow channel c's trace; Math takes reference (microvolts) as its volts
-    // scale. Returns the time/div box's selection (-1 for none).
-    static int ShowChannelScales(CYTSheetView& view, int c, float reference);
+    // The boxes follow channel c's trace.
+    static void ShowChannelScales(CYTSheetView& view, int c);
     static void ShowSpectrumScales(CYTSheetView& view);
     // Moves and shows the frame, then scrolls as placement says.
     static void Place(CYTSheetView& view, const Placement& placement);

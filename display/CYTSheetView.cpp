@@ -208,6 +208,11 @@ CYTSheetView::CYTSheetView(CChildFrame& frame, CLinkControl& views, IMainFrameHo
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAutoFillBackground(false);
     m_views.AddView(this);
+    for (QComboBox* combo : {m_frame.m_pVoltCombo, m_frame.m_pTimeCombo}) {
+        if (combo != nullptr) {
+            connect(combo, &QComboBox::activated, this, [this] { OnScaleBoxChosen(); });
+        }
+    }
     SetDefaults();
     {
         std::lock_guard lock(g_csLock);
@@ -274,7 +279,7 @@ void CYTSheetView::OnInitialUpdate() {
 
 void CYTSheetView::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
-        BringTracesUpToDate();
+        BringRecordUpToDate();
         CWfmFile::Store(*this, ar);
         return;
     }
@@ -288,13 +293,22 @@ bool CYTSheetView::LoadWfm(const CString& path) {
 }
 
 void CYTSheetView::OnFileSave() {
-    BringTracesUpToDate();
+    BringRecordUpToDate();
     CWfmFile::Save(*this, false);
 }
 
 void CYTSheetView::OnFileSaveAs() {
-    BringTracesUpToDate();
+    BringRecordUpToDate();
     CWfmFile::Save(*this, true);
+}
+
+void CYTSheetView::BringRecordUpToDate() {
+    BringTracesUpToDate();
+    if (m_bSceneStale) {
+        // The paint's work on the drawing objects, on a picture of one pixel.
+        QImage scratch(1, 1, QImage::Format_RGB32);
+        RenderScene(scratch, m_scroll.GetScrollPosition());
+    }
 }
 
 // Live update ----------------------------------------------------------------------------
@@ -417,6 +431,7 @@ bool CYTSheetView::RebuildTraces() {
     if (m_bLive != 0) {
         UpdatePivots();
     }
+    m_bSceneStale = true;
     return true;
 }
 
@@ -470,9 +485,7 @@ void CYTSheetView::AddChannelPoints(int channel) {
         heights[value] = ChannelSampleY(static_cast<std::uint8_t>(value), offset, scan);
     }
     const std::size_t count = Bounded(m_record.m_nPointCount, samples.size());
-    const std::span<const std::int32_t> xs = SampleXs(count);
-    Trace(channel).SetPoints(count,
-                             [&](std::size_t i) { return CPoint(xs[i], heights[samples[i]]); });
+    Trace(channel).SetSamples(samples.first(count), heights, m_fXStep);
 }
 
 std::span<const std::int32_t> CYTSheetView::SampleXs(std::size_t count) {
@@ -480,7 +493,7 @@ std::span<const std::int32_t> CYTSheetView::SampleXs(std::size_t count) {
         m_vecSampleX.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
             // The product stays within the screen's width, so it truncates as an int.
-            m_vecSampleX[i] = static_cast<std::int32_t>(static_cast<float>(i) * m_fXStep);
+            m_vecSampleX[i] = static_cast<std::int32_t>(CColumnSummary::XOfSample(i, m_fXStep));
         }
         m_fSampleXStep = m_fXStep;
     }
@@ -528,14 +541,9 @@ void CYTSheetView::UpdateChannelScales() {
         FillVoltCombo(1);
     }
     FillTimeCombo();
-    const auto timeIndex = static_cast<float>(p.nWinTimeBaseIndex);
     for (int channel = 0; channel < 2; ++channel) {
-        CDSOWaveform& trace = Trace(channel);
-        trace.SetHzScaleIndex(p.nWinTimeBaseIndex);
-        trace.SetPreHzScale(timeIndex);
-        trace.SetOldHzScale(timeIndex);
-        trace.SetPreVtScale(static_cast<float>(p.llVoltDiv[channel]));
-        trace.SetOldVtScale(static_cast<float>(p.llVoltDiv[channel]));
+        Trace(channel).SetHzScaleIndex(p.nWinTimeBaseIndex);
+        SetChannelReference(channel, Trace(channel));
     }
     const int selection =
         m_frame.m_pTimeCombo != nullptr ? m_frame.m_pTimeCombo->currentIndex() : -1;
@@ -652,10 +660,7 @@ void CYTSheetView::UpdateMathScales() {
         const int channel =
             m_Block1.GetBlockEnable() == 0 && m_Block2.GetBlockEnable() != 0 ? 1 : 0;
         FillVoltCombo(channel);
-        m_WfmMath.SetPreVtScale(static_cast<float>(p.llVoltDiv[channel]));
-        m_WfmMath.SetOldVtScale(static_cast<float>(p.llVoltDiv[channel]));
-        m_WfmMath.SetPreHzScale(static_cast<float>(p.nWinTimeBaseIndex));
-        m_WfmMath.SetOldHzScale(static_cast<float>(p.nWinTimeBaseIndex));
+        SetChannelReference(channel, m_WfmMath);
         FillTimeCombo();
         return;
     }
@@ -796,18 +801,20 @@ void CYTSheetView::DrawScene(CDC& dc, long cx, long cy) {
         break;
     }
     m_mouse.DrawZoomRect(dc);
+    m_bSceneStale = false;
 }
 
 void CYTSheetView::DrawXY(CDC& dc) {
     std::vector<QPoint> pixels;
     {
         std::scoped_lock lock(m_WfmCH1.m_csWave, m_WfmCH2.m_csWave);
-        const std::size_t count = std::min(
-            {Bounded(m_nPointCount, m_WfmCH1.m_vecPoint.size()), m_WfmCH2.m_vecPoint.size()});
+        const std::vector<CPoint>& ch1 = m_WfmCH1.Points();
+        const std::vector<CPoint>& ch2 = m_WfmCH2.Points();
+        const std::size_t count = std::min({Bounded(m_nPointCount, ch1.size()), ch2.size()});
         pixels.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
-            pixels.push_back(graph::ToDevice(dc, CPoint(m_WfmCH1.m_vecPoint[i].y + kXyOffsetX,
-                                                        m_WfmCH2.m_vecPoint[i].y + kXyOffsetY)));
+            pixels.push_back(
+                graph::ToDevice(dc, CPoint(ch1[i].y + kXyOffsetX, ch2[i].y + kXyOffsetY)));
         }
     }
     const auto mode = static_cast<COLOR_MODE>(m_nColorMode == 1 ? 1 : 0);
@@ -955,20 +962,13 @@ void CYTSheetView::UpdateScaleBoxes() {
             SelectChannelScales(channel);
             SetChannelReference(channel, Trace(channel));
             SetChannelReference(channel, m_WfmMath);
-        } else {
-            const auto index = static_cast<unsigned>(channel);
-            m_Param.SetTimeScale(index, ComboText(m_frame.m_pTimeCombo));
-            m_Param.SetVoltScale(index, ComboText(m_frame.m_pVoltCombo));
         }
         return;
     }
-    if (m_Block3.GetBlockEnable() == 0 || !Drawable(2)) {
+    if (m_Block3.GetBlockEnable() == 0 || !Drawable(2) || !live) {
         return;
     }
-    if (!live) {
-        m_Param.SetDbScale(ComboText(m_frame.m_pVoltCombo));
-        m_Param.SetFrequency(ComboText(m_frame.m_pTimeCombo));
-    } else if (p.nMathMode == kFftMode) {
+    if (p.nMathMode == kFftMode) {
         SelectCombo(m_frame.m_pVoltCombo, p.nFFTdBIndex);
         SelectCombo(m_frame.m_pTimeCombo, kFftFrequencyBase - p.nWinTimeBaseIndex);
         SetFrequencyScales(m_WfmMath, p.fFFTHzDiv);
@@ -978,6 +978,27 @@ void CYTSheetView::UpdateScaleBoxes() {
         const int channel = m_WfmCH1.m_bEnable == 0 && m_WfmCH2.m_bEnable != 0 ? 1 : 0;
         SelectChannelScales(channel);
         SetChannelReference(channel, m_WfmMath);
+    }
+}
+
+void CYTSheetView::OnScaleBoxChosen() {
+    if (m_bLive != 0) {
+        return;
+    }
+    const CString volts = ComboText(m_frame.m_pVoltCombo);
+    const CString time = ComboText(m_frame.m_pTimeCombo);
+    for (int channel = 0; channel < 2; ++channel) {
+        if (Block(channel).GetBlockEnable() != 0 && Drawable(channel)) {
+            m_Param.SetTimeScale(static_cast<unsigned>(channel), time);
+            m_Param.SetVoltScale(static_cast<unsigned>(channel), volts);
+            Invalidate();
+            return;
+        }
+    }
+    if (m_Block3.GetBlockEnable() != 0 && Drawable(2)) {
+        m_Param.SetDbScale(volts);
+        m_Param.SetFrequency(time);
+        Invalidate();
     }
 }
 

@@ -41,10 +41,24 @@
 //   outside g_csLock. A sheet that is not shown (hidden, minimised, covered whole by other
 //   windows or in a minimised program window: CShownWatch) builds nothing: it keeps the
 //   copy of the newest record and builds from it when it comes into view or is painted,
-//   or when its record is written to a file.
+//   or when its record is written to a file. What a paint writes into the drawing objects
+//   (rail ends, handles, scale texts) is brought up to date before the record is written,
+//   so a sheet saved unseen saves what it would show.
 // - The scale boxes are emptied and filled only when their choices change, and the
 //   progress run repaints nothing while records follow each other
 //   (CPaneStatusBar::RunProgress).
+// - A channel trace is handed the record's samples with the height of each byte value
+//   (CDSOWaveform::SetSamples) instead of one AddPoint per sample: it keeps one byte per
+//   sample rather than a 16-byte point, and builds its per-column summary straight from
+//   the samples; the points it shows are the same.
+// - A trace's time scales are nanoseconds on every path (the window time/div, as the
+//   paint and the scale boxes use them), never the time/div index as a number: a sheet
+//   rescaled through its boxes after a record, a stop or a reopening stretches by the
+//   right ratio.
+// - A sheet that is not live shows the scale texts it has - those of its last record, or
+//   those its file holds - until the user chooses a scale in a box; the paint does not
+//   replace them by the boxes' texts, which are worded otherwise. So a stopped or a
+//   reopened sheet shows the readout it had when it was saved.
 #pragma once
 
 #include "app/control/IAnalysisView.h"
@@ -269,6 +283,9 @@ private:
     bool IsShown() const;
     // Builds the traces from the record copied last when it has not been built yet.
     void BringTracesUpToDate();
+    // Before the record is written: the traces as above, and the drawing objects as a
+    // paint of them leaves them (rail, handles, scale block) when none has run since.
+    void BringRecordUpToDate();
     void ShowMemoryError();
 
     // Steps of the rebuild. RebuildTraces is false, after the memory message, when the
@@ -311,6 +328,8 @@ private:
     // The scale texts of the enabled traces; returns the show flag of the readout.
     int UpdateScaleTexts();
     void UpdateScaleBoxes();
+    // The user chose a scale in a box of a sheet that is not live: the readout shows it.
+    void OnScaleBoxChosen();
     void DrawBlocks(CDC& dc);
     void RepairEnabledBlock();
     void DrawRail(CDC& dc);
@@ -327,6 +346,7 @@ private:
     CYTSheetDoc m_document{*this};
     CSheetRecord m_record;       // the newest record's copy
     bool m_bTracesStale = false; // the traces are older than m_record
+    bool m_bSceneStale = true;   // no paint has run since the traces were last built
     // Builds and repaints stale traces once the sheet comes into view.
     CShownWatch m_shownWatch{*viewport(), [this] {
                                  BringTracesUpToDate();

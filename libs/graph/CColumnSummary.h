@@ -14,7 +14,9 @@
 
 #include "platform/CPoint.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
@@ -50,12 +52,28 @@ public:
     bool HasMapping() const { return m_mapping.scale > 0.0; }
     const Mapping& GetMapping() const { return m_mapping; }
 
+    // A trace held as samples: point i is (XOfSample(i, xStep), heights[bytes[i]]).
+    struct Samples {
+        std::span<const std::uint8_t> bytes;
+        const std::array<long, 256>* heights = nullptr;
+        float xStep = 0.0f; // trace units per sample, above 0
+    };
+    // The x of sample i (0-based): i * xStep in float arithmetic, truncated.
+    static long XOfSample(std::size_t i, float xStep) {
+        return static_cast<long>(static_cast<std::int32_t>(static_cast<float>(i) * xStep));
+    }
+
     // Starts a new summary.
     void Begin(const Mapping& mapping, bool scanning);
     // The next points, in the order of the point list.
     void Add(std::span<const CPoint> points);
     // Ends the summary: it is current from now on.
     void End();
+    // The whole summary of samples, made straight from them: the same runs as Begin, Add
+    // of every point and End, without the points being written. Each run's sample range
+    // is found by a search over the sample indexes and its extremes by a pass over its
+    // bytes.
+    void Make(const Mapping& mapping, bool scanning, const Samples& samples);
 
     // The runs a screen from device column left to right shows, with one more on either
     // side (lines reach the screen's edges): [first, last) of Runs(). shift: the whole
@@ -66,6 +84,14 @@ public:
 
 private:
     long ColumnOf(long x) const;
+    // The lowest and highest rank of bytes: each byte value plus turn (modulo 256), or
+    // each byte's rank from the table.
+    static std::pair<std::uint8_t, std::uint8_t> TurnedExtremes(std::span<const std::uint8_t> bytes,
+                                                                std::uint8_t turn);
+    static std::pair<std::uint8_t, std::uint8_t>
+    RankExtremes(std::span<const std::uint8_t> bytes, const std::array<std::uint8_t, 256>& rank);
+    // The end (one past the last index) of the run of samples that starts at first.
+    std::size_t RunEnd(const Samples& samples, std::size_t first, long column) const;
     // Points of one x in a row, no gap among them: their first, lowest, highest and last
     // height (the group's column and gap flag are not used).
     void AddGroup(long x, const Run& group);

@@ -55,6 +55,11 @@ CDSOWaveform& CDSOWaveform::operator=(CDSOWaveform&& other) noexcept {
     }
     std::scoped_lock lock(m_csWave, other.m_csWave);
     m_vecPoint = std::move(other.m_vecPoint);
+    m_bSampleForm = other.m_bSampleForm;
+    m_bPointsMade = other.m_bPointsMade;
+    m_vecSample = std::move(other.m_vecSample);
+    m_heights = other.m_heights;
+    m_fSampleXStep = other.m_fSampleXStep;
     m_bEnable = other.m_bEnable;
     m_bShow = other.m_bShow;
     m_nWfmType = other.m_nWfmType;
@@ -83,6 +88,7 @@ CDSOWaveform& CDSOWaveform::operator=(CDSOWaveform&& other) noexcept {
 
 void CDSOWaveform::RemoveAllPoint() {
     std::lock_guard lock(m_csWave);
+    LeaveSampleForm();
     m_vecPoint.clear();
     m_bAscending = true;
     PointsChanged();
@@ -90,6 +96,12 @@ void CDSOWaveform::RemoveAllPoint() {
 
 void CDSOWaveform::AddPoint(CPoint point) {
     std::lock_guard lock(m_csWave);
+    if (m_bSampleForm) {
+        Points();
+        m_bPointsMade = false; // the list stays: it is the trace's own from now on
+        m_bSampleForm = false;
+        m_vecSample.clear();
+    }
     if (!m_vecPoint.empty() && point.x < m_vecPoint.back().x) {
         m_bAscending = false;
     }
@@ -101,17 +113,67 @@ void CDSOWaveform::PointsChanged() {
     m_summary.MarkStale();
 }
 
+void CDSOWaveform::SetSamples(std::span<const std::uint8_t> samples,
+                              const std::array<long, 256>& heights, float xStep) {
+    std::lock_guard lock(m_csWave);
+    m_vecPoint.clear();
+    m_vecPoint.shrink_to_fit();
+    m_vecSample.assign(samples.begin(), samples.end());
+    m_heights = heights;
+    m_fSampleXStep = xStep;
+    m_bSampleForm = true;
+    m_bPointsMade = false;
+    m_bAscending = xStep >= 0.0f;
+    PointsChanged();
+    // The summary for the columns of the last paint is made now, once per record.
+    if (m_summary.HasMapping()) {
+        UpdateSummary(m_summary.GetMapping());
+    }
+}
+
+const std::vector<CPoint>& CDSOWaveform::Points() {
+    std::lock_guard lock(m_csWave);
+    if (m_bSampleForm && !m_bPointsMade) {
+        m_vecPoint.resize(m_vecSample.size());
+        for (std::size_t i = 0; i < m_vecPoint.size(); ++i) {
+            m_vecPoint[i] = PointOf(i);
+        }
+        m_bPointsMade = true;
+    }
+    return m_vecPoint;
+}
+
+void CDSOWaveform::LeaveSampleForm() {
+    if (m_bSampleForm) {
+        m_bSampleForm = false;
+        m_bPointsMade = false;
+        m_vecSample.clear();
+        m_vecPoint.clear();
+    }
+}
+
+std::size_t CDSOWaveform::PointCount() const {
+    return m_bSampleForm ? m_vecSample.size() : m_vecPoint.size();
+}
+
+CPoint CDSOWaveform::PointOf(std::size_t index) const {
+    if (m_bSampleForm) {
+        return {CColumnSummary::XOfSample(index, m_fSampleXStep), m_heights[m_vecSample[index]]};
+    }
+    return m_vecPoint[index];
+}
+
 void CDSOWaveform::MallocMem(int n) {
     std::lock_guard lock(m_csWave);
-    m_arrPoint.resize(static_cast<std::size_t>(std::max(n, 0)));
+    m_arrPoint.resize(std::min(static_cast<std::size_t>(std::max(n, 0)), CTracePainter::kMinStore));
 }
 
 CPoint CDSOWaveform::GetPoint(int index) const {
     std::lock_guard lock(m_csWave);
-    if (index < 0 || static_cast<std::size_t>(index) >= m_vecPoint.size()) {
+    if (index < 0 || static_cast<std::size_t>(index) >= PointCount()) {
         return {};
     }
-    return m_vecPoint[static_cast<std::size_t>(index)];
+    return PointOf(static_cast<std::size_t>(index));
 }
 
 void CDSOWaveform::SetState(const CString& runState) {
@@ -180,13 +242,13 @@ CPoint CDSOWaveform::MapToLogical(CPoint trace) const {
 
 CPoint CDSOWaveform::GetWfmStart() const {
     std::lock_guard lock(m_csWave);
-    return MapToLogical(m_vecPoint.empty() ? CPoint(0, m_ptPivot.y) : m_vecPoint.front());
+    return MapToLogical(PointCount() == 0 ? CPoint(0, m_ptPivot.y) : PointOf(0));
 }
 
 CPoint CDSOWaveform::GetWfmEnd() const {
     std::lock_guard lock(m_csWave);
-    return MapToLogical(m_vecPoint.empty() ? CPoint(graph::kScreenWidth, m_ptPivot.y)
-                                           : m_vecPoint.back());
+    const std::size_t count = PointCount();
+    return MapToLogical(count == 0 ? CPoint(graph::kScreenWidth, m_ptPivot.y) : PointOf(count - 1));
 }
 
 CPoint CDSOWaveform::GetWfmTrig() const {
@@ -213,7 +275,7 @@ void CDSOWaveform::DrawWaveform(CDC* pDC) {
 
 void CDSOWaveform::DrawPoints(CDC& dc) {
     std::lock_guard lock(m_csWave);
-    if (m_vecPoint.empty()) {
+    if (PointCount() == 0) {
         return;
     }
     // Trace units straight to device pixels.
@@ -247,6 +309,10 @@ void CDSOWaveform::DrawPoints(CDC& dc) {
 
 void CDSOWaveform::UpdateSummary(const CColumnSummary::Mapping& columns) {
     if (m_summary.IsCurrent(columns, m_bScanning)) {
+        return;
+    }
+    if (m_bSampleForm) {
+        m_summary.Make(columns, m_bScanning, {m_vecSample, &m_heights, m_fSampleXStep});
         return;
     }
     m_summary.Begin(columns, m_bScanning);
@@ -338,9 +404,10 @@ void CDSOWaveform::Serialize(CArchive& ar) {
 
 void CDSOWaveform::StorePoints(CArchive& ar) const {
     std::lock_guard lock(m_csWave);
-    ar << static_cast<std::int32_t>(m_vecPoint.size());
-    for (const CPoint& point : m_vecPoint) {
-        graph::StorePoint(ar, point);
+    const std::size_t count = PointCount();
+    ar << static_cast<std::int32_t>(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        graph::StorePoint(ar, PointOf(i));
     }
 }
 
@@ -361,6 +428,7 @@ void CDSOWaveform::LoadPoints(CArchive& ar) {
         points.push_back(graph::LoadPoint(ar));
     }
     std::lock_guard lock(m_csWave);
+    LeaveSampleForm();
     m_bAscending = std::is_sorted(points.begin(), points.end(),
                                   [](const CPoint& a, const CPoint& b) { return a.x < b.x; });
     m_vecPoint = std::move(points);

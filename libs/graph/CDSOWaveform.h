@@ -9,8 +9,14 @@
 //
 // A paint draws from a per-column summary of the points (CColumnSummary), which gives the
 // same picture as drawing every point. SetPoints makes it on the way for the columns of
-// the last paint; a paint makes it again only when the points, the zoom, the time ratio,
-// the horizontal shift (less whole pixels: scrolling keeps it) or the run state changed.
+// the last paint, and SetSamples straight from the samples; a paint makes it again only
+// when the points, the zoom, the time ratio, the horizontal shift (less whole pixels:
+// scrolling keeps it) or the run state changed. A trace given samples keeps them rather
+// than a list of 16-byte points, and works points out only where they are asked for.
+//
+// The drawing store is capped at what the painter takes at a time (1024 points) where the
+// plain design sizes it to the whole record: a deep record's three traces would hold 30 MB
+// of store a paint never fills.
 //
 // Threads: the point stores (m_vecPoint, m_arrPoint) and the summary may be changed from
 // the receive thread; every operation on them takes m_csWave, which callers may also hold
@@ -29,7 +35,9 @@
 #include <QRect>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -54,8 +62,20 @@ public:
     // once each, in order): one lock for the whole list, and the store of the last list
     // is reused.
     template <typename PointAt> void SetPoints(std::size_t count, PointAt pointAt);
-    // Sizes the drawing store (m_arrPoint) for n points (n below 0 counts as 0). A paint
-    // uses the store as it is when it holds at least 1024 points and enlarges it otherwise.
+    // Replaces the point list by the points of samples: point i (0-based) is
+    // (i * xStep in float arithmetic, truncated; heights[samples[i]]). The trace keeps the
+    // samples, one byte each, makes the paint's summary straight from them and works a
+    // point out only when it is asked for (GetPoint, Points, the record). xStep: trace
+    // units per sample, above 0.
+    void SetSamples(std::span<const std::uint8_t> samples, const std::array<long, 256>& heights,
+                    float xStep);
+    // The point list, made from the samples when the trace holds samples (and kept until
+    // the points change).
+    const std::vector<CPoint>& Points();
+    // Sizes the drawing store (m_arrPoint) for n points (n below 0 counts as 0), at most
+    // the 1024 a paint hands the painter at a time (CTracePainter::kMinStore): the paint
+    // draws from the per-column summary in parts of that size, so a deeper store would only
+    // hold memory. A paint enlarges a smaller store to 1024.
     void MallocMem(int n);
     // Point `index` (0-based); (0, 0) outside the list.
     CPoint GetPoint(int index) const;
@@ -128,9 +148,12 @@ public:
     // sound; it throws CArchiveException otherwise.
     void Serialize(CArchive& ar);
 
-    // The drawing store, sized by MallocMem (and by the sheet) to the point count.
+    // The drawing store, sized by MallocMem (and by the sheet) to the point count, at most
+    // 1024 points.
     std::vector<CPoint> m_arrPoint;
-    // The point list; the sheet reserves it before filling it through AddPoint.
+    // The point list; the sheet reserves it before filling it through AddPoint. While the
+    // trace holds samples (SetSamples) it is made only by Points(): read it through
+    // Points() or GetPoint.
     std::vector<CPoint> m_vecPoint;
     // The trace takes part (written by the sheet).
     int m_bEnable = 1;
@@ -148,6 +171,11 @@ private:
         double Y(long y) const { return scaleY * static_cast<double>(y) + offsetY; }
     };
 
+    // The points, whichever way the trace holds them.
+    std::size_t PointCount() const;
+    CPoint PointOf(std::size_t index) const;
+    // The point list is m_vecPoint from now on; the samples go.
+    void LeaveSampleForm();
     // Trace units to logical units, ratios and shifts included.
     Mapping TraceToLogical() const;
     CPoint MapToLogical(CPoint trace) const;
@@ -184,6 +212,13 @@ private:
     bool m_bAscending = true;
     // The points for the paint, per device column.
     CColumnSummary m_summary;
+    // The trace holds samples (SetSamples): its points are worked out from them.
+    bool m_bSampleForm = false;
+    // m_vecPoint holds the samples' points (Points() made them).
+    bool m_bPointsMade = false;
+    std::vector<std::uint8_t> m_vecSample;
+    std::array<long, 256> m_heights{};
+    float m_fSampleXStep = 0.0f;
     // TriggerMarkBox's last measure: the font, the device's dots per inch, the box.
     QFont m_markFont;
     int m_nMarkDpi = 0;
@@ -192,6 +227,7 @@ private:
 
 template <typename PointAt> void CDSOWaveform::SetPoints(std::size_t count, PointAt pointAt) {
     std::lock_guard lock(m_csWave);
+    LeaveSampleForm();
     m_vecPoint.resize(count);
     CPoint* const points = m_vecPoint.data();
     // The summary for the columns of the last paint is made on the way.

@@ -53,7 +53,7 @@ private:
 std::set<int> Heights(CDSOWaveform& trace) {
     std::lock_guard lock(trace.m_csWave);
     std::set<int> heights;
-    for (const CPoint& point : trace.m_vecPoint) {
+    for (const CPoint& point : trace.Points()) {
         heights.insert(point.y);
     }
     return heights;

@@ -48,9 +48,8 @@ int Position(const char* list, const std::string& name) {
     return -1;
 }
 
-std::vector<CPoint> Points(const CDSOWaveform& trace) {
-    std::lock_guard lock(trace.m_csWave);
-    return trace.m_vecPoint;
+std::vector<CPoint> Points(CDSOWaveform& trace) {
+    return trace.Points();
 }
 
 class ParameterEditingEndToEndTest : public ::testing::Test {

@@ -15,14 +15,17 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -143,12 +146,109 @@ TEST_F(CWfmFileTest, SavingOpeningAndSavingAgainGivesTheSameBytes) {
     CYTSheetView& loaded = ViewOf(*second);
     EXPECT_EQ(second->windowTitle().toStdString(), path);
     EXPECT_EQ(loaded.m_strWfmPath, path.c_str());
-    EXPECT_EQ(loaded.m_WfmCH1.m_vecPoint, Sheet().m_WfmCH1.m_vecPoint);
+    EXPECT_EQ(loaded.m_WfmCH1.Points(), Sheet().m_WfmCH1.Points());
     EXPECT_EQ(loaded.m_fZoom, 10.0f);
     EXPECT_EQ(second->geometry(), Frame().geometry());
     EXPECT_EQ(loaded.viewport()->size(), Sheet().viewport()->size());
     EXPECT_EQ(Store(loaded), saved);
     EXPECT_TRUE(m_dialogs.Texts().empty());
+}
+
+// A sheet as it shows: painted once, then its record.
+Bytes PaintAndStore(CYTSheetView& sheet) {
+    QImage picture(sheet.viewport()->size(), QImage::Format_RGB32);
+    sheet.RenderScene(picture, QPoint());
+    return Store(sheet);
+}
+
+// The texts of the scale information block, as its record holds them.
+Bytes ReadoutRecord(CYTSheetView& sheet) {
+    CArchive ar;
+    sheet.m_Param.Serialize(ar);
+    return ar.GetData();
+}
+
+TEST_F(CWfmFileTest, ALiveSheetReopensShowingAndSavingWhatWasSavedInEveryDisplay) {
+    struct Case {
+        const char* name;
+        void (*change)(tagWaveformParam&);
+    };
+    const Case cases[] = {
+        {"time display", [](tagWaveformParam&) {}},
+        {"X-Y display", [](tagWaveformParam& p) { p.nDisplayFormat = 1; }},
+        {"math CH1-CH2",
+         [](tagWaveformParam& p) {
+             p.nShow[2] = 1;
+             p.nMathMode = 1;
+         }},
+        {"spectrum",
+         [](tagWaveformParam& p) {
+             p.nShow[2] = 1;
+             p.nMathMode = 3;
+             p.nFFTdBIndex = 2;
+             p.nFFTdBDiv = 5;
+             p.strFFTdBDiv = "5.00dB";
+             p.fFFTHzDiv = 12500.0f;
+             p.strFFTHzDiv = "12.5Hz";
+         }},
+    };
+    SetClientSize(QSize(400, 300));
+    Sheet().SetWaveLength(64);
+    Sheet().StartLiveUpdate();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagWaveformParam settings = TwoChannelSettings();
+        settings.nVoltIndex[0] = 7; // 500mV, the step of llVoltDiv
+        settings.nVoltIndex[1] = 8; // 1.00V
+        settings.strVoltDiv[0] = "500mv";
+        settings.strVoltDiv[1] = "1.00v";
+        c.change(settings);
+        Rebuild(settings);
+        const Bytes saved = PaintAndStore(Sheet());
+        const Bytes readout = ReadoutRecord(Sheet());
+
+        // Two generations: the live sheet's file, and the file of the sheet that opened it.
+        std::unique_ptr<QWidget> first = OpenPlaced(Put("live.wfm", saved));
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(PaintAndStore(ViewOf(*first)), saved);
+        EXPECT_EQ(ReadoutRecord(ViewOf(*first)), readout);
+        std::unique_ptr<QWidget> second = OpenPlaced(Put("again.wfm", Store(ViewOf(*first))));
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(PaintAndStore(ViewOf(*second)), saved);
+        EXPECT_EQ(ReadoutRecord(ViewOf(*second)), readout);
+    }
+    EXPECT_TRUE(m_dialogs.Texts().empty());
+}
+
+TEST_F(CWfmFileTest, AReopenedSheetShowsTheScalesTheUserChoosesInItsBoxes) {
+    MakeBusySheet();
+    std::unique_ptr<QWidget> window = OpenPlaced(Put("boxes.wfm", PaintAndStore(Sheet())));
+    ASSERT_NE(window, nullptr);
+    CYTSheetView& loaded = ViewOf(*window);
+    CChildFrame& frame = static_cast<CChildFrame&>(*window);
+    const auto holds = [](const Bytes& record, const QString& text) {
+        const QByteArray bytes = text.toUtf8();
+        return std::search(record.begin(), record.end(), bytes.begin(), bytes.end()) !=
+               record.end();
+    };
+    const QString time = frame.m_pTimeCombo->itemText(3);
+    const QString volts = frame.m_pVoltCombo->itemText(2);
+    ASSERT_FALSE(holds(ReadoutRecord(loaded), time));
+    frame.m_pTimeCombo->setCurrentIndex(3);
+    emit frame.m_pTimeCombo->activated(3);
+    frame.m_pVoltCombo->setCurrentIndex(2);
+    emit frame.m_pVoltCombo->activated(2);
+    EXPECT_TRUE(holds(ReadoutRecord(loaded), time));
+    EXPECT_TRUE(holds(ReadoutRecord(loaded), volts));
+}
+
+TEST_F(CWfmFileTest, ANewSheetReopensShowingAndSavingWhatWasSaved) {
+    SetClientSize(QSize(400, 300));
+    const Bytes saved = PaintAndStore(Sheet());
+    std::unique_ptr<QWidget> first = OpenPlaced(Put("new.wfm", saved));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(PaintAndStore(ViewOf(*first)), saved);
+    EXPECT_EQ(ReadoutRecord(ViewOf(*first)), ReadoutRecord(Sheet()));
 }
 
 TEST_F(CWfmFileTest, EveryStateTheSheetSavesOpensAgainAndSavesTheSameBytes) {
@@ -380,19 +480,22 @@ TEST_F(CWfmFileTest, TheLoadedSheetShowsTheScalesOfItsHandle) {
     ASSERT_NE(window, nullptr);
     CYTSheetView& loaded = ViewOf(*window);
     CChildFrame& frame = static_cast<CChildFrame&>(*window);
-    // CH1 has the handle: the boxes follow its volts/div and time/div choices, and the
-    // scales are the steps of those choices (probe factor 1).
+    // CH1 has the handle: the boxes follow its volts/div and time/div choices; the traces
+    // keep the scales they were saved with.
     ASSERT_NE(loaded.m_Block1.GetBlockEnable(), 0);
-    const int volts = loaded.m_WfmCH1.GetVtScaleIndex();
-    const int time = loaded.m_WfmCH1.GetHzScaleIndex();
-    EXPECT_EQ(frame.m_pVoltCombo->currentIndex(), volts);
-    EXPECT_EQ(frame.m_pTimeCombo->currentIndex(), time);
-    const auto ch1Volts = static_cast<float>(CalcVoltBase(volts + 1, 1)) * 1000.0f;
-    EXPECT_EQ(loaded.m_WfmCH1.GetPreVtScale(), ch1Volts);
-    EXPECT_EQ(loaded.m_WfmMath.GetPreVtScale(), ch1Volts);
-    EXPECT_EQ(loaded.m_WfmCH2.GetOldVtScale(),
-              static_cast<float>(CalcVoltBase(loaded.m_WfmCH2.GetVtScaleIndex() + 1, 1)) * 1000.0f);
-    EXPECT_EQ(loaded.m_WfmCH1.GetOldHzScale(), static_cast<float>(CalcTimeBase(time + 1)));
+    EXPECT_EQ(frame.m_pVoltCombo->currentIndex(), loaded.m_WfmCH1.GetVtScaleIndex());
+    EXPECT_EQ(frame.m_pTimeCombo->currentIndex(), loaded.m_WfmCH1.GetHzScaleIndex());
+    for (const auto& [trace, saved] : {std::pair{&loaded.m_WfmCH1, &Sheet().m_WfmCH1},
+                                       std::pair{&loaded.m_WfmCH2, &Sheet().m_WfmCH2},
+                                       std::pair{&loaded.m_WfmMath, &Sheet().m_WfmMath}}) {
+        EXPECT_EQ(trace->GetPreVtScale(), saved->GetPreVtScale());
+        EXPECT_EQ(trace->GetOldVtScale(), saved->GetOldVtScale());
+        EXPECT_EQ(trace->GetPreHzScale(), saved->GetPreHzScale());
+        EXPECT_EQ(trace->GetOldHzScale(), saved->GetOldHzScale());
+    }
+    // The live sheet's time scales are nanoseconds: its window time/div.
+    EXPECT_EQ(loaded.m_WfmCH1.GetOldHzScale(), TwoChannelSettings().fTrigTimeBase);
+    EXPECT_EQ(loaded.m_WfmCH2.GetOldHzScale(), TwoChannelSettings().fTrigTimeBase);
     EXPECT_EQ(frame.m_pZoomCombo->currentText(), "200%");
     EXPECT_EQ(g_nSchema, 3);
 }

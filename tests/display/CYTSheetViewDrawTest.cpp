@@ -4,6 +4,7 @@
 #include "app/frame/CChildFrame.h"
 #include "app/frame/CPaneStatusBar.h"
 #include "display/CYTSheetView.h"
+#include "display/TraceBuilding.h"
 #include "platform/qt/CDC.h"
 #include "shared/SharedState.h"
 #include "shared/TextTables.h"
@@ -14,7 +15,11 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -103,8 +108,9 @@ TEST_F(CYTSheetViewDrawTest, XYPairsThePointsUpToTheShorterTrace) {
     settings.nDisplayFormat = 1;
     Rebuild(settings);
     {
-        std::lock_guard lock(Sheet().m_WfmCH2.m_csWave);
-        Sheet().m_WfmCH2.m_vecPoint.resize(2);
+        CDSOWaveform& ch2 = Sheet().m_WfmCH2;
+        const std::vector<CPoint> two(ch2.Points().begin(), ch2.Points().begin() + 2);
+        ch2.SetPoints(two.size(), [&](std::size_t i) { return two[i]; });
     }
     Sheet().ResizeWaveBuffers(50);
     const QImage image = Render();
@@ -273,6 +279,63 @@ TEST_F(CYTSheetViewDrawTest, APaintOverTheKeptBackgroundIsThePictureDrawnAfresh)
     const QImage painted = Paint();
     EXPECT_NE(painted, previous);
     EXPECT_EQ(painted, freshPicture(painted.size()));
+}
+
+// A record of the deepest store depth: the sheet keeps its samples, not a point per
+// sample, and draws the same pixels as its traces given every sample as a point of its
+// own, one at a time - at 100 %, zoomed in and scrolled, as lines and as dots.
+TEST_F(CYTSheetViewDrawTest, ADeepSheetDrawsThePixelsOfEverySample) {
+    constexpr int kDepth = 640000;
+    CTestSampleBuffers buffers(kDepth);
+    std::mt19937 generator(41);
+    std::uniform_int_distribution<int> noise(-5, 5);
+    for (int i = 0; i < kDepth; ++i) {
+        buffers.ch1[static_cast<std::size_t>(i)] =
+            static_cast<unsigned char>(std::lround(80 * std::sin(i / 5300.0)) + noise(generator));
+        buffers.ch2[static_cast<std::size_t>(i)] =
+            static_cast<unsigned char>((i / 20000) % 2 == 0 ? 50 : -50);
+    }
+    g_CH1DexY = 0x10;
+    Sheet().SetWaveLength(kDepth);
+    Rebuild(TwoChannelSettings());
+    CYTSheetView& sheet = Sheet();
+    EXPECT_EQ(sheet.m_WfmCH1.m_vecPoint.capacity(), 0u);
+    EXPECT_EQ(sheet.m_WfmCH1.GetPoint(kDepth - 1).y,
+              ChannelSampleY(buffers.ch1.back(), g_CH1DexY, false));
+    struct View {
+        float zoom;
+        QPoint scroll;
+        WFM_DISPLAY_STYLE style;
+    };
+    const View views[] = {{5.0f, {0, 0}, WFM_DISPLAY_VECTORS},
+                          {13.0f, {700, 250}, WFM_DISPLAY_VECTORS},
+                          {5.0f, {0, 0}, WFM_DISPLAY_DOTS}};
+    std::vector<QImage> drawn;
+    for (const View& view : views) {
+        sheet.m_fZoom = view.zoom;
+        sheet.m_WfmCH1.SetDisplayStyle(view.style);
+        sheet.m_WfmCH2.SetDisplayStyle(view.style);
+        drawn.push_back(Render(view.scroll));
+    }
+    // The plain way: every sample added as a point.
+    for (int channel = 0; channel < 2; ++channel) {
+        CDSOWaveform& trace = channel == 0 ? sheet.m_WfmCH1 : sheet.m_WfmCH2;
+        const std::vector<unsigned char>& samples = channel == 0 ? buffers.ch1 : buffers.ch2;
+        const int offset = channel == 0 ? g_CH1DexY : g_CH2DexY;
+        trace.RemoveAllPoint();
+        for (int i = 0; i < kDepth; ++i) {
+            trace.AddPoint(
+                CPoint(static_cast<std::int32_t>(static_cast<float>(i) * sheet.m_fXStep),
+                       ChannelSampleY(samples[static_cast<std::size_t>(i)], offset, false)));
+        }
+    }
+    for (std::size_t i = 0; i < std::size(views); ++i) {
+        SCOPED_TRACE(i);
+        sheet.m_fZoom = views[i].zoom;
+        sheet.m_WfmCH1.SetDisplayStyle(views[i].style);
+        sheet.m_WfmCH2.SetDisplayStyle(views[i].style);
+        EXPECT_EQ(Render(views[i].scroll), drawn[i]);
+    }
 }
 
 } // namespace

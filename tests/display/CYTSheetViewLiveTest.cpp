@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -126,10 +127,47 @@ TEST_F(CYTSheetViewLiveTest, NewDataPostedToTheSheetRebuildsIt) {
     EXPECT_TRUE(PumpUntil(
         [&] {
             std::lock_guard lock(Sheet().m_WfmCH1.m_csWave);
-            return Sheet().m_WfmCH1.m_vecPoint.size() == 16;
+            return Sheet().m_WfmCH1.Points().size() == 16;
         },
         2s));
     EXPECT_EQ(Sheet().m_WfmCH1.GetPoint(15), CPoint(15 * 200, 16));
+    CWindowService::Install(nullptr);
+}
+
+// Counts the paints of the widget it watches.
+class CPaintCounter : public QObject {
+public:
+    int m_nPaints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        m_nPaints += event->type() == QEvent::Paint ? 1 : 0;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(CYTSheetViewLiveTest, ALiveSheetPaintsOncePerRecord) {
+    CQtWindowService windows;
+    CWindowService::Install(&windows);
+    CTestSampleBuffers buffers(3840, 0x02);
+    SetClientSize(QSize(625, 500));
+    Sheet().SetWaveLength(3840);
+    Sheet().StartLiveUpdate();
+    {
+        std::lock_guard lock(g_csLock);
+        g_wfmParam = TwoChannelSettings();
+    }
+    PumpFor(300ms);
+    CPaintCounter paints;
+    Sheet().viewport()->installEventFilter(&paints);
+    constexpr int kRecords = 5;
+    for (int i = 0; i < kRecords; ++i) {
+        ASSERT_TRUE(CWindowService::Post(Sheet().GetSafeHwnd(), WM_WAVE_NEWDATA));
+        // The record, its paint and the progress bar's run.
+        PumpFor(300ms);
+    }
+    EXPECT_EQ(paints.m_nPaints, kRecords);
+    Sheet().viewport()->removeEventFilter(&paints);
     CWindowService::Install(nullptr);
 }
 

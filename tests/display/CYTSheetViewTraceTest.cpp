@@ -24,9 +24,8 @@
 
 namespace {
 
-std::vector<CPoint> Points(const CDSOWaveform& trace) {
-    std::lock_guard lock(trace.m_csWave);
-    return trace.m_vecPoint;
+std::vector<CPoint> Points(CDSOWaveform& trace) {
+    return trace.Points();
 }
 
 std::vector<std::string> Items(const QComboBox* combo) {
@@ -320,6 +319,13 @@ TEST_F(CYTSheetViewTraceTest, TheReceiveThreadOnlyCountsAndTheStoresStay) {
 
     sheet.ResizeWaveBuffers(-5);
     EXPECT_EQ(sheet.SampleCount(), 0);
+
+    // A deep record: the drawing stores hold what a paint hands the painter at a time.
+    sheet.SetWaveLength(640000);
+    EXPECT_EQ(sheet.BufferCapacity(), 640000);
+    for (const CDSOWaveform* trace : {&sheet.m_WfmCH1, &sheet.m_WfmCH2, &sheet.m_WfmMath}) {
+        EXPECT_EQ(trace->m_arrPoint.size(), 1024u);
+    }
 }
 
 TEST_F(CYTSheetViewTraceTest, PivotsFollowTheZeroLevelsWhileLive) {

@@ -29,9 +29,8 @@ using namespace std::chrono_literals;
 // Records whose phases differ: the signal moves 25 samples per record, 400 per period.
 constexpr std::uint32_t kPhases = 16;
 
-std::vector<CPoint> Points(const CDSOWaveform& trace) {
-    std::lock_guard lock(trace.m_csWave);
-    return trace.m_vecPoint;
+std::vector<CPoint> Points(CDSOWaveform& trace) {
+    return trace.Points();
 }
 
 // Whether the points are the generator's samples of one record, one point per logical

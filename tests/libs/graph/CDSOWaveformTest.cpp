@@ -1,14 +1,17 @@
 #include "libs/graph/CDSOWaveform.h"
 
 #include "GraphTestSupport.h"
+#include "platform/CArchive.h"
 
 #include <QFont>
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -74,8 +77,11 @@ TEST(CDSOWaveformTest, PointListOperations) {
     EXPECT_TRUE(trace.m_vecPoint.empty());
     EXPECT_EQ(trace.GetPoint(0), CPoint());
 
-    trace.MallocMem(4000);
-    EXPECT_EQ(trace.m_arrPoint.size(), 4000u);
+    trace.MallocMem(700);
+    EXPECT_EQ(trace.m_arrPoint.size(), 700u);
+    // The store holds at most what the painter takes at a time, whatever the record.
+    trace.MallocMem(640000);
+    EXPECT_EQ(trace.m_arrPoint.size(), 1024u);
     trace.MallocMem(-5);
     EXPECT_TRUE(trace.m_arrPoint.empty());
 }
@@ -433,6 +439,54 @@ TEST(CDSOWaveformTest, SummaryFollowsZoomScrollAndStretch) {
         draw(again, [&](CDC& dc) { trace.DrawWaveform(&dc); });
         ASSERT_EQ(again, drawn);
     }
+}
+
+// A trace given samples is the trace of their points: the same points one by one, in the
+// list and in the record, the same picture, and points added after them join the list.
+TEST(CDSOWaveformTest, SamplesAreTheTraceOfTheirPoints) {
+    std::mt19937 generator(23);
+    std::uniform_int_distribution<int> any(0, 255);
+    std::vector<std::uint8_t> samples(200000);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] =
+            static_cast<std::uint8_t>(std::lround(70 * std::sin(i / 3000.0)) + any(generator) % 9);
+    }
+    std::array<long, 256> heights{};
+    for (std::size_t value = 0; value < heights.size(); ++value) {
+        heights[value] = static_cast<std::int8_t>(static_cast<std::uint8_t>(value + 40)) * 8;
+    }
+    const float xStep = 3200.0f / static_cast<float>(samples.size());
+    MagentaTrace fromSamples;
+    MagentaTrace fromPoints;
+    const auto pointOf = [&](std::size_t i) {
+        return CPoint(static_cast<std::int32_t>(static_cast<float>(i) * xStep),
+                      heights[samples[i]]);
+    };
+    for (const bool painted : {false, true}) {
+        SCOPED_TRACE(painted ? "summary made with the samples" : "summary made by the paint");
+        fromSamples.SetSamples(samples, heights, xStep);
+        fromPoints.SetPoints(samples.size(), pointOf);
+        EXPECT_EQ(fromSamples.GetPoint(0), pointOf(0));
+        EXPECT_EQ(fromSamples.GetPoint(123457), pointOf(123457));
+        EXPECT_EQ(fromSamples.GetPoint(200000), CPoint());
+        EXPECT_EQ(fromSamples.GetWfmStart(), fromPoints.GetWfmStart());
+        EXPECT_EQ(fromSamples.GetWfmEnd(), fromPoints.GetWfmEnd());
+        CArchive a;
+        fromSamples.Serialize(a);
+        CArchive b;
+        fromPoints.Serialize(b);
+        EXPECT_EQ(a.GetData(), b.GetData());
+        SheetPicture drawn;
+        drawn.Draw([&](CDC& dc) { fromSamples.DrawWaveform(&dc); });
+        SheetPicture plain;
+        plain.Draw([&](CDC& dc) { fromPoints.DrawWaveform(&dc); });
+        EXPECT_EQ(drawn.Image(), plain.Image());
+        EXPECT_EQ(fromSamples.Points(), fromPoints.m_vecPoint);
+    }
+    fromSamples.AddPoint(CPoint(3200, 0));
+    ASSERT_EQ(fromSamples.Points().size(), samples.size() + 1);
+    EXPECT_EQ(fromSamples.GetPoint(5), pointOf(5));
+    EXPECT_EQ(fromSamples.GetPoint(200000), CPoint(3200, 0));
 }
 
 // A paint after the points or the run state changed shows the change, not the summary of

@@ -374,12 +374,12 @@ TEST(GraphRecordTraceTest, LoadingKeepsTheDrawingStoreAndTheRunState) {
     const Bytes bytes = Store(source);
 
     CDSOWaveform trace;
-    trace.MallocMem(5000);
+    trace.MallocMem(500);
     trace.SetState("Scan");
     trace.AddPoint(CPoint(0, -1550));
     trace.AddPoint(CPoint(10, -1550));
     ASSERT_TRUE(Load(trace, bytes));
-    EXPECT_EQ(trace.m_arrPoint.size(), 5000u);
+    EXPECT_EQ(trace.m_arrPoint.size(), 500u);
     EXPECT_EQ(trace.m_vecPoint.size(), 50u);
     EXPECT_EQ(trace.GetPoint(1), CPoint(64, -50));
     EXPECT_EQ(trace.GetWfmColor(), RGB(255, 128, 128));
@@ -391,9 +391,9 @@ TEST(GraphRecordTraceTest, MoveAssignmentTakesTheStateButNotTheStore) {
     Configure(source);
     const Bytes bytes = Store(source);
     CDSOWaveform target;
-    target.MallocMem(2000);
+    target.MallocMem(200);
     target = std::move(source);
-    EXPECT_EQ(target.m_arrPoint.size(), 2000u);
+    EXPECT_EQ(target.m_arrPoint.size(), 200u);
     EXPECT_EQ(Store(target), bytes);
 }
 
