@@ -96,7 +96,15 @@ void CWaveformTabularView::StopLive() {
 }
 
 void CWaveformTabularView::AllocPoints(int n) {
-    m_pairs.assign(static_cast<std::size_t>(Listable(n)), TabularPair{});
+    m_pairs.clear();
+    m_nPointCapacity = Listable(n);
+}
+
+std::span<TabularPair> CWaveformTabularView::ListedPairs() {
+    if (const auto listed = static_cast<std::size_t>(ListedLines()); m_pairs.size() < listed) {
+        m_pairs.resize(listed);
+    }
+    return m_pairs;
 }
 
 void CWaveformTabularView::SetPointCount(int n) {
@@ -153,27 +161,25 @@ void CWaveformTabularView::ShowPage() {
     const bool spectrum = m_nSource == kTabularSpectrum;
     std::vector<TabularCells> cells;
     if (m_bHasRecord && spectrum) {
-        if (m_pairs.size() < kTabularSpectrumRows) {
-            m_pairs.resize(kTabularSpectrumRows);
-        }
-        if (!FillSpectrum(m_record.spectrum, Samples(m_record.fftChannel), m_pairs, cells)) {
+        m_nPointCapacity = std::max(m_nPointCapacity, kTabularSpectrumRows);
+        if (!FillSpectrum(m_record.spectrum, Samples(m_record.fftChannel), ListedPairs(), cells)) {
             return;
         }
     } else if (m_bHasRecord) {
         FillChannelPage(m_record.scales[static_cast<std::size_t>(m_nSource)], Samples(m_nSource),
-                        m_nCurPage, m_nRowsPerPage, m_pairs, cells);
+                        m_nCurPage, m_nRowsPerPage, ListedPairs(), cells);
     } else {
-        cells = TabularPageTexts(m_pairs, m_nCurPage, m_nRowsPerPage, ListedLines(), spectrum);
+        cells =
+            TabularPageTexts(ListedPairs(), m_nCurPage, m_nRowsPerPage, ListedLines(), spectrum);
     }
     WriteTabularCells(m_grid, cells);
 }
 
 int CWaveformTabularView::ListedLines() const {
-    const int pairs = static_cast<int>(m_pairs.size());
     if (m_nSource == kTabularSpectrum) {
-        return std::min(kTabularSpectrumRows, pairs);
+        return std::min(kTabularSpectrumRows, m_nPointCapacity);
     }
-    return std::min(m_nPointCount.load(), pairs);
+    return std::min(m_nPointCount.load(), m_nPointCapacity);
 }
 
 // File ------------------------------------------------------------------------------------
@@ -186,10 +192,13 @@ void CWaveformTabularView::Store(CArchive& ar) {
     record.m_nPageCount = std::clamp(m_nPageCount, 1, kMaxPages);
     record.m_nCurrentPage = std::clamp(m_nCurPage, 1, record.m_nPageCount);
     record.m_cells = ReadTabularCells(m_grid, m_nRowsPerPage);
-    const auto count = static_cast<std::ptrdiff_t>(
-        std::clamp(m_nPointCount.load(), 0, static_cast<int>(m_pairs.size())));
-    record.m_pairs.assign(m_pairs.begin(), m_pairs.begin() + count);
-    record.m_nPointCapacity = static_cast<int>(m_pairs.size());
+    // Pairs never computed are zero, in the file as in the window.
+    const auto count =
+        static_cast<std::size_t>(std::clamp(m_nPointCount.load(), 0, m_nPointCapacity));
+    record.m_pairs.assign(m_pairs.begin(), m_pairs.begin() + static_cast<std::ptrdiff_t>(
+                                                                 std::min(count, m_pairs.size())));
+    record.m_pairs.resize(count);
+    record.m_nPointCapacity = m_nPointCapacity;
     record.Store(ar);
 }
 
@@ -204,7 +213,7 @@ void CWaveformTabularView::ApplyRecord(const CTabularRecord& record) {
     ClearTable();
     WriteTabularCells(m_grid, record.m_cells);
     AllocPoints(record.m_nPointCapacity);
-    std::copy(record.m_pairs.begin(), record.m_pairs.end(), m_pairs.begin());
+    m_pairs = record.m_pairs;
     m_nPointCount = static_cast<int>(record.m_pairs.size());
     m_nPagedCount = m_nPointCount.load();
     m_bHasRecord = false;
@@ -272,10 +281,10 @@ void CWaveformTabularView::OnExport() {
     const int listed = ListedLines();
     const int rows = TabularPageRows(m_nCurPage, m_nRowsPerPage, listed);
     const std::span<const TabularPair> page =
-        rows > 0 ? std::span<const TabularPair>(m_pairs).subspan(
-                       static_cast<std::size_t>(m_nCurPage - 1) *
-                           static_cast<std::size_t>(m_nRowsPerPage),
-                       static_cast<std::size_t>(rows))
+        rows > 0 ? std::span<const TabularPair>(ListedPairs())
+                       .subspan(static_cast<std::size_t>(m_nCurPage - 1) *
+                                    static_cast<std::size_t>(m_nRowsPerPage),
+                                static_cast<std::size_t>(rows))
                  : std::span<const TabularPair>();
     const TabularCells firstRow = cells.empty() ? TabularCells{} : cells.front();
     WriteExportFile(path, TabularExportCsv(titles, firstRow, m_nSource == kTabularSpectrum, page));
@@ -292,9 +301,9 @@ std::vector<TabularCells> CWaveformTabularView::PrintedLines(int page) {
     std::vector<TabularCells> cells;
     if (m_bHasRecord && !spectrum) {
         FillChannelPage(m_record.scales[static_cast<std::size_t>(m_nSource)], Samples(m_nSource),
-                        page, kPrintLines, m_pairs, cells);
+                        page, kPrintLines, ListedPairs(), cells);
     } else {
-        cells = TabularPageTexts(m_pairs, page, kPrintLines, ListedLines(), spectrum);
+        cells = TabularPageTexts(ListedPairs(), page, kPrintLines, ListedLines(), spectrum);
     }
     cells.resize(static_cast<std::size_t>(TabularPageRows(page, kPrintLines, ListedLines())));
     return cells;
