@@ -37,6 +37,7 @@ enum WorkspaceMessageId {
     MSG_DAMAGED,
     MSG_UNKNOWN_KIND,
     MSG_WRITE_FAILED,
+    MSG_TOO_LARGE,
     MSG_COUNT
 };
 
@@ -47,6 +48,9 @@ constexpr const char* kWorkspaceMessages[][2] = {
     {"The workspace holds a kind of window that this program cannot open.",
      "工作空间中含有本程序无法打开的窗口类型。"},
     {"Cannot write the workspace file.", "无法写入工作空间文件。"},
+    {"The workspace holds more windows or larger records than the program can open at once; "
+     "nothing was opened.",
+     "工作空间中的窗口过多或记录过大，程序无法一次打开；未打开任何窗口。"},
 };
 static_assert(std::size(kWorkspaceMessages) == MSG_COUNT);
 
@@ -239,6 +243,7 @@ CWorkspaceFile::ReadEntries(CArchive& ar, CString& storedName) const {
                                 "workspace of " + std::to_string(count) + " windows");
     }
     std::vector<PendingEntry> entries;
+    std::size_t needed = 0; // bytes the windows read so far would take
     for (std::int32_t i = 0; i < count; ++i) {
         std::int32_t tag = 0;
         ar >> tag;
@@ -247,7 +252,13 @@ CWorkspaceFile::ReadEntries(CArchive& ar, CString& storedName) const {
             ShowWorkspaceMessage(MSG_UNKNOWN_KIND);
             return std::nullopt;
         }
+        const std::size_t before = ar.GetRemaining();
         entries.push_back({kind, kind->Load(ar)});
+        needed += kWindowBytes + (before - ar.GetRemaining());
+        if (needed > kMemoryBudget) {
+            ShowWorkspaceMessage(MSG_TOO_LARGE);
+            return std::nullopt;
+        }
     }
     if (ar.GetRemaining() != 0) {
         throw CArchiveException(CArchiveException::generic, "bytes after the last window");

@@ -25,6 +25,10 @@
 //   link is up) and the windows are made and shown. A file that cannot be read, is
 //   damaged, cut short, holds trailing bytes or a count larger than its bytes allow, or
 //   holds a tag no kind is registered for, shows a message and changes nothing.
+// - Restored windows are not counted against the limit of New, so the total is bounded
+//   instead: a workspace whose windows would take more than kMemoryBudget, as estimated
+//   from their number and their records' sizes, is refused with a message while it is
+//   read, before any window opens.
 //
 // User-interface thread only.
 #pragma once
@@ -46,6 +50,11 @@ class CWorkspaceFile {
 public:
     // A workspace file is read only this far.
     static constexpr std::size_t kReadLimit = std::size_t{512} << 20;
+    // What the windows of one workspace may take, estimated from the file before any
+    // window opens: kWindowBytes for each window (its widgets, grid and pictures, whatever
+    // its record) and the bytes of its record (the data it holds).
+    static constexpr std::size_t kMemoryBudget = std::size_t{1} << 30;
+    static constexpr std::size_t kWindowBytes = std::size_t{4} << 20;
 
     // frame: where restored windows go and whose view registry is written; tree: the
     // parameter tree whose record comes first. Both must outlive the object.

@@ -25,6 +25,12 @@ constexpr int kPeakType = 1;      // acquisition type position that allows no de
 constexpr int kMainTrigger = 3;   // trigger sub-selector of the main trigger
 constexpr int kDeepMemory = 7;    // global store-depth index of the longest memory
 
+// Shown when the parser of a text row refuses what was typed.
+constexpr char szValueNotTaken[2][96] = {
+    "The value typed is not a number this setting takes: nothing was written.",
+    "输入的值不是此参数可取的数值，未写入任何设置。",
+};
+
 // The global index of position ui of the outside list, -1 outside the list.
 int Glob(const char* list, int ui) {
     return g_UISysTable.GetGlobeIndex(ui, *g_UISysTable.GetUISysData(list));
@@ -98,6 +104,9 @@ public:
         return cond;
     }
     void RefuseWith(const char* text) { message = text; }
+    // Whether a text row's parser took the typed text (result not 0); when it did not,
+    // the user is told that nothing was written.
+    bool Parsed(int result) { return !Refuse(result == 0, szValueNotTaken); }
     // A refusal before the dialog; Apply does not repeat it.
     template <std::size_t N> bool RefuseBefore(bool cond, const char (&table)[2][N]) {
         return !apply && Refuse(cond, table);
@@ -421,7 +430,7 @@ void CParamEditor::ChannelRow(CCall& c) {
             return;
         }
         std::int64_t p = 0;
-        if (channel.ParsePosText(c.f.m_strEdit, p) == 0) {
+        if (!c.Parsed(channel.ParsePosText(c.f.m_strEdit, p))) {
             return;
         }
         if (trigger.GetEdgeSrc() == ch) {
@@ -440,7 +449,7 @@ void CParamEditor::ChannelRow(CCall& c) {
         }
         int position = 0;
         int fine = 0;
-        if (channel.ParseVoltText(c.f.m_strEdit, position, fine) == 0) {
+        if (!c.Parsed(channel.ParseVoltText(c.f.m_strEdit, position, fine))) {
             return;
         }
         // The models that step fine values up from a coarse one give the coarse value
@@ -591,7 +600,7 @@ void CParamEditor::HorizontalRow(CCall& c) {
         return;
     }
     std::int64_t x = 0;
-    if (timebase.ParseTrigTimeText(c.f.m_strEdit, x) != 0) {
+    if (c.Parsed(timebase.ParseTrigTimeText(c.f.m_strEdit, x))) {
         c.Write("HORIZ-TRIGTIME", x);
     }
 }
@@ -910,7 +919,7 @@ void CParamEditor::TriggerLevelRow(CCall& c) {
     short level = 0;
     const int parsed = main ? trigger.ParseVPos(c.f.m_strEdit, level)
                             : trigger.ParseSwapVPos(c.f.m_strEdit, level, ch);
-    if (parsed == 0) {
+    if (!c.Parsed(parsed)) {
         return;
     }
     level = Low16(Low16(level * sign) + offset);
@@ -947,7 +956,7 @@ void CParamEditor::TriggerSlopeRow(CCall& c) {
     if (!main) {
         const int parsed = first ? trigger.ParseSwapSlopeV1(c.f.m_strEdit, level, ch)
                                  : trigger.ParseSwapSlopeV2(c.f.m_strEdit, level, ch);
-        if (parsed != 0) {
+        if (c.Parsed(parsed)) {
             c.Write(SwapKey(ch, item), level);
         }
         return;
@@ -956,7 +965,7 @@ void CParamEditor::TriggerSlopeRow(CCall& c) {
     const int offset = (source == 0 || source == 1) ? g_wfmParam.sZeroLevel[source] : 0;
     const int parsed = first ? trigger.ParseSlopeV1(c.f.m_strEdit, level)
                              : trigger.ParseSlopeV2(c.f.m_strEdit, level);
-    if (parsed == 0) {
+    if (!c.Parsed(parsed)) {
         return;
     }
     level = Low16(level + offset);
@@ -981,7 +990,7 @@ void CParamEditor::TriggerTextRow(CCall& c) {
             return;
         }
         std::int64_t x = 0;
-        if (trigger.ParseHoldTime(c.f.m_strEdit, x) != 0) {
+        if (c.Parsed(trigger.ParseHoldTime(c.f.m_strEdit, x))) {
             c.Write("TRIG-HOLDTIME", x);
         }
         return;
@@ -1011,8 +1020,8 @@ void CParamEditor::TriggerTextRow(CCall& c) {
         }
         c.Swap(main ? 0 : 1);
         c.Text(main ? trigger.GetVideoLineText() : trigger.GetSwapVideoLineText(ch));
-        if (c.TextDialog() && (main ? trigger.ParseVideoLine(t, line)
-                                    : trigger.ParseSwapVideoLine(t, line, ch)) != 0) {
+        if (c.TextDialog() && c.Parsed(main ? trigger.ParseVideoLine(t, line)
+                                            : trigger.ParseSwapVideoLine(t, line, ch))) {
             c.Write(main ? std::string("TRIG-VIDEO-LINE") : SwapKey(ch, "VIDEO-LINE"), line);
         }
         return;
@@ -1026,8 +1035,8 @@ void CParamEditor::TriggerTextRow(CCall& c) {
         if (c.RefuseBefore(!main && swapType != 2, szTGType) || !c.TextDialog()) {
             return;
         }
-        if ((main || !c.apply ? trigger.ParsePulseTime(t, x)
-                              : trigger.ParseSwapPulseTime(t, x, ch)) != 0) {
+        if (c.Parsed(main || !c.apply ? trigger.ParsePulseTime(t, x)
+                                      : trigger.ParseSwapPulseTime(t, x, ch))) {
             c.Write(main ? std::string("TRIG-PULSE-TIME") : SwapKey(ch, "PULSE-TIME"), x);
         }
         return;
@@ -1038,7 +1047,7 @@ void CParamEditor::TriggerTextRow(CCall& c) {
         }
         c.Text(main ? trigger.GetSlopeTimeText() : trigger.GetSwapSlopeTimeText(ch));
         if (c.TextDialog() &&
-            (main ? trigger.ParseSlopeTime(t, x) : trigger.ParseSwapSlopeTime(t, x, ch)) != 0) {
+            c.Parsed(main ? trigger.ParseSlopeTime(t, x) : trigger.ParseSwapSlopeTime(t, x, ch))) {
             c.Write(main ? std::string("TRIG-SLOPE-TIME") : SwapKey(ch, "SLOPE-TIME"), x);
         }
         return;
@@ -1047,8 +1056,8 @@ void CParamEditor::TriggerTextRow(CCall& c) {
             return;
         }
         c.Text(main ? trigger.GetOvertimeTimeText() : trigger.GetSwapOvertimeTimeText(ch));
-        if (c.TextDialog() && (main ? trigger.ParseOvertimeTime(t, x)
-                                    : trigger.ParseSwapOvertimeTime(t, x, ch)) != 0) {
+        if (c.TextDialog() && c.Parsed(main ? trigger.ParseOvertimeTime(t, x)
+                                            : trigger.ParseSwapOvertimeTime(t, x, ch))) {
             c.Write(main ? std::string("TRIG-OVERTIME-TIME") : SwapKey(ch, "OVERTIME-TIME"), x);
         }
         return;

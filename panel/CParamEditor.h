@@ -28,6 +28,8 @@
 // - The channel buffers are cleared only where they are allocated.
 // - A volts/div typed in coarse stepping on a model whose fine steps lie above the coarse
 //   value is written as the coarse value at or above it (not the one below it).
+// - A typed text that the row's parser refuses (letters where a number is expected) writes
+//   nothing, as before, and says so in a message instead of closing without a word.
 #pragma once
 
 #include "link/CDSOSetup.h"

@@ -9,6 +9,7 @@
 #include "shared/DialogHelpers.h"
 #include "shared/SharedState.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFont>
@@ -21,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -176,7 +178,7 @@ void CPropertyDlg::LayoutControls() {
     CRect r[10];
     DlgLayOut(this, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9]);
     m_pFrame->setGeometry(ToQRect(r[0]));
-    m_pCombo->setGeometry(ToQRect(r[1]));
+    PlaceCombo(ToQRect(r[1]));
     m_pEdit->setGeometry(ToQRect(r[2]));
     m_pRefresh->setGeometry(ToQRect(r[3]));
     m_pOk->setGeometry(ToQRect(r[4]));
@@ -186,6 +188,12 @@ void CPropertyDlg::LayoutControls() {
     m_pFine->setGeometry(ToQRect(r[8]));
     m_pSpin->setGeometry(m_pEdit->width() - kSpinWidth, 0, kSpinWidth, m_pEdit->height());
     m_pEdit->setTextMargins(0, 0, volts ? kSpinWidth : 0, 0);
+}
+
+void CPropertyDlg::PlaceCombo(const QRect& area) {
+    const int boxHeight = m_pCombo->sizeHint().height();
+    m_pCombo->setGeometry(area.left(), area.top(), area.width(), boxHeight);
+    m_pCombo->view()->parentWidget()->setMaximumHeight(std::max(area.height() - boxHeight, 0));
 }
 
 void CPropertyDlg::UpdateData(bool fromControls) {

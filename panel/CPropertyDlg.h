@@ -9,8 +9,12 @@
 // The spin control keeps the up-down control's default range, in which the upper arrow
 // (and the Up key in the text field) proposes a change of -1: a smaller volts/div.
 //
-// Behaviour chosen where the plain design would do harm: OK with no list entry selected
-// closes the dialog as Cancel.
+// Behaviour chosen where the plain design would do harm:
+// - OK with no list entry selected closes the dialog as Cancel.
+// - The list's rectangle of the layout (100 pixels tall) holds the box and its drop-down
+//   list, as a drop-down list's window does: the box keeps its own height at the top of
+//   the rectangle and the list drops down to the rectangle's bottom, so the box never
+//   covers OK, Cancel and Apply below it.
 //
 // User-interface thread only. Apply holds g_csLock while it writes and sends (through
 // CParamEditor).
@@ -31,6 +35,7 @@ class QFrame;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QRect;
 class QRadioButton;
 class QToolButton;
 class QWidget;
@@ -79,6 +84,9 @@ private:
 
     void OnInitDialog();
     void LayoutControls();
+    // The list's box at its own height at the top of area; the list drops down from it to
+    // the bottom of area.
+    void PlaceCombo(const QRect& area);
     void UpdateData(bool fromControls);
     void OnOK();
     void OnApply();

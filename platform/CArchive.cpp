@@ -17,62 +17,6 @@ constexpr std::uint16_t kClassReferenceBit = 0x8000;
 // A reference holds the class number in 15 bits, and 0x7FFF | 0x8000 is the new-class tag.
 constexpr std::size_t kMaxClassCount = 0x7FFE;
 
-// Length of the UTF-8 sequence that starts at text[at], or 1 when no well-formed
-// sequence starts there.
-std::size_t Utf8SequenceSize(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t size = lead >= 0xF0 && lead <= 0xF7   ? 4
-                             : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xC0 && lead <= 0xDF ? 2
-                                                            : 1;
-    if (at + size > text.size()) {
-        return 1;
-    }
-    for (std::size_t i = 1; i < size; ++i) {
-        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) {
-            return 1;
-        }
-    }
-    return size;
-}
-
-// The GBK bytes of a UTF-8 text, '?' for each character GBK cannot hold and each byte
-// that does not start a well-formed UTF-8 character.
-std::string ToArchiveText(std::string_view utf8) {
-    if (auto gbk = Utf8ToGbk(utf8)) {
-        return std::move(*gbk);
-    }
-    std::string gbk;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const std::size_t size = Utf8SequenceSize(utf8, at);
-        const auto character = Utf8ToGbk(utf8.substr(at, size));
-        gbk += character ? *character : "?";
-        at += size;
-    }
-    return gbk;
-}
-
-// The UTF-8 of archive bytes, '?' for each byte that does not start a GBK character.
-std::string FromArchiveText(std::string_view gbk) {
-    if (auto utf8 = GbkToUtf8(gbk)) {
-        return std::move(*utf8);
-    }
-    std::string utf8;
-    for (std::size_t at = 0; at < gbk.size();) {
-        if (static_cast<unsigned char>(gbk[at]) < 0x80) {
-            utf8 += gbk[at++];
-        } else if (auto pair = GbkToUtf8(gbk.substr(at, 2))) {
-            utf8 += *pair;
-            at += 2;
-        } else {
-            const auto single = GbkToUtf8(gbk.substr(at, 1));
-            utf8 += single ? *single : "?";
-            ++at;
-        }
-    }
-    return utf8;
-}
-
 } // namespace
 
 CArchive::CArchive() : m_loading(false) {}
@@ -81,7 +25,7 @@ CArchive::CArchive(std::vector<std::uint8_t> data) : m_loading(true), m_data(std
 
 CArchive& CArchive::operator<<(const CString& text) {
     RequireStoring();
-    const std::string gbk = ToArchiveText(text.str());
+    const std::string gbk = Utf8ToGbkReplacing(text.str());
     StoreTextLength(gbk.size());
     Write(gbk.data(), gbk.size());
     return *this;
@@ -90,7 +34,7 @@ CArchive& CArchive::operator<<(const CString& text) {
 CArchive& CArchive::operator>>(CString& text) {
     RequireLoading();
     const std::size_t length = LoadTextLength();
-    text = CString(FromArchiveText(TakeBytes(length)));
+    text = CString(GbkToUtf8Replacing(TakeBytes(length)));
     return *this;
 }
 

@@ -28,8 +28,9 @@ void CopyShared(const unsigned char* source, int available, std::span<std::int8_
 } // namespace
 
 CArithmeticSnapshot::CArithmeticSnapshot(int capacity) {
-    AllocBuffers(FittingCapacity(capacity));
+    m_nCapacity = FittingCapacity(capacity);
     m_nLength = m_nCapacity;
+    m_buffer.assign(2 * static_cast<std::size_t>(m_nLength), 0);
 }
 
 bool CArithmeticSnapshot::AllocBuffers(int capacity) {
@@ -37,9 +38,9 @@ bool CArithmeticSnapshot::AllocBuffers(int capacity) {
         return false;
     }
     std::lock_guard lock(g_csLock);
-    m_buffer.assign(2 * static_cast<std::size_t>(capacity), 0);
     m_nCapacity = capacity;
     m_nLength = std::min(m_nLength, capacity);
+    m_buffer.assign(2 * static_cast<std::size_t>(m_nLength), 0);
     return true;
 }
 
@@ -49,7 +50,7 @@ void CArithmeticSnapshot::Take() {
     m_dScale[1] = static_cast<double>(g_wfmParam.llVoltDiv[1]) / 1000.0;
     m_dTimeBase = g_wfmParam.fTimeDiv;
     m_nLength = std::clamp(waveDataLen.load(), 0, m_nCapacity);
-    std::fill(m_buffer.begin(), m_buffer.end(), std::int8_t{0});
+    m_buffer.assign(2 * static_cast<std::size_t>(m_nLength), 0);
     const auto n = static_cast<std::size_t>(m_nLength);
     const int available = g_DepthSize.load();
     CopyShared(ADBufferCH1, available, std::span(m_buffer).subspan(0, n));
@@ -58,9 +59,9 @@ void CArithmeticSnapshot::Take() {
 
 void CArithmeticSnapshot::Apply(const CMthRecord& record) {
     std::lock_guard lock(g_csLock);
-    AllocBuffers(record.m_nCapacity);
+    m_nCapacity = record.m_nCapacity;
     m_nLength = record.m_nLength;
-    std::copy(record.m_samples.begin(), record.m_samples.end(), m_buffer.begin());
+    m_buffer = record.m_samples;
     m_strInput1 = record.m_strInput1;
     m_strInput2 = record.m_strInput2;
     m_strOperation = record.m_strOperation;

@@ -3,9 +3,13 @@
 // it, the two input selections and the operation, and the output full scale last shown.
 //
 // Snapshot buffer: the first n bytes are CH1's samples, the next n CH2's, each a signed
-// count (25 counts per division); the buffer holds the capacity's samples per channel.
-// Take copies n = min(record length, capacity) samples per channel, so a copy never runs
-// past the buffer or the shared record; the rest of the buffer is zero.
+// count (25 counts per division). Take copies n = min(record length, capacity) samples per
+// channel, so a copy never runs past the capacity or the shared record.
+//
+// Behaviour chosen where the plain design commits memory for nothing: the capacity is a
+// number kept (and saved) with the window, not a buffer filled in advance; the buffer holds
+// the n samples per channel of the record taken, so a window restored from a file holds no
+// more than its record.
 //
 // The user-interface thread, except Length and Capacity, which the receive thread may read
 // while it holds g_csLock: both change only under g_csLock (Take, AllocBuffers, Apply).
@@ -23,13 +27,13 @@ class CArithmeticSnapshot {
 public:
     static constexpr double kInitialScale = 5.0; // mV per division, ns per division
 
-    // Buffers for capacity samples per channel (limited to what the reservation holds),
-    // zeroed; n = capacity.
+    // Capacity samples per channel (limited to what the reservation holds); n = capacity,
+    // the samples zero.
     explicit CArithmeticSnapshot(int capacity);
 
-    // New buffers for capacity samples per channel, zeroed; n is kept where it fits, else
-    // limited to the capacity. False, with nothing changed, for a capacity the reservation
-    // cannot hold.
+    // A new capacity in samples per channel; n is kept where it fits, else limited to the
+    // capacity, and the samples become zero. False, with nothing changed, for a capacity the
+    // reservation cannot hold.
     bool AllocBuffers(int capacity);
     // Copies the shared record and its scales and time base (under g_csLock).
     void Take();
@@ -43,7 +47,7 @@ public:
     int Capacity() const { return m_nCapacity; }
     // Channel 0 (CH1) or 1 (CH2) of the snapshot, n samples.
     std::span<const std::int8_t> Channel(int channel) const;
-    // The snapshot's buffer, 2 x capacity bytes.
+    // The snapshot's buffer, 2 x n bytes.
     std::span<std::int8_t> Buffer() { return m_buffer; }
 
     // Scale of channel 0 (CH1) or 1 (CH2), mV per division.
@@ -63,7 +67,7 @@ public:
     double m_dOutScale = 0; // output full scale as last reported
 
 private:
-    std::vector<std::int8_t> m_buffer; // 2 x capacity
+    std::vector<std::int8_t> m_buffer; // 2 x n
     int m_nLength = 0;
     int m_nCapacity = 0;
     double m_dScale[2] = {kInitialScale, kInitialScale};

@@ -3,8 +3,6 @@
 #include "platform/CAddressSpace.h"
 #include "shared/SampleMemory.h"
 
-#include <cstring>
-
 CViewSampleMemory::~CViewSampleMemory() {
     FreeRuns();
     FreeMemberMemSpace(m_pBase);
@@ -47,7 +45,6 @@ bool CViewSampleMemory::Allocate(std::initializer_list<int> runBytes) {
                 FreeRuns();
                 return false;
             }
-            std::memset(run.pBuffer, 0, static_cast<std::size_t>(bytes));
         }
         firstPage += run.nPageCount;
         m_runs.push_back(run);

@@ -1,6 +1,8 @@
 // CViewSampleMemory: a window's own sample memory - an address range reserved once, on
 // first need, and runs of committed bytes inside it, back to back from its first page -
-// through the shared library's Member* operations. Newly committed bytes read zero.
+// through the shared library's Member* operations. Newly committed bytes read zero without
+// being written, so a run takes memory only as its pages are written: a window committed
+// for a large record and given a small one holds the small one's pages.
 //
 // User-interface thread only; a view that lets the receive thread read its samples guards
 // them with g_csLock.
@@ -24,7 +26,7 @@ public:
     CViewSampleMemory& operator=(const CViewSampleMemory&) = delete;
 
     // Gives back every run, then commits one run of each size in bytes, back to back, all
-    // filled with zeros. False, with no run left, when the runs do not fit the reservation
+    // reading zero. False, with no run left, when the runs do not fit the reservation
     // or a size is negative or memory is refused.
     bool Allocate(std::initializer_list<int> runBytes);
     // Run index's bytes; empty for a run that does not exist.

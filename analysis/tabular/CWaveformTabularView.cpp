@@ -96,7 +96,15 @@ void CWaveformTabularView::StopLive() {
 }
 
 void CWaveformTabularView::AllocPoints(int n) {
-    m_pairs.assign(static_cast<std::size_t>(Listable(n)), TabularPair{});
+    m_pairs.clear();
+    m_nPointCapacity = Listable(n);
+}
+
+std::span<TabularPair> CWaveformTabularView::ListedPairs() {
+    if (const auto listed = static_cast<std::size_t>(ListedLines()); m_pairs.size() < listed) {
+        m_pairs.resize(listed);
+    }
+    return m_pairs;
 }
 
 void CWaveformTabularView::SetPointCount(int n) {
@@ -152,16 +160,14 @@ void CWaveformTabularView::ShowPage() {
     const bool spectrum = m_nSource == kTabularSpectrum;
     int rows = 0; // lines of the page that list a pair
     if (m_bHasRecord && spectrum) {
-        if (m_pairs.size() < kTabularSpectrumRows) {
-            m_pairs.resize(kTabularSpectrumRows);
-        }
-        if (!FillSpectrumPairs(m_record.spectrum, Samples(m_record.fftChannel), m_pairs)) {
+        m_nPointCapacity = std::max(m_nPointCapacity, kTabularSpectrumRows);
+        if (!FillSpectrumPairs(m_record.spectrum, Samples(m_record.fftChannel), ListedPairs())) {
             return;
         }
         rows = kTabularSpectrumRows;
     } else if (m_bHasRecord) {
         rows = FillChannelPairs(m_record.scales[static_cast<std::size_t>(m_nSource)],
-                                Samples(m_nSource), m_nCurPage, m_nRowsPerPage, m_pairs);
+                                Samples(m_nSource), m_nCurPage, m_nRowsPerPage, ListedPairs());
     } else {
         rows = TabularPageRows(m_nCurPage, m_nRowsPerPage, ListedLines());
     }
@@ -170,8 +176,8 @@ void CWaveformTabularView::ShowPage() {
         m_bHasRecord && spectrum
             ? 0
             : static_cast<std::size_t>(m_nCurPage - 1) * static_cast<std::size_t>(m_nRowsPerPage);
-    const std::span<const TabularPair> page =
-        std::span<const TabularPair>(m_pairs).subspan(std::min(first, m_pairs.size()));
+    const std::span<const TabularPair> pairs = ListedPairs();
+    const std::span<const TabularPair> page = pairs.subspan(std::min(first, pairs.size()));
     const std::size_t listed = std::min(page.size(), static_cast<std::size_t>(std::max(rows, 0)));
     ShowTabularPairs(
         m_grid, m_nRowsPerPage,
@@ -180,11 +186,10 @@ void CWaveformTabularView::ShowPage() {
 }
 
 int CWaveformTabularView::ListedLines() const {
-    const int pairs = static_cast<int>(m_pairs.size());
     if (m_nSource == kTabularSpectrum) {
-        return std::min(kTabularSpectrumRows, pairs);
+        return std::min(kTabularSpectrumRows, m_nPointCapacity);
     }
-    return std::min(m_nPointCount.load(), pairs);
+    return std::min(m_nPointCount.load(), m_nPointCapacity);
 }
 
 // File ------------------------------------------------------------------------------------
@@ -197,10 +202,13 @@ void CWaveformTabularView::StoreRecord(CArchive& ar) {
     record.m_nPageCount = std::clamp(m_nPageCount, 1, kMaxPages);
     record.m_nCurrentPage = std::clamp(m_nCurPage, 1, record.m_nPageCount);
     record.m_cells = ReadTabularCells(m_grid, m_nRowsPerPage);
-    const auto count = static_cast<std::ptrdiff_t>(
-        std::clamp(m_nPointCount.load(), 0, static_cast<int>(m_pairs.size())));
-    record.m_pairs.assign(m_pairs.begin(), m_pairs.begin() + count);
-    record.m_nPointCapacity = static_cast<int>(m_pairs.size());
+    // Pairs never computed are zero, in the file as in the window.
+    const auto count =
+        static_cast<std::size_t>(std::clamp(m_nPointCount.load(), 0, m_nPointCapacity));
+    record.m_pairs.assign(m_pairs.begin(), m_pairs.begin() + static_cast<std::ptrdiff_t>(
+                                                                 std::min(count, m_pairs.size())));
+    record.m_pairs.resize(count);
+    record.m_nPointCapacity = m_nPointCapacity;
     record.Store(ar);
 }
 
@@ -215,7 +223,7 @@ void CWaveformTabularView::ApplyRecord(const CTabularRecord& record) {
     ClearTable();
     WriteTabularCells(m_grid, record.m_cells);
     AllocPoints(record.m_nPointCapacity);
-    std::copy(record.m_pairs.begin(), record.m_pairs.end(), m_pairs.begin());
+    m_pairs = record.m_pairs;
     m_nPointCount = static_cast<int>(record.m_pairs.size());
     m_nPagedCount = m_nPointCount.load();
     m_bHasRecord = false;
@@ -283,10 +291,10 @@ void CWaveformTabularView::OnExport() {
     const int listed = ListedLines();
     const int rows = TabularPageRows(m_nCurPage, m_nRowsPerPage, listed);
     const std::span<const TabularPair> page =
-        rows > 0 ? std::span<const TabularPair>(m_pairs).subspan(
-                       static_cast<std::size_t>(m_nCurPage - 1) *
-                           static_cast<std::size_t>(m_nRowsPerPage),
-                       static_cast<std::size_t>(rows))
+        rows > 0 ? std::span<const TabularPair>(ListedPairs())
+                       .subspan(static_cast<std::size_t>(m_nCurPage - 1) *
+                                    static_cast<std::size_t>(m_nRowsPerPage),
+                                static_cast<std::size_t>(rows))
                  : std::span<const TabularPair>();
     const TabularCells firstRow = cells.empty() ? TabularCells{} : cells.front();
     WriteExportFile(path, TabularExportCsv(titles, firstRow, m_nSource == kTabularSpectrum, page));
@@ -303,9 +311,9 @@ std::vector<TabularCells> CWaveformTabularView::PrintedLines(int page) {
     std::vector<TabularCells> cells;
     if (m_bHasRecord && !spectrum) {
         FillChannelPage(m_record.scales[static_cast<std::size_t>(m_nSource)], Samples(m_nSource),
-                        page, kPrintLines, m_pairs, cells);
+                        page, kPrintLines, ListedPairs(), cells);
     } else {
-        cells = TabularPageTexts(m_pairs, page, kPrintLines, ListedLines(), spectrum);
+        cells = TabularPageTexts(ListedPairs(), page, kPrintLines, ListedLines(), spectrum);
     }
     cells.resize(static_cast<std::size_t>(TabularPageRows(page, kPrintLines, ListedLines())));
     return cells;

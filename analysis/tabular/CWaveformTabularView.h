@@ -24,6 +24,10 @@
 // - The receive thread only stores a new record length (SetRecordLength); the paging
 //   follows it on the user-interface thread when the record arrives. While the spectrum
 //   is listed it keeps its one page of 1024 lines and its own titles.
+// - The pair array's capacity is a number the window keeps and saves; it holds only the
+//   pairs its record or file needs (grown when a record, a page, an export or a print reads
+//   them), so a window restored with a large capacity and few pairs takes no more memory
+//   than its pairs.
 // - Printing lays its pages out in a grid of its own, so the grid shown never changes;
 //   pages never shown print the pairs of the window's record, and the spectrum prints on
 //   ceil(1024 / 40) pages.
@@ -75,9 +79,10 @@ public:
     CFlexGrid& FlexGrid() { return m_grid; }
     const CFlexGrid& FlexGrid() const { return m_grid; }
 
-    // The pair array: capacity pairs, zero where nothing was computed yet.
+    // The pairs the window holds (those of its record or file; zero where nothing was
+    // computed yet); the pair array's pairs beyond them are zero.
     std::span<const TabularPair> Pairs() const { return m_pairs; }
-    // Resizes the pair array to n pairs (0..kTabularMaxPairs), all zero.
+    // The pair array becomes n pairs (0..kTabularMaxPairs), all zero; none is held yet.
     void AllocPoints(int n);
     // The point count becomes n and, unless the spectrum is listed, the frame pages for it
     // from page 1.
@@ -86,7 +91,7 @@ public:
     // IAnalysisView. StopLive (the main frame's disconnect) also tells the frame that the
     // table no longer follows the instrument and disables its source buttons.
     void StopLive() override;
-    int BufferCapacity() const override { return static_cast<int>(m_pairs.size()); }
+    int BufferCapacity() const override { return m_nPointCapacity; }
     void SetDataLength(int len) override { AllocPoints(len); }
     int SampleCount() const override { return m_nPointCount.load(); }
     // Receive thread, under g_csLock: stores n; the paging follows with the record.
@@ -130,6 +135,8 @@ private:
     // window's record are computed first.
     std::vector<TabularCells> PrintedLines(int page);
     int ListedLines() const;
+    // The pairs held, grown first (zero) to the lines listed.
+    std::span<TabularPair> ListedPairs();
     void OnExport();
 
     CFlexGrid m_grid;
@@ -139,8 +146,9 @@ private:
     int m_nCurPage = 1;   // 1-based
     int m_nPageCount = 1; // pages of the record
     std::atomic<int> m_nPointCount{0};
-    int m_nPagedCount = 0; // the point count the frame's paging was made for
-    std::vector<TabularPair> m_pairs;
+    int m_nPagedCount = 0;            // the point count the frame's paging was made for
+    int m_nPointCapacity = 0;         // pairs of the pair array
+    std::vector<TabularPair> m_pairs; // the pairs held: the first of the pair array
     CViewSampleMemory m_samples{kReservedPages};
     RecordCopy m_record;
     bool m_bHasRecord = false; // a record was copied (else the pairs are a file's or zero)

@@ -6,6 +6,7 @@
 #include "analysis/arithmetic/CArithmeticDlg.h"
 #include "analysis/arithmetic/CArithmeticSetupDlg.h"
 #include "analysis/arithmetic/CArithmeticView.h"
+#include "analysis/arithmetic/CMthRecord.h"
 #include "analysis/frame/AnalysisWindow.h"
 #include "analysis/measurement/CWaveformMeasurementView.h"
 #include "analysis/measurement/MeasurementKind.h"
@@ -36,6 +37,8 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,6 +46,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <random>
@@ -84,6 +88,18 @@ Bytes Text(const char* text) {
     CArchive ar;
     ar << CString(text);
     return ar.GetData();
+}
+
+// Whether again holds the bytes of saved up to its first sheet record, the analysis
+// windows' records, which come back byte for byte (a sheet settles into the area on its
+// first restore).
+bool SameBeforeTheSheet(const Bytes& saved, const Bytes& again) {
+    const std::string sheetClass = "CYTSheetView";
+    const auto sheetAt =
+        std::search(saved.begin(), saved.end(), sheetClass.begin(), sheetClass.end());
+    return sheetAt != saved.end() &&
+           again.size() >= static_cast<std::size_t>(sheetAt - saved.begin()) &&
+           std::equal(saved.begin(), sheetAt, again.begin());
 }
 
 // A registered view of no kind a workspace holds.
@@ -275,16 +291,8 @@ TEST_F(CWorkspaceFileTest, ASheetAndTwoMeasurementWindowsComeBackAsTheyWere) {
     EXPECT_EQ(restored.GetSource(), 1);
     EXPECT_EQ(restored.Grid().GetTextMatrix(2, 2), "1.00 v");
     ASSERT_TRUE(Workspace().Write(Path("again.wrk").c_str(), "mixed.wrk"));
-    // The measurement records come back byte for byte (the sheet settles into the area on
-    // its first restore).
-    const Bytes again = Contents(Path("again.wrk"));
-    const std::string sheetClass = "CYTSheetView";
-    const auto sheetAt =
-        std::search(saved.begin(), saved.end(), sheetClass.begin(), sheetClass.end());
-    ASSERT_NE(sheetAt, saved.end());
-    const auto length = sheetAt - saved.begin();
-    ASSERT_GE(static_cast<std::ptrdiff_t>(again.size()), length);
-    EXPECT_TRUE(std::equal(saved.begin(), sheetAt, again.begin()));
+    // The measurement records come back byte for byte.
+    EXPECT_TRUE(SameBeforeTheSheet(saved, Contents(Path("again.wrk"))));
     EXPECT_EQ(m_dialogs.Texts(),
               std::vector<CString>{"Save the changes to the Current WorkSpace?"});
 }
@@ -464,6 +472,163 @@ TEST_F(CWorkspaceFileTest, SheetsInEveryStateTheySaveOpenAgain) {
     ASSERT_TRUE(Workspace().Write(third.c_str(), "states.wrk"));
     EXPECT_EQ(Contents(third), Contents(again));
     EXPECT_TRUE(m_dialogs.Texts().empty());
+}
+
+// One window entry of a generated workspace: its tag and what writes its record.
+struct GeneratedEntry {
+    std::int32_t tag;
+    void (*store)(CArchive&);
+};
+
+// The tree's record, the name " ", the count and the entries.
+Bytes GeneratedWorkspace(const std::vector<GeneratedEntry>& entries) {
+    CArchive ar;
+    ar.WriteClass("CPartTreeView", 3);
+    ar << static_cast<std::int32_t>(kBlock.size());
+    ar.Write(kBlock.data(), kBlock.size());
+    ar << CString(" ") << static_cast<std::int32_t>(entries.size());
+    for (const GeneratedEntry& entry : entries) {
+        ar << entry.tag;
+        entry.store(ar);
+    }
+    return ar.GetData();
+}
+
+// A tabular window's record of the largest capacity and no pairs.
+void StoreEmptyTabularRecord(CArchive& ar) {
+    CTabularRecord record;
+    record.m_rcFrame = CRect(0, 0, 400, 300);
+    record.m_nSource = kTabularSpectrum;
+    record.m_nRowsPerPage = kTabularSpectrumRows;
+    record.m_nPointCapacity = kTabularMaxPairs;
+    record.Store(ar);
+}
+
+// An arithmetic window's record of a capacity of a million samples and no samples.
+void StoreEmptyArithmeticRecord(CArchive& ar) {
+    CMthRecord record;
+    record.m_rcFrame = CRect(0, 0, 560, 520);
+    record.m_nCapacity = 1000000;
+    record.Store(ar);
+}
+
+// The most memory this process has held so far, bytes.
+std::size_t PeakMemory() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+}
+
+TEST_F(CWorkspaceFileTest, SeveralHundredWindowsAreRefusedBeforeAnyOpens) {
+    struct Case {
+        const char* name;
+        int windows;
+        std::int32_t tag;
+        void (*store)(CArchive&);
+    };
+    const Case cases[] = {
+        {"300 tabular windows", 300, 3, StoreEmptyTabularRecord},
+        {"500 arithmetic windows", 500, 5, StoreEmptyArithmeticRecord},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = GeneratedWorkspace(
+            std::vector<GeneratedEntry>(static_cast<std::size_t>(c.windows), {c.tag, c.store}));
+        EXPECT_LT(file.size(), std::size_t{1} << 20);
+        const std::size_t peak = PeakMemory();
+        m_dialogs.Clear();
+        EXPECT_FALSE(Workspace().Open(Put("many.wrk", file).c_str()));
+        EXPECT_EQ(m_dialogs.Texts(),
+                  std::vector<CString>{"The workspace holds more windows or larger records than "
+                                       "the program can open at once; nothing was opened."});
+        EXPECT_TRUE(Windows().empty());
+        EXPECT_LT(PeakMemory(), peak + (std::size_t{64} << 20));
+    }
+    g_nLanguage = 1;
+    m_dialogs.Clear();
+    EXPECT_FALSE(Workspace().Open(Put("many.wrk", GeneratedWorkspace(std::vector<GeneratedEntry>(
+                                                      300, {3, StoreEmptyTabularRecord})))
+                                      .c_str()));
+    EXPECT_EQ(
+        m_dialogs.Texts(),
+        std::vector<CString>{"工作空间中的窗口过多或记录过大，程序无法一次打开；未打开任何窗口。"});
+    g_nLanguage = 0;
+}
+
+TEST_F(CWorkspaceFileTest, RestoredWindowsHoldTheirDataNotTheirCapacity) {
+    const std::string path =
+        Put("empty.wrk",
+            GeneratedWorkspace({{3, StoreEmptyTabularRecord}, {5, StoreEmptyArithmeticRecord}}));
+    ASSERT_TRUE(OpenPlaced(path));
+    ASSERT_EQ(Windows().size(), 2u);
+    auto& tabular = dynamic_cast<CWaveformTabularView&>(
+        *static_cast<CChildFrame*>(Windows()[0])->GetActiveView());
+    EXPECT_EQ(tabular.BufferCapacity(), kTabularMaxPairs);
+    EXPECT_TRUE(tabular.Pairs().empty());
+    auto& arithmetic =
+        dynamic_cast<CArithmeticView&>(*static_cast<CChildFrame*>(Windows()[1])->GetActiveView());
+    EXPECT_EQ(arithmetic.BufferCapacity(), 1000000);
+    EXPECT_TRUE(arithmetic.Dialog().Snapshot().Buffer().empty());
+    ASSERT_TRUE(Workspace().Write(Path("again.wrk").c_str(), " "));
+    EXPECT_EQ(Contents(Path("again.wrk")).size(), Contents(path).size());
+}
+
+TEST_F(CWorkspaceFileTest, AWorkspaceOfEveryKindWithFullRecordsOpensWhole) {
+    NewSheet();
+    const AnalysisContext context{m_app.Resources(), Frame().LinkControl(), &Frame()};
+    const auto activeView = [&] {
+        return static_cast<CChildFrame*>(Frame().MdiArea().activeSubWindow())->GetActiveView();
+    };
+    for (const AnalysisKind* kind :
+         {&kMeasurementKind, &kTabularKind, &kPowerSpectrumKind, &kArithmeticKind, &kBusKind}) {
+        Frame().AddChildWindow(CreateAnalysisWindow(*kind, context, CString()));
+        QCoreApplication::processEvents();
+        if (kind == &kTabularKind) {
+            // Every pair of the largest record.
+            CTabularRecord record;
+            record.m_nPageCount = (kTabularMaxPairs + kTabularWaveRows - 1) / kTabularWaveRows;
+            record.m_nPointCapacity = kTabularMaxPairs;
+            record.m_pairs.resize(kTabularMaxPairs);
+            for (std::size_t i = 0; i < record.m_pairs.size(); ++i) {
+                record.m_pairs[i] = {static_cast<float>(i), -static_cast<float>(i)};
+            }
+            dynamic_cast<CWaveformTabularView&>(*activeView()).ApplyRecord(record);
+        } else if (kind == &kArithmeticKind) {
+            // A million samples per channel.
+            auto& view = dynamic_cast<CArithmeticView&>(*activeView());
+            CMthRecord record;
+            view.Dialog().Snapshot().Fill(record);
+            record.m_nLength = record.m_nCapacity = 1000000;
+            record.m_samples.resize(2000000);
+            for (std::size_t i = 0; i < record.m_samples.size(); ++i) {
+                record.m_samples[i] = static_cast<std::int8_t>(i % 200 - 100);
+            }
+            view.ApplyRecord(record);
+        }
+    }
+    PumpFor(50ms);
+    const std::string path = Path("every.wrk");
+    ASSERT_TRUE(Workspace().Write(path.c_str(), "every.wrk"));
+    const Bytes saved = Contents(path);
+    EXPECT_GT(saved.size(), 10000000u);
+
+    Workspace().OnCloseWorkspace();
+    ASSERT_TRUE(Windows().empty());
+    m_dialogs.Clear();
+    ASSERT_TRUE(OpenPlaced(path));
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Bus_1", "Arith_1", "Power_1", "Measure_1",
+                                                  "Data_1", "Wave_1"}));
+    EXPECT_TRUE(m_dialogs.Texts().empty());
+    const auto& tabular = dynamic_cast<CWaveformTabularView&>(
+        *static_cast<CChildFrame*>(Windows()[4])->GetActiveView());
+    ASSERT_EQ(tabular.SampleCount(), kTabularMaxPairs);
+    EXPECT_EQ(tabular.Pairs()[kTabularMaxPairs - 1].x, static_cast<float>(kTabularMaxPairs - 1));
+    const auto& arithmetic =
+        dynamic_cast<CArithmeticView&>(*static_cast<CChildFrame*>(Windows()[1])->GetActiveView());
+    EXPECT_EQ(arithmetic.SampleCount(), 1000000);
+    // The analysis windows' records come back byte for byte.
+    ASSERT_TRUE(Workspace().Write(Path("again.wrk").c_str(), "every.wrk"));
+    EXPECT_TRUE(SameBeforeTheSheet(saved, Contents(Path("again.wrk"))));
 }
 
 TEST_F(CWorkspaceFileTest, SaveAsksForANameOnceAndStoresTheBareName) {

@@ -640,20 +640,25 @@ TEST_F(CParamEditorTest, NothingIsSentWithoutAnAcceptedChoice) {
         const char* name;
         int index;
         Answer answer;
+        std::vector<std::string> messages; // telling the user why nothing was written
     };
     const Case cases[] = {
-        {"cancel", 17, [](CPropertyFields&) { return IDCANCEL; }},
-        {"no entry selected", 17, Choose(-1)},
-        {"format confirmed unchanged", 3, Choose(0)},
-        {"text the parser rejects", 30, Type("not a time")},
+        {"cancel", 17, [](CPropertyFields&) { return IDCANCEL; }, {}},
+        {"no entry selected", 17, Choose(-1), {}},
+        {"format confirmed unchanged", 3, Choose(0), {}},
+        {"text the parser rejects",
+         30,
+         Type("not a time"),
+         {"The value typed is not a number this setting takes: nothing was written."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        m_host.messages.clear();
         m_host.answer = c.answer;
         m_editor->EditParameter(c.index, "caption", 1);
         EXPECT_TRUE(m_sender.sent.empty());
         EXPECT_TRUE(Changed().empty());
-        EXPECT_TRUE(m_host.messages.empty());
+        EXPECT_EQ(m_host.messages, c.messages);
     }
 }
 

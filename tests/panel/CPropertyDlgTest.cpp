@@ -21,6 +21,7 @@
 #include "tools/instrument-sim/SimParameterLayout.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -383,6 +384,63 @@ TEST_F(CPropertyDlgTest, VoltsPerDivRowStepsWithTheSpin) {
     EXPECT_EQ(before, names[2]);
     EXPECT_NE(after, before);
     EXPECT_EQ(Queued(), 0u);
+}
+
+TEST_F(CPropertyDlgTest, ListBoxKeepsItsHeightAndItsListStaysAboveTheButtons) {
+    const bool opened = Edit(17, 2, [](QWidget* dialog) {
+        auto* combo = Control<QComboBox>(dialog, Dlg::IDC_COMBO);
+        EXPECT_EQ(combo->height(), combo->sizeHint().height());
+        for (const int id : {IDOK, IDCANCEL, static_cast<int>(Dlg::IDC_APPLY)}) {
+            SCOPED_TRACE(id);
+            EXPECT_FALSE(
+                combo->geometry().intersects(Control<QAbstractButton>(dialog, id)->geometry()));
+        }
+        // The list drops down to the bottom of the layout's 100-pixel rectangle, however
+        // many choices it holds.
+        for (int i = 0; i < 40; ++i) {
+            combo->addItem(QString::number(i));
+        }
+        combo->showPopup();
+        QWidget* list = combo->view()->parentWidget();
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_GT(list->height(), combo->height());
+        EXPECT_LE(list->height(), 100 - combo->height());
+        combo->hidePopup();
+    });
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(CPropertyDlgTest, LettersWhereANumberIsExpectedAreRefusedWithAMessage) {
+    const std::vector<std::string>& names = g_UISysTable.GetUISysData("VBASE")->names;
+    ASSERT_FALSE(names.empty());
+    Model().m_Channel[0].SetDisp(1);
+    g_wfmParam.nProbeFactor[0] = 1;
+    g_wfmParam.strVoltDiv[0] = CString(names[0]);
+    const std::vector<unsigned char> before = m_block;
+    struct Case {
+        int language;
+        int button;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, IDOK, "The value typed is not a number this setting takes: nothing was written."},
+        {1, IDOK, "输入的值不是此参数可取的数值，未写入任何设置。"},
+        {0, Dlg::IDC_APPLY,
+         "The value typed is not a number this setting takes: nothing was written."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        g_nLanguage = c.language;
+        m_dialogs.Clear();
+        Edit(19, 1, [&](QWidget* dialog) {
+            Control<QLineEdit>(dialog, Dlg::IDC_EDIT)->setText("abc");
+            Control<QAbstractButton>(dialog, c.button)->click();
+        });
+        ASSERT_EQ(m_dialogs.MessageBoxes().size(), 1u);
+        EXPECT_EQ(m_dialogs.MessageBoxes()[0].text, c.message);
+        EXPECT_EQ(m_block, before);
+        EXPECT_EQ(Queued(), 0u);
+    }
 }
 
 TEST_F(CPropertyDlgTest, RefusalIsShownWithoutTheDialog) {

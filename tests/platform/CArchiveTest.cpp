@@ -1,6 +1,7 @@
 #include "platform/CArchive.h"
 
 #include "platform/FileBytes.h"
+#include "tests/platform/ArchiveTextReference.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,10 @@ TEST(CArchive, BytesThatAreNotGbkLoadAsQuestionMarks) {
         {"\x05p\xFF\xB5\xE7q"sv, "p?电q"},
         {"\x02p\xB5"sv, "p?"},      // lead byte at the end
         {"\x03\xB5 \x41"sv, "? A"}, // lead byte before a blank
+        // 0x80 is the euro sign, one byte that grows to three.
+        {"\x03\x80\xFFq"sv, "€?q"},
+        {"\x07\x80\x80\x80\x80\x80\xB5 "sv, "€€€€€? "},
+        {"\x04\x81\x80\x80\xFF"sv, "\xE4\xBA\x90€?"}, // 0x80 as the second byte of a pair
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.stored)));
@@ -214,6 +219,36 @@ TEST(CArchive, BytesThatAreNotGbkLoadAsQuestionMarks) {
         in >> loaded;
         EXPECT_EQ(loaded, Text(c.utf8));
         EXPECT_EQ(in.GetRemaining(), 0u);
+    }
+}
+
+TEST(CArchive, TextsConvertAsThePlainWayConvertsThem) {
+    // Random texts of ASCII, GBK pairs, 0x80 and broken bytes, read and written, against
+    // the conversion piece by piece.
+    std::mt19937 random(29);
+    const std::string_view pieces[] = {
+        "a",           " ",        "\x80",         "\xB5\xE7", "\xA3\xA1",         "\xFF",
+        "\xB5",        "\x81\x40", "\xE7\x94\xB5", "\xC3",     "\xF0\x9F\x98\x80", "\xE2\x82\xAC",
+        "\xED\xA0\x80"};
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> length(0, 40);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        for (int i = length(random); i > 0; --i) {
+            text += pieces[piece(random)];
+        }
+        SCOPED_TRACE(testing::PrintToString(text));
+        CArchive out;
+        out << Text(text);
+        const std::string gbk = PlainUtf8ToGbkReplacing(text);
+        EXPECT_EQ(std::string(out.GetData().begin() + 1, out.GetData().end()), gbk);
+
+        std::vector<std::uint8_t> stored{static_cast<std::uint8_t>(text.size())};
+        stored.insert(stored.end(), text.begin(), text.end());
+        CArchive in(stored);
+        CString loaded;
+        in >> loaded;
+        EXPECT_EQ(loaded.str(), PlainGbkToUtf8Replacing(text));
     }
 }
 
@@ -256,6 +291,33 @@ TEST(CArchive, ClassRecordComesOnceThenReferencesCountedAcrossTheArchive) {
     EXPECT_EQ(block[1], 0x22);
     EXPECT_EQ(name, " ");
     EXPECT_EQ(count, 3);
+}
+
+TEST(CArchive, HoldsClassesUpToTheLastNumberAReferenceCanName) {
+    // 0x7FFE classes: the last one's reference is 0xFFFE, one below the new-class tag.
+    constexpr int kLimit = 0x7FFE;
+    const auto name = [](int n) { return "C" + std::to_string(n); };
+    CArchive out;
+    for (int n = 1; n <= kLimit; ++n) {
+        out.WriteClass(name(n), static_cast<std::uint16_t>(n));
+    }
+    const std::size_t records = out.GetData().size();
+    out.WriteClass(name(kLimit), 0);
+    out.WriteClass(name(1), 0);
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(out.GetData().begin() + static_cast<std::ptrdiff_t>(records),
+                                  out.GetData().end()),
+        Bytes("\xFE\xFF\x01\x80"sv));
+    EXPECT_EQ(FailureOf([&] { out.WriteClass("COneTooMany", 1); }), CArchiveException::generic);
+    EXPECT_EQ(out.GetData().size(), records + 4);
+
+    CArchive in(out.GetData());
+    for (int n = 1; n <= kLimit; ++n) {
+        ASSERT_EQ(in.ReadClass(name(n)), n);
+    }
+    EXPECT_EQ(in.ReadClass(name(kLimit)), kLimit);
+    EXPECT_EQ(in.ReadClass(name(1)), 1);
+    EXPECT_EQ(in.GetRemaining(), 0u);
 }
 
 TEST(CArchive, ReadClassReturnsTheSchemaOfTheFirstRecord) {

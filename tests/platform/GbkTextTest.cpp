@@ -65,6 +65,18 @@ TEST(GbkText, RefusesCharactersThatGbkCannotHold) {
     EXPECT_EQ(Utf8ToGbk("\xF0\x9F\x98\x80"), std::nullopt); // U+1F600
 }
 
+TEST(GbkText, TextsThatGrowThreefoldConvertWhole) {
+    // 0x80 is the euro sign: one GBK byte, three UTF-8 bytes.
+    const std::string euros(1000, '\x80');
+    std::string utf8;
+    for (int i = 0; i < 1000; ++i) {
+        utf8 += "€";
+    }
+    EXPECT_EQ(GbkToUtf8(euros), utf8);
+    EXPECT_EQ(GbkToUtf8Replacing(euros + "\xFF"), utf8 + "?");
+    EXPECT_EQ(Utf8ToGbk(utf8), euros);
+}
+
 TEST(GbkText, RefusesInvalidGbk) {
     const std::string_view texts[] = {
         "\x81",     // lead byte at the end of the text

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -20,6 +23,28 @@ TEST(CViewSampleMemoryTest, RunsLieBackToBackAndReadZero) {
                             [](unsigned char b) { return b == 0; }));
     EXPECT_TRUE(memory.Run(1).empty());
     EXPECT_TRUE(memory.Run(-1).empty());
+}
+
+// Bytes of this process in memory.
+std::size_t Resident() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t size = 0;
+    std::size_t pages = 0;
+    statm >> size >> pages;
+    return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+TEST(CViewSampleMemoryTest, RunsTakeMemoryOnlyWhereWritten) {
+    constexpr int kPages = 8192; // 32 MiB
+    constexpr std::size_t kWritten = std::size_t{1} << 20;
+    CViewSampleMemory memory(kPages);
+    const std::size_t before = Resident();
+    ASSERT_TRUE(memory.Allocate({kPages * CViewSampleMemory::kPageBytes}));
+    EXPECT_LT(Resident(), before + kWritten);
+    std::fill_n(memory.Run(0).begin(), kWritten, 0x5A);
+    EXPECT_GE(Resident(), before + kWritten);
+    EXPECT_LT(Resident(), before + 3 * kWritten);
+    EXPECT_EQ(memory.Run(0).back(), 0);
 }
 
 TEST(CViewSampleMemoryTest, RunsThatDoNotFitLeaveNone) {
