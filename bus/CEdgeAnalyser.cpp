@@ -30,7 +30,8 @@ void Fill(BYTE* trace, int from, int to, BYTE value) {
 
 // One pass of QualifyEdges: edges where the signal goes from the `from` side of its
 // amplitude to the `to` side, placed at threshold. A rising pass looks back for a
-// sample <= low and forward for one >= high; the falling pass mirrors it.
+// sample <= low and forward for one >= high; the falling pass mirrors it. Each backward
+// search stops at the crossing examined before it (the first at the window's start).
 template <bool rising> struct EdgePass {
     const signed char* s;
     int n;
@@ -42,21 +43,28 @@ template <bool rising> struct EdgePass {
     bool Before(int v) const { return rising ? v <= low : v >= high; }
     bool After(int v) const { return rising ? v >= high : v <= low; }
 
+    // Whether crossing at goes the way of this pass. A rising crossing is the last sample
+    // at or below the level before one above it, so the sample after it is higher; a
+    // falling one mirrors it.
+    bool OwnDirection(int at) const {
+        const bool rises = at + 1 < n && s[at + 1] > s[at];
+        return rises == rising;
+    }
+
     void Run(std::vector<int>& edges) const {
         const std::size_t k = c.size();
         bool beforeSeen = false;
         bool afterSeen = false;
+        int limit = -1;
         std::size_t i = 0;
         while (i < k) {
-            // Back to the previous crossing, never past it: a level seen before an
-            // accepted edge must not count again for a later swing that never reached it.
-            const int lowest = i > 0 ? c[i - 1] : -1;
-            for (int j = c[i]; j > lowest; --j) {
+            for (int j = c[i]; j > limit; --j) {
                 if (Before(s[j])) {
                     beforeSeen = true;
                     break;
                 }
             }
+            limit = c[i];
             if (!beforeSeen) {
                 ++i;
                 continue;
@@ -76,12 +84,15 @@ template <bool rising> struct EdgePass {
             afterSeen = false;
             const int previous = i > 0 ? c[i - 1] : 0;
             const int edge = Place(c[i], previous, next);
-            if (edge >= 0) {
-                edges.push_back(edge);
-                i += 2;
-            } else {
+            if (edge < 0) {
                 ++i;
+                continue;
             }
+            edges.push_back(edge);
+            // Past the next crossing of this pass's direction. An edge accepted at a
+            // crossing of the other direction (its swing peaked on that crossing's own
+            // sample) lies before it, and the next crossing is already one of ours.
+            i += OwnDirection(c[i]) ? 2 : 1;
         }
     }
 
@@ -193,6 +204,9 @@ void CEdgeAnalyser::MeasureLevels(int zero, const signed char* samples, float vo
     m_levels.LoadSorted(zero, voltsPerDiv, samples, count);
     m_levels.CalcTop(count);
     m_levels.CalcBase(count);
+    const auto [smallest, largest] = std::minmax_element(samples, samples + count);
+    m_nSmallest = *smallest;
+    m_nLargest = *largest;
 }
 
 void CEdgeAnalyser::QualifyEdges(const signed char* samples, int count, int zero,
@@ -201,8 +215,14 @@ void CEdgeAnalyser::QualifyEdges(const signed char* samples, int count, int zero
                                  float voltsPerDiv) const {
     rising.clear();
     falling.clear();
-    const int top = CountsOf(m_levels.GetTop(), voltsPerDiv, zero);
-    const int base = CountsOf(m_levels.GetBase(), voltsPerDiv, zero);
+    int top = CountsOf(m_levels.GetTop(), voltsPerDiv, zero);
+    int base = CountsOf(m_levels.GetBase(), voltsPerDiv, zero);
+    if (2 * (static_cast<long long>(top) - base) < m_nLargest - m_nSmallest) {
+        // The line idles at one level for most of the window: both percentiles lie in
+        // its idle level and its noise. The swing is the window's full range.
+        top = m_nLargest;
+        base = m_nSmallest;
+    }
     const int low = base + (top - base) / 10;
     const int high = base + (top - base) * 9 / 10;
     if (m_arrCrossings.empty()) {
@@ -263,9 +283,9 @@ bool CEdgeAnalyser::DigitizeChannel(const signed char* samples, int count, int z
     if ((thresholds.nMode != 0 && thresholds.nMode != 1) || count <= 0) {
         return false;
     }
-    const int mid = MidLevel(samples, count);
-    FindCrossings(samples, count, m_arrCrossings, mid);
     MeasureLevels(zero, samples, voltsPerDiv, count);
+    const int mid = (m_nLargest + m_nSmallest) / 2; // the mid level, as MidLevel gives it
+    FindCrossings(samples, count, m_arrCrossings, mid);
     int risingThreshold = mid;
     int fallingThreshold = mid;
     if (thresholds.nMode == 1) {
