@@ -1,9 +1,11 @@
 // Digitizing and decoding a two-channel record of 1,048,576 samples: I2C traffic (about
 // 1,800 transactions of writes, register reads with repeated START, reads and unanswered
 // addresses) and SPI traffic (mode 1, 8-bit words), as the bus window does on every
-// redraw. After the benchmarks, the straightforward way to decode the same I2C and SPI
-// logic, sigrok-cli over a VCD file, is timed once in the same run and the ratios are
-// printed (skipped when sigrok-cli is not installed).
+// redraw. The START search's worst case: SCL held high (with or without a short low
+// every 4,096 samples), SDA toggling at every sample, at 1 ns a sample, for build and keep
+// times from 1 us to 5 ms, so that every SDA fall is a START to check. After the benchmarks, the
+// straightforward way to decode the same I2C and SPI logic, sigrok-cli over a VCD file, is timed
+// once in the same run and the ratios are printed (skipped when sigrok-cli is not installed).
 #include "bus/CEdgeAnalyser.h"
 #include "bus/CI2CDecoder.h"
 #include "bus/CSPIDecoder.h"
@@ -95,6 +97,34 @@ void BM_SpiDigitizeAndDecode(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kSamples);
 }
 BENCHMARK(BM_SpiDigitizeAndDecode)->Unit(benchmark::kMillisecond);
+
+const char* const kStartTimes[] = {"1us", "100us", "1ms", "5ms"};
+
+void BM_I2CStartSearchWorstCase(benchmark::State& state) {
+    const char* const time = kStartTimes[state.range(0)];
+    const int gap = static_cast<int>(state.range(1));
+    std::vector<BYTE> scl(kSamples, CEdgeAnalyser::kHigh);
+    std::vector<BYTE> sda(kSamples);
+    for (int i = 0; i < kSamples; ++i) {
+        sda[static_cast<std::size_t>(i)] = i % 2 == 0 ? CEdgeAnalyser::kHigh : CEdgeAnalyser::kLow;
+    }
+    for (int i = gap; gap > 0 && i < kSamples; i += gap) {
+        scl[static_cast<std::size_t>(i)] = CEdgeAnalyser::kLow;
+    }
+    CI2CDecoder decoder;
+    decoder.SetStartBuildTime(time);
+    decoder.SetKeepTime(time);
+    WaveDots = kWaveDots;
+    decoder.SetTimeBase(100.0F); // 1 ns a sample
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(decoder.Decode(scl.data(), kSamples, sda.data()));
+    }
+    state.SetLabel(std::string(time) + (gap > 0 ? ", SCL low every 4096" : ", SCL high"));
+}
+BENCHMARK(BM_I2CStartSearchWorstCase)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 4096}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 // Wall-clock and processor time of some work, seconds. The processor time is the
 // figure to compare on a busy machine, where the wall clock also counts waiting.

@@ -119,10 +119,32 @@ std::uint64_t Word(const BYTE* trace, int i) {
     return word;
 }
 
+// The runs at or below mid of a trace whose runs of equal bytes begin at 0 and at each of
+// changes (ascending), merged where they meet.
+void CollectLowRuns(const BYTE* trace, int count, const std::vector<int>& changes, int mid,
+                    std::vector<CBusDecoder::tagRun>& runs) {
+    int first = 0;
+    for (std::size_t j = 0; j <= changes.size(); ++j) {
+        const int end = j < changes.size() ? changes[j] : count;
+        if (CBusDecoder::Level(trace[first]) <= mid) {
+            if (!runs.empty() && runs.back().nEnd == first) {
+                runs.back().nEnd = end;
+            } else {
+                runs.push_back(CBusDecoder::tagRun{first, end});
+            }
+        }
+        first = end;
+    }
+}
+
 } // namespace
 
-int CBusDecoder::ReadLine(const BYTE* trace, int count, std::vector<int>& edges) {
+int CBusDecoder::ReadLine(const BYTE* trace, int count, std::vector<int>& edges,
+                          std::vector<tagRun>* lowRuns) {
     edges.clear();
+    if (lowRuns != nullptr) {
+        lowRuns->clear();
+    }
     if (count <= 0) {
         return 0;
     }
@@ -148,6 +170,9 @@ int CBusDecoder::ReadLine(const BYTE* trace, int count, std::vector<int>& edges)
         smallest = std::min(smallest, Level(trace[i]));
     }
     const int mid = largest == smallest ? 0 : (largest + smallest) / 2;
+    if (lowRuns != nullptr) {
+        CollectLowRuns(trace, count, edges, mid, *lowRuns);
+    }
     const auto noEdge = [trace, mid](int i) {
         const int before = Level(trace[i - 1]) - mid;
         const int after = Level(trace[i]) - mid;
@@ -155,6 +180,12 @@ int CBusDecoder::ReadLine(const BYTE* trace, int count, std::vector<int>& edges)
     };
     edges.erase(std::remove_if(edges.begin(), edges.end(), noEdge), edges.end());
     return mid;
+}
+
+int CBusDecoder::FirstInRuns(const std::vector<tagRun>& runs, int from, int end) {
+    const auto run = std::upper_bound(runs.begin(), runs.end(), from,
+                                      [](int i, const tagRun& r) { return i < r.nEnd; });
+    return run == runs.end() ? end : std::max(run->nFirst, from);
 }
 
 int CBusDecoder::RunEnd(const BYTE* trace, int i, int count) {

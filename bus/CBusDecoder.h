@@ -67,11 +67,21 @@ public:
     // trace has no transition to put a mid level between: its mid level is 0, halfway
     // between the high and low levels, so the line reads as the level it holds.
     static int MidLevel(const BYTE* trace, int count);
+    // A run of samples, [nFirst, nEnd).
+    struct tagRun {
+        int nFirst = 0;
+        int nEnd = 0;
+    };
     // The mid level (as MidLevel) and the edges of one trace, in one pass: the indices
     // i >= 1 where the level crosses the mid level between samples i - 1 and i (i is the
     // first sample of the new level; a sample exactly at the mid level makes no edge),
-    // ascending. Returns the mid level.
-    static int ReadLine(const BYTE* trace, int count, std::vector<int>& edges);
+    // ascending. With lowRuns, also the maximal runs of samples whose level is at or below
+    // the mid level (the line is not high there), ascending. Returns the mid level.
+    static int ReadLine(const BYTE* trace, int count, std::vector<int>& edges,
+                        std::vector<tagRun>* lowRuns = nullptr);
+    // The first index at or after from that lies in one of runs (ascending, disjoint), or
+    // end when none does.
+    static int FirstInRuns(const std::vector<tagRun>& runs, int from, int end);
     // The first index after i (i < count) whose byte differs from trace[i], or count.
     static int RunEnd(const BYTE* trace, int i, int count);
     // Nominal p ns accepts a measured t ns within p +- 40 %, bounds included.

@@ -89,7 +89,7 @@ int CI2CDecoder::Decode(const BYTE* scl, int count, const BYTE* sda) {
     m_nKeepSamples = SamplesOf(ParseTime(m_strKeepTime));
     m_nStopSamples = SamplesOf(ParseTime(m_strStopConditionTime));
     m_nSdaMid = ReadLine(m_pSda, m_nCount, m_vecSdaEdges);
-    m_nSclMid = ReadLine(m_pScl, m_nCount, m_vecSclEdges);
+    m_nSclMid = ReadLine(m_pScl, m_nCount, m_vecSclEdges, &m_vecSclLowRuns);
 
     while (m_nPosition < m_nCount) {
         m_bNextIsAddress = true;
@@ -430,12 +430,7 @@ bool CI2CDecoder::CheckStartBuild() const {
     if (!(m_nStartHigh > n) || m_nStartHigh >= m_nCount) {
         return false;
     }
-    for (int i = 0; i < n; ++i) {
-        if (!SclHigh(m_nStartHigh - i)) {
-            return false;
-        }
-    }
-    return true;
+    return SclHighThroughout(m_nStartHigh - n + 1, m_nStartHigh);
 }
 
 // SCL still high for the keep time after the START; the position then moves to the
@@ -446,17 +441,15 @@ bool CI2CDecoder::CheckStartKeep() {
         m_nPosition = m_nPosition == m_nStartLow ? 0 : m_nStartLow;
         return false;
     }
-    for (int i = 0; i < n; ++i) {
-        if (!SclHigh(m_nStartLow + i)) {
-            return false;
-        }
+    if (!SclHighThroughout(m_nStartLow, m_nStartLow + n - 1)) {
+        return false;
     }
-    int i = m_nStartLow + n;
-    while (i < m_nCount && SclHigh(i)) {
-        i = RunEnd(m_pScl, i, m_nCount);
-    }
-    m_nPosition = std::min(i, m_nCount - 1);
+    m_nPosition = std::min(FirstInRuns(m_vecSclLowRuns, m_nStartLow + n, m_nCount), m_nCount - 1);
     return true;
+}
+
+bool CI2CDecoder::SclHighThroughout(int first, int last) const {
+    return first > last || FirstInRuns(m_vecSclLowRuns, first, m_nCount) > last;
 }
 
 int CI2CDecoder::HighRunFromPosition() const {

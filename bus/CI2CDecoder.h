@@ -94,6 +94,10 @@ private:
     bool CheckWait();
     bool CheckClockPulse();
     bool CheckStartBuild() const;
+    // SCL high at every sample of first ... last (true when first > last), looked up in
+    // the runs where it is not high: the START search costs the same for any build and
+    // keep time.
+    bool SclHighThroughout(int first, int last) const;
     bool CheckStartKeep();
     bool CheckStopCondition();
     bool CheckRestart();
@@ -128,6 +132,7 @@ private:
     int m_nSclMid = 0;
     std::vector<int> m_vecSdaEdges;
     std::vector<int> m_vecSclEdges;
+    std::vector<tagRun> m_vecSclLowRuns; // runs where SCL is not high, ascending
     CString m_strKeepTime;
     int m_nPosition = 0; // current sample
     std::vector<tagBusFrame> m_vecFrames;
