@@ -71,7 +71,7 @@ void CI2CDecoder::Reset() {
     m_strError.Empty();
     m_nStartHigh = m_nStartLow = m_nStopLow = m_nStopHigh = 0;
     m_nWindowStart = m_nWindowEnd = 0;
-    m_nTransactionStart = -1;
+    m_nSegmentStart = -1;
     m_nSclHint = 0;
     m_nStopHint = 0;
 }
@@ -100,9 +100,7 @@ int CI2CDecoder::Decode(const BYTE* scl, int count, const BYTE* sda) {
         if (!FindStart()) {
             return 0;
         }
-        if (m_nTransactionStart < 0) {
-            m_nTransactionStart = static_cast<std::ptrdiff_t>(m_vecFrames.size());
-        }
+        m_nSegmentStart = static_cast<std::ptrdiff_t>(m_vecFrames.size());
         if (DecodeFrame(scl, count, sda) == 0) {
             return 0;
         }
@@ -287,12 +285,12 @@ CI2CDecoder::Step CI2CDecoder::FinishFrame(tagFrameWalk& walk) {
     }
     m_nPosition = remembered;
     if (!walk.acknowledged && !(m_nAddressType == kCbus && address)) {
-        CutBackTransaction();
+        CutBackToStart();
         EndTransaction();
         return Step::Failed;
     }
     if (!CheckWait()) {
-        CutBackTransaction();
+        CutBackToStart();
         EndTransaction();
         m_strError = kWaitError;
         return Step::Failed;
@@ -419,7 +417,7 @@ bool CI2CDecoder::CheckClockPulse() {
     } else {
         return true;
     }
-    CutBackTransaction();
+    CutBackToStart();
     EndTransaction();
     return false;
 }
@@ -537,14 +535,13 @@ void CI2CDecoder::AppendCurrentFrame() {
 }
 
 void CI2CDecoder::Refuse() {
-    CutBackTransaction();
+    CutBackToStart();
     EndTransaction();
 }
 
-void CI2CDecoder::CutBackTransaction() {
-    if (m_nTransactionStart >= 0 &&
-        m_nTransactionStart < static_cast<std::ptrdiff_t>(m_vecFrames.size())) {
-        m_vecFrames.resize(static_cast<std::size_t>(m_nTransactionStart));
+void CI2CDecoder::CutBackToStart() {
+    if (m_nSegmentStart >= 0 && m_nSegmentStart < static_cast<std::ptrdiff_t>(m_vecFrames.size())) {
+        m_vecFrames.resize(static_cast<std::size_t>(m_nSegmentStart));
     }
 }
 
@@ -552,5 +549,5 @@ void CI2CDecoder::EndTransaction() {
     m_bTransactionOpen = false;
     m_bRestartTenBit = false;
     m_bSavedFrameValid = false;
-    m_nTransactionStart = -1;
+    m_nSegmentStart = -1;
 }
