@@ -29,6 +29,29 @@ std::vector<BYTE> LogicTrace(const std::vector<std::uint8_t>& levels) {
     return trace;
 }
 
+namespace {
+
+// The analog samples of a record's ideal levels in shape.
+void MakeAnalog(BusRecord& record, LineShape shape) {
+    const BusTrafficGenerator generator(shape);
+    record.data = generator.Analog(record.dataLogic, shape.seed);
+    record.clock = generator.Analog(record.clockLogic, shape.seed + 1);
+}
+
+} // namespace
+
+BusRecord Joined(const std::vector<BusRecord>& parts, LineShape shape) {
+    BusRecord joined;
+    for (const BusRecord& part : parts) {
+        joined.dataLogic.insert(joined.dataLogic.end(), part.dataLogic.begin(),
+                                part.dataLogic.end());
+        joined.clockLogic.insert(joined.clockLogic.end(), part.clockLogic.begin(),
+                                 part.clockLogic.end());
+    }
+    MakeAnalog(joined, shape);
+    return joined;
+}
+
 void StretchClock(BusRecord& record, int pulse, bool high, int extra, LineShape shape) {
     const std::vector<std::uint8_t>& clock = record.clockLogic;
     const std::uint8_t from = high ? 1 : 0;
@@ -42,9 +65,7 @@ void StretchClock(BusRecord& record, int pulse, bool high, int extra, LineShape 
             break;
         }
     }
-    const BusTrafficGenerator generator(shape);
-    record.data = generator.Analog(record.dataLogic, shape.seed);
-    record.clock = generator.Analog(record.clockLogic, shape.seed + 1);
+    MakeAnalog(record, shape);
 }
 
 std::vector<tagBusFrame> DecodeI2CTraces(const std::vector<BYTE>& scl, const std::vector<BYTE>& sda,

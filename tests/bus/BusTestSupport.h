@@ -31,6 +31,9 @@ std::vector<BYTE> LogicTrace(const std::vector<std::uint8_t>& levels);
 // (or fall), counted from 0. The analog samples are made again from the levels in shape.
 void StretchClock(BusRecord& record, int pulse, bool high, int extra, LineShape shape);
 
+// Records one after another (their ideal levels), made analog again in shape.
+BusRecord Joined(const std::vector<BusRecord>& parts, LineShape shape);
+
 // The frames of an I2C decoder run on the logic traces scl and sda at 400 ns a sample.
 std::vector<tagBusFrame> DecodeI2CTraces(const std::vector<BYTE>& scl, const std::vector<BYTE>& sda,
                                          CI2CDecoder& decoder, int* result = nullptr);

@@ -303,9 +303,9 @@ TEST(CI2CDecoder, FailureAfterRepeatedStartKeepsTheCompleteWrite) {
     const I2CTransaction before = I2CTransaction::Write(0x50, {0x01});
     const I2CTransaction read = I2CTransaction::RegisterRead(0x68, 0x75, {0x71});
     BusRecord record = Traffic({before, read}, {}, IdealLines());
-    // Pulses: 18 of the write, 18 of address and register, 9 of the read address, then
-    // the read data.
-    StretchClock(record, 18 + 18 + 9 + 3, true, 24, IdealLines());
+    // Clock falls: the write's START and 18 bits, the register write's START and 18 bits,
+    // the repeated START and the read address's 9 bits; fall 48 ends the first read bit.
+    StretchClock(record, 1 + 18 + 1 + 18 + 1 + 9, true, 24, IdealLines());
     CI2CDecoder decoder;
     int result = -1;
     const std::vector<tagBusFrame> frames = DecodeI2C(record, decoder, &result);
