@@ -94,17 +94,18 @@ int CBusDecoder::MidLevel(const BYTE* trace, int count) {
     if (count <= 0) {
         return 0;
     }
-    int largest = Level(trace[0]);
-    int smallest = largest;
+    // The level falls as the byte grows: the largest level is the smallest byte. Plain
+    // loops over bytes, which the compiler turns into vector code.
+    BYTE smallestByte = trace[0];
+    BYTE largestByte = trace[0];
     for (int i = 1; i < count; ++i) {
-        const int level = Level(trace[i]);
-        largest = std::max(largest, level);
-        smallest = std::min(smallest, level);
+        smallestByte = trace[i] < smallestByte ? trace[i] : smallestByte;
+        largestByte = trace[i] > largestByte ? trace[i] : largestByte;
     }
-    if (largest == smallest) {
+    if (smallestByte == largestByte) {
         return 0;
     }
-    return (largest + smallest) / 2;
+    return (Level(smallestByte) + Level(largestByte)) / 2;
 }
 
 namespace {

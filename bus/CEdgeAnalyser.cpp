@@ -1,8 +1,13 @@
 #include "bus/CEdgeAnalyser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -22,6 +27,69 @@ int CountsOf(double microvolts, float voltsPerDiv, int zero) {
     return static_cast<int>(counts);
 }
 
+// Searches of the samples s[from .. to - 1] for one above (with up) or below limit;
+// sixteen samples are compared at once where the processor has SSE2.
+template <bool up> struct Beyond {
+    const signed char* s;
+    int limit;
+
+    // No sample can pass, or every sample does.
+    bool None() const { return up ? limit >= 127 : limit <= -128; }
+    bool All() const { return up ? limit < -128 : limit > 127; }
+    bool Holds(signed char v) const { return up ? v > limit : v < limit; }
+#if defined(__SSE2__)
+    // Bit k set when sample at + k passes.
+    int Mask(int at) const {
+        const __m128i bounds = _mm_set1_epi8(static_cast<signed char>(limit));
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+        return _mm_movemask_epi8(up ? _mm_cmpgt_epi8(v, bounds) : _mm_cmpgt_epi8(bounds, v));
+    }
+#endif
+
+    // The first index that passes, or to.
+    int First(int from, int to) const {
+        if (None() || from >= to) {
+            return to;
+        }
+        if (All()) {
+            return from;
+        }
+        int i = from;
+#if defined(__SSE2__)
+        for (; i + 16 <= to; i += 16) {
+            if (const int mask = Mask(i); mask != 0) {
+                return i + std::countr_zero(static_cast<unsigned>(mask));
+            }
+        }
+#endif
+        while (i < to && !Holds(s[i])) {
+            ++i;
+        }
+        return i;
+    }
+    // The last index that passes, or from - 1.
+    int Last(int from, int to) const {
+        if (None() || from >= to) {
+            return from - 1;
+        }
+        if (All()) {
+            return to - 1;
+        }
+        int j = to;
+#if defined(__SSE2__)
+        for (; j - 16 >= from; j -= 16) {
+            if (const int mask = Mask(j - 16); mask != 0) {
+                return j - 16 + 31 - std::countl_zero(static_cast<unsigned>(mask));
+            }
+        }
+#endif
+        while (j > from && !Holds(s[j - 1])) {
+            --j;
+        }
+        return j - 1;
+    }
+};
+
 void Fill(BYTE* trace, int from, int to, BYTE value) {
     if (to > from) {
         std::memset(trace + from, value, static_cast<std::size_t>(to - from));
@@ -40,8 +108,10 @@ template <bool rising> struct EdgePass {
     int high;      // H, counts
     int threshold; // counts
 
-    bool Before(int v) const { return rising ? v <= low : v >= high; }
-    bool After(int v) const { return rising ? v >= high : v <= low; }
+    // A sample on the side the swing leaves (<= low rising, >= high falling) and on the
+    // side it reaches.
+    Beyond<!rising> Before() const { return {s, rising ? low + 1 : high - 1}; }
+    Beyond<rising> After() const { return {s, rising ? high - 1 : low + 1}; }
 
     // Whether crossing at goes the way of this pass. A rising crossing is the last sample
     // at or below the level before one above it, so the sample after it is higher; a
@@ -58,11 +128,8 @@ template <bool rising> struct EdgePass {
         int limit = -1;
         std::size_t i = 0;
         while (i < k) {
-            for (int j = c[i]; j > limit; --j) {
-                if (Before(s[j])) {
-                    beforeSeen = true;
-                    break;
-                }
+            for (int j = c[i]; !beforeSeen && j > limit; --j) {
+                beforeSeen = Before().Holds(s[j]);
             }
             limit = c[i];
             if (!beforeSeen) {
@@ -70,11 +137,8 @@ template <bool rising> struct EdgePass {
                 continue;
             }
             const int next = i + 1 < k ? c[i + 1] : n;
-            for (int j = c[i]; j < next; ++j) {
-                if (After(s[j])) {
-                    afterSeen = true;
-                    break;
-                }
+            for (int j = c[i]; !afterSeen && j < next; ++j) {
+                afterSeen = After().Holds(s[j]);
             }
             if (!(beforeSeen && afterSeen)) {
                 ++i;
@@ -105,19 +169,12 @@ template <bool rising> struct EdgePass {
         }
         // Before the threshold in the direction of the edge: search forward.
         if (rising ? v < threshold : v > threshold) {
-            for (int j = at; j < next; ++j) {
-                if (rising ? s[j] >= threshold : s[j] <= threshold) {
-                    return j;
-                }
-            }
-            return -1;
+            const int j = Beyond<rising>{s, rising ? threshold - 1 : threshold + 1}.First(at, next);
+            return j < next ? j : -1;
         }
-        for (int j = at; j >= previous; --j) {
-            if (rising ? s[j] <= threshold : s[j] >= threshold) {
-                return j;
-            }
-        }
-        return -1;
+        const int j =
+            Beyond<!rising>{s, rising ? threshold + 1 : threshold - 1}.Last(previous, at + 1);
+        return j >= previous ? j : -1;
     }
 };
 
@@ -171,9 +228,7 @@ void CEdgeAnalyser::FindCrossings(const signed char* samples, int count,
     const int below = level - kHysteresis; // a sample beneath it turns the line down
     for (++i; i < count; ++i) {
         if (up) {
-            while (i < count && samples[i] >= below) {
-                ++i;
-            }
+            i = Beyond<false>{samples, below}.First(i, count);
             if (i == count) {
                 break;
             }
@@ -183,9 +238,7 @@ void CEdgeAnalyser::FindCrossings(const signed char* samples, int count,
             }
             crossings.push_back(j);
         } else {
-            while (i < count && samples[i] <= above) {
-                ++i;
-            }
+            i = Beyond<true>{samples, above}.First(i, count);
             if (i == count) {
                 break;
             }
@@ -204,9 +257,15 @@ void CEdgeAnalyser::MeasureLevels(int zero, const signed char* samples, float vo
     m_levels.LoadSorted(zero, voltsPerDiv, samples, count);
     m_levels.CalcTop(count);
     m_levels.CalcBase(count);
-    const auto [smallest, largest] = std::minmax_element(samples, samples + count);
-    m_nSmallest = *smallest;
-    m_nLargest = *largest;
+    // Plain loops over bytes, which the compiler turns into vector code.
+    signed char smallest = samples[0];
+    signed char largest = samples[0];
+    for (int i = 1; i < count; ++i) {
+        smallest = samples[i] < smallest ? samples[i] : smallest;
+        largest = samples[i] > largest ? samples[i] : largest;
+    }
+    m_nSmallest = smallest;
+    m_nLargest = largest;
 }
 
 void CEdgeAnalyser::QualifyEdges(const signed char* samples, int count, int zero,
