@@ -9,6 +9,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Longer than any record; time texts beyond it count as this many samples.
@@ -151,15 +155,22 @@ int CBusDecoder::ReadLine(const BYTE* trace, int count, std::vector<int>& edges,
     }
     // Every value of the trace starts a run, so the largest and smallest levels are found
     // among the first sample and the samples that differ from the one before.
-    for (int i = 1; i + 8 <= count; i += 8) {
-        std::uint64_t changes = Word(trace, i) ^ Word(trace, i - 1);
+    int i = 1;
+#if defined(__SSE2__)
+    // Sixteen samples against the ones before them at once: bit k of changes is set when
+    // sample i + k differs from sample i + k - 1.
+    for (; i + 16 <= count; i += 16) {
+        const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(trace + i));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(trace + i - 1));
+        auto changes =
+            static_cast<unsigned>(~_mm_movemask_epi8(_mm_cmpeq_epi8(now, before))) & 0xFFFFU;
         while (changes != 0) {
-            const int byte = std::countr_zero(changes) / 8;
-            edges.push_back(i + byte);
-            changes &= ~(std::uint64_t{0xFF} << (8 * byte));
+            edges.push_back(i + std::countr_zero(changes));
+            changes &= changes - 1;
         }
     }
-    for (int i = std::max(1, count - (count - 1) % 8); i < count; ++i) {
+#endif
+    for (; i < count; ++i) {
         if (trace[i] != trace[i - 1]) {
             edges.push_back(i);
         }
