@@ -194,6 +194,22 @@ int CBusDecoder::ReadLine(const BYTE* trace, int count, std::vector<int>& edges,
     return mid;
 }
 
+std::size_t CBusDecoder::RunAfter(const std::vector<tagRun>& runs, int from, std::size_t& hint) {
+    std::size_t i = std::min(hint, runs.size());
+    if (i > 0 && runs[i - 1].nEnd > from) {
+        i = static_cast<std::size_t>(
+            std::upper_bound(runs.begin(), runs.end(), from,
+                             [](int f, const tagRun& r) { return f < r.nEnd; }) -
+            runs.begin());
+    } else {
+        while (i < runs.size() && runs[i].nEnd <= from) {
+            ++i;
+        }
+    }
+    hint = i;
+    return i;
+}
+
 int CBusDecoder::FirstInRuns(const std::vector<tagRun>& runs, int from, int end) {
     const auto run = std::upper_bound(runs.begin(), runs.end(), from,
                                       [](int i, const tagRun& r) { return i < r.nEnd; });
@@ -287,6 +303,34 @@ std::size_t CBusDecoder::SearchEdges(const BYTE* trace, int count, const std::ve
         }
     }
     return index;
+}
+
+CBusDecoder::tagRunLengths CBusDecoder::RunsLasting(double least, double most, int longest) const {
+    const bool falling = RunTime(1) < RunTime(0); // a negative time base
+    // The first run in 0 ... longest for which test holds (longest + 1 when none); test
+    // changes at most once, from false to true, as the run grows.
+    const auto firstWhere = [longest](const auto& test) {
+        int low = 0;
+        int high = longest + 1;
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (test(middle)) {
+                high = middle;
+            } else {
+                low = middle + 1;
+            }
+        }
+        return low;
+    };
+    const int first = firstWhere([&](int run) {
+        const double t = RunTime(run);
+        return falling ? t <= most : t >= least;
+    });
+    const int past = firstWhere([&](int run) {
+        const double t = RunTime(run);
+        return falling ? t < least : t > most;
+    });
+    return tagRunLengths{first, past - 1};
 }
 
 int CBusDecoder::FrameBits(int bits) {

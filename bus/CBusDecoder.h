@@ -16,6 +16,7 @@
 #include "platform/Types.h"
 
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 using BYTE = unsigned char;
@@ -79,6 +80,10 @@ public:
     // the mid level (the line is not high there), ascending. Returns the mid level.
     static int ReadLine(const BYTE* trace, int count, std::vector<int>& edges,
                         std::vector<tagRun>* lowRuns = nullptr);
+    // Index of the first of runs (ascending, disjoint) that ends after from, or the number
+    // of runs. hint is where the last search of the same runs ended: searches that move
+    // forward walk on from it, others search the whole list; it is left at the result.
+    static std::size_t RunAfter(const std::vector<tagRun>& runs, int from, std::size_t& hint);
     // The first index at or after from that lies in one of runs (ascending, disjoint), or
     // end when none does.
     static int FirstInRuns(const std::vector<tagRun>& runs, int from, int end);
@@ -126,6 +131,25 @@ protected:
     // from it, others search the whole list; it is left at the result.
     static std::size_t FirstEdgeAfter(const std::vector<int>& edges, int position, bool orEqual,
                                       std::size_t& hint);
+
+    // Run lengths in samples, nFirst ... nLast (none when nFirst > nLast).
+    struct tagRunLengths {
+        int nFirst = 0;
+        int nLast = -1;
+        bool Holds(int run) const { return nFirst <= run && run <= nLast; }
+    };
+    // The runs of 0 ... longest samples whose time t (RunTime) has least <= t <= most.
+    // RunTime is monotone in the run, so they form one range; found once per decode, it
+    // spares the phase checks a division each.
+    tagRunLengths RunsLasting(double least, double most, int longest) const;
+    // The runs that PulseWidthFits, and those that WaitFits, for nominal p ns.
+    tagRunLengths FittingRuns(double p, int longest) const {
+        const double margin = p * 40.0 / 100.0;
+        return RunsLasting(p - margin, p + margin, longest);
+    }
+    tagRunLengths WaitingRuns(double p, int longest) const {
+        return RunsLasting(p - p * 5.0 / 100.0, std::numeric_limits<double>::infinity(), longest);
+    }
 
     // Bits a frame is walked for: the setting within 0 .. kMaxFrameBits.
     static int FrameBits(int bits);

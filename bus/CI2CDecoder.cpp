@@ -74,6 +74,7 @@ void CI2CDecoder::Reset() {
     m_nSegmentStart = -1;
     m_nSclHint = 0;
     m_nStopHint = 0;
+    m_nPhaseHint = 0;
 }
 
 int CI2CDecoder::Decode(const BYTE* scl, int count, const BYTE* sda) {
@@ -85,6 +86,9 @@ int CI2CDecoder::Decode(const BYTE* scl, int count, const BYTE* sda) {
     m_dHighPulse = ParseTime(m_strHighPulseWidth);
     m_dLowPulse = ParseTime(m_strLowPulseWidth);
     m_nLowSamples = SamplesOf(m_dLowPulse);
+    m_highRuns = FittingRuns(m_dHighPulse, m_nCount);
+    m_lowRuns = FittingRuns(m_dLowPulse, m_nCount);
+    m_waitRuns = WaitingRuns(m_dLowPulse, m_nCount + 1);
     m_nBuildSamples = SamplesOf(ParseTime(m_strStartBuildTime));
     m_nKeepSamples = SamplesOf(ParseTime(m_strKeepTime));
     m_nStopSamples = SamplesOf(ParseTime(m_strStopConditionTime));
@@ -359,12 +363,16 @@ void CI2CDecoder::ReachEnd() {
     m_frame.nBitCount = m_nClockCount;
 }
 
-int CI2CDecoder::PhaseEnd(bool high) const {
-    int i = m_nPosition;
-    while (i < m_nCount && SclHigh(i) == high) {
-        i = RunEnd(m_pScl, i, m_nCount);
+int CI2CDecoder::PhaseEnd(bool high) {
+    const std::size_t run = RunAfter(m_vecSclLowRuns, m_nPosition, m_nPhaseHint);
+    if (run == m_vecSclLowRuns.size()) {
+        return high ? m_nCount : m_nPosition;
     }
-    return i;
+    const tagRun& low = m_vecSclLowRuns[run];
+    if (high) {
+        return std::max(low.nFirst, m_nPosition);
+    }
+    return low.nFirst <= m_nPosition ? low.nEnd : m_nPosition;
 }
 
 // A low (high) phase from the position: passes within +-40 % of the low (high) pulse
@@ -376,7 +384,7 @@ bool CI2CDecoder::CheckPhase(bool high) {
         ReachEnd();
         return true;
     }
-    if (!PulseWidthFits(RunTime(end - m_nPosition), high ? m_dHighPulse : m_dLowPulse)) {
+    if (!(high ? m_highRuns : m_lowRuns).Holds(end - m_nPosition)) {
         return false;
     }
     m_nPosition = end;
@@ -402,7 +410,7 @@ bool CI2CDecoder::CheckWait() {
         return true;
     }
     const int run = end - m_nPosition + 1;
-    if (!WaitFits(RunTime(run), m_dLowPulse)) {
+    if (!m_waitRuns.Holds(run)) {
         return false;
     }
     m_nPosition += std::max(0, run - m_nLowSamples);

@@ -111,7 +111,7 @@ private:
     bool CheckHighPulse();
     bool CheckPhase(bool high);
     // The first sample from the position on where SCL is no longer high (low).
-    int PhaseEnd(bool high) const;
+    int PhaseEnd(bool high);
     bool CheckWait();
     bool CheckClockPulse();
     bool CheckStartBuild() const;
@@ -184,9 +184,13 @@ private:
     int m_nKeepSamples = 0;
     int m_nStopSamples = 0;
     int m_nLowSamples = 0;
+    tagRunLengths m_highRuns; // high phases that fit the high pulse width
+    tagRunLengths m_lowRuns;  // low phases that fit the low pulse width
+    tagRunLengths m_waitRuns; // low phases after an acknowledge that the wait rule takes
     tagBusFrame m_frame;
     std::ptrdiff_t m_nSegmentStart = -1;
     // Where the last sample-point and stop-edge searches ended in their edge lists.
     std::size_t m_nSclHint = 0;
     std::size_t m_nStopHint = 0;
+    std::size_t m_nPhaseHint = 0; // where the last phase search ended in the SCL low runs
 };
