@@ -282,8 +282,9 @@ void CEdgeAnalyser::QualifyEdges(const signed char* samples, int count, int zero
         top = m_nLargest;
         base = m_nSmallest;
     }
-    const int low = base + (top - base) / 10;
-    const int high = base + (top - base) * 9 / 10;
+    const long long span = static_cast<long long>(top) - base; // wide: levels may be far out
+    const int low = static_cast<int>(base + span / 10);
+    const int high = static_cast<int>(base + span * 9 / 10);
     if (m_arrCrossings.empty()) {
         return;
     }
