@@ -1,12 +1,16 @@
-// Digitizing and decoding a two-channel record of 1,048,576 samples: I2C traffic (about
-// 1,800 transactions of writes, register reads with repeated START, reads and unanswered
-// addresses) and SPI traffic (mode 1, 8-bit words), as the bus window does on every
-// redraw. After the benchmarks, the straightforward way to decode the same I2C and SPI
-// logic, sigrok-cli over a VCD file, is timed once in the same run and the ratios are
-// printed (skipped when sigrok-cli is not installed).
+// Digitizing and decoding a two-channel record of 1,048,576 samples and building the boxes
+// the analyse pane shows: I2C traffic (about 1,800 transactions of writes, register reads
+// with repeated START, reads and unanswered addresses) and SPI traffic (mode 1, 8-bit
+// words), as the bus window's analysis does once per record. The START search's worst case: SCL
+// held high (with or without a short low every 4,096 samples), SDA toggling at every sample, at 1
+// ns a sample, for build and keep times from 1 us to 5 ms, so that every SDA fall is a START to
+// check. After the benchmarks, the straightforward way to decode the same I2C and SPI logic,
+// sigrok-cli over a VCD file, is timed once in the same run and the ratios are printed (skipped
+// when sigrok-cli is not installed).
 #include "bus/CEdgeAnalyser.h"
 #include "bus/CI2CDecoder.h"
 #include "bus/CSPIDecoder.h"
+#include "bus/window/CBusAnalysis.h"
 #include "shared/SharedState.h"
 #include "tools/instrument-sim/BusTrafficGenerator.h"
 #include "tools/instrument-sim/LogicVcd.h"
@@ -43,58 +47,93 @@ const BusRecord& SpiRecord() {
     return record;
 }
 
-// The work of one redraw: both channels digitized, then decoded.
+// The work of one record: both channels digitized, decoded, and the boxes built.
 struct BusPass {
-    CEdgeAnalyser analyser;
-    std::vector<BYTE> data = std::vector<BYTE>(kSamples);
-    std::vector<BYTE> clock = std::vector<BYTE>(kSamples);
+    CBusAnalysis analysis{kSamples};
 
-    void Digitize(const BusRecord& record) {
-        analyser.Reserve(kSamples);
-        analyser.DigitizeChannel(record.data.data(), kSamples, 0, 1000000.0F, {}, data.data());
-        analyser.DigitizeChannel(record.clock.data(), kSamples, 0, 1000000.0F, {}, clock.data());
+    BusPass() {
+        analysis.m_fVoltDiv[0] = analysis.m_fVoltDiv[1] = 1000000.0F;
+        analysis.m_nWaveDots = kWaveDots;
+        analysis.m_dFracStart = 0.0;
+        analysis.m_dFracEnd = 1.0;
     }
-    std::size_t I2C(CI2CDecoder& decoder) {
-        Digitize(I2CRecord());
-        WaveDots = kWaveDots;
-        decoder.SetTimeBase(kI2CTimeBase);
-        decoder.Decode(clock.data(), kSamples, data.data());
-        return static_cast<std::size_t>(decoder.GetFrameCount());
+    std::size_t Run(const BusRecord& record) {
+        analysis.Refresh(reinterpret_cast<const std::int8_t*>(record.data.data()),
+                         reinterpret_cast<const std::int8_t*>(record.clock.data()), kSamples);
+        return analysis.Boxes().size();
     }
-    std::size_t Spi(CSPIDecoder& decoder) {
-        Digitize(SpiRecord());
-        WaveDots = kWaveDots;
-        decoder.SetTimeBase(kSpiTimeBase);
-        decoder.Decode(clock.data(), kSamples, data.data());
-        return decoder.m_vecFrames.size();
+    std::size_t I2C() {
+        analysis.m_strBusType = "I2C";
+        analysis.m_strLine1 = "SDA";
+        analysis.m_strLine2 = "SCL";
+        analysis.m_fTimeBase = kI2CTimeBase;
+        return Run(I2CRecord());
+    }
+    std::size_t Spi() {
+        analysis.m_strBusType = "SPI";
+        analysis.m_strLine1 = "DATA";
+        analysis.m_strLine2 = "CLK";
+        analysis.m_fTimeBase = kSpiTimeBase;
+        return Run(SpiRecord());
+    }
+    // The logic traces of the last run, clock and data.
+    std::vector<BYTE> Trace(int channel) const {
+        const std::span<const BYTE> trace = analysis.Trace(channel);
+        return {trace.begin(), trace.end()};
     }
 };
 
 void BM_I2CDigitizeAndDecode(benchmark::State& state) {
     BusPass pass;
-    CI2CDecoder decoder;
-    std::size_t frames = 0;
+    std::size_t boxes = 0;
     for (auto _ : state) {
-        frames = pass.I2C(decoder);
-        benchmark::DoNotOptimize(frames);
+        boxes = pass.I2C();
+        benchmark::DoNotOptimize(boxes);
     }
-    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["boxes"] = static_cast<double>(boxes);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kSamples);
 }
 BENCHMARK(BM_I2CDigitizeAndDecode)->Unit(benchmark::kMillisecond);
 
 void BM_SpiDigitizeAndDecode(benchmark::State& state) {
     BusPass pass;
-    CSPIDecoder decoder;
-    std::size_t frames = 0;
+    std::size_t boxes = 0;
     for (auto _ : state) {
-        frames = pass.Spi(decoder);
-        benchmark::DoNotOptimize(frames);
+        boxes = pass.Spi();
+        benchmark::DoNotOptimize(boxes);
     }
-    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["boxes"] = static_cast<double>(boxes);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kSamples);
 }
 BENCHMARK(BM_SpiDigitizeAndDecode)->Unit(benchmark::kMillisecond);
+
+const char* const kStartTimes[] = {"1us", "100us", "1ms", "5ms"};
+
+void BM_I2CStartSearchWorstCase(benchmark::State& state) {
+    const char* const time = kStartTimes[state.range(0)];
+    const int gap = static_cast<int>(state.range(1));
+    std::vector<BYTE> scl(kSamples, CEdgeAnalyser::kHigh);
+    std::vector<BYTE> sda(kSamples);
+    for (int i = 0; i < kSamples; ++i) {
+        sda[static_cast<std::size_t>(i)] = i % 2 == 0 ? CEdgeAnalyser::kHigh : CEdgeAnalyser::kLow;
+    }
+    for (int i = gap; gap > 0 && i < kSamples; i += gap) {
+        scl[static_cast<std::size_t>(i)] = CEdgeAnalyser::kLow;
+    }
+    CI2CDecoder decoder;
+    decoder.SetStartBuildTime(time);
+    decoder.SetKeepTime(time);
+    WaveDots = kWaveDots;
+    decoder.SetTimeBase(100.0F); // 1 ns a sample
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(decoder.Decode(scl.data(), kSamples, sda.data()));
+    }
+    state.SetLabel(std::string(time) + (gap > 0 ? ", SCL low every 4096" : ", SCL high"));
+}
+BENCHMARK(BM_I2CStartSearchWorstCase)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 4096}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 // Wall-clock and processor time of some work, seconds. The processor time is the
 // figure to compare on a busy machine, where the wall clock also counts waiting.
@@ -165,24 +204,26 @@ void CompareWithSigrok() {
         std::filesystem::temp_directory_path() / ("kalvenn-bus-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     BusPass pass;
-    CI2CDecoder i2c;
-    CSPIDecoder spi;
-    const Times oursI2C = BestOf([&] { pass.I2C(i2c); });
+    const Times oursI2C = BestOf([&] { pass.I2C(); });
     const std::string i2cVcd = (folder / "i2c.vcd").string();
-    WriteLogicVcd(i2cVcd, {{"scl", &pass.clock}, {"sda", &pass.data}});
+    const std::vector<BYTE> sda = pass.Trace(0);
+    const std::vector<BYTE> scl = pass.Trace(1);
+    WriteLogicVcd(i2cVcd, {{"scl", &scl}, {"sda", &sda}});
     const Times theirsI2C = SigrokTimes(i2cVcd, "i2c:scl=scl:sda=sda");
     std::size_t transactions = 0;
-    for (const tagBusFrame& frame : i2c.GetResults()) {
+    for (const tagBusFrame& frame : pass.analysis.Frames()) {
         transactions += frame.strLabel == "Stop" ? 1 : 0;
     }
-    const Times oursSpi = BestOf([&] { pass.Spi(spi); });
+    const Times oursSpi = BestOf([&] { pass.Spi(); });
     const std::string spiVcd = (folder / "spi.vcd").string();
-    WriteLogicVcd(spiVcd, {{"clk", &pass.clock}, {"data", &pass.data}});
+    const std::vector<BYTE> data = pass.Trace(0);
+    const std::vector<BYTE> clock = pass.Trace(1);
+    WriteLogicVcd(spiVcd, {{"clk", &clock}, {"data", &data}});
     const Times theirsSpi = SigrokTimes(spiVcd, "spi:clk=clk:mosi=data:cpol=0:cpha=1");
     const std::string i2cWhat = "I2C, " + std::to_string(kSamples) + " samples, " +
                                 std::to_string(transactions) + " transactions";
     const std::string spiWhat = "SPI, " + std::to_string(kSamples) + " samples, " +
-                                std::to_string(spi.m_vecFrames.size()) + " words";
+                                std::to_string(pass.analysis.Frames().size()) + " words";
     Report(i2cWhat.c_str(), oursI2C, theirsI2C);
     Report(spiWhat.c_str(), oursSpi, theirsSpi);
     std::error_code error;

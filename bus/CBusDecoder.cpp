@@ -9,6 +9,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Longer than any record; time texts beyond it count as this many samples.
@@ -94,17 +98,18 @@ int CBusDecoder::MidLevel(const BYTE* trace, int count) {
     if (count <= 0) {
         return 0;
     }
-    int largest = Level(trace[0]);
-    int smallest = largest;
+    // The level falls as the byte grows: the largest level is the smallest byte. Plain
+    // loops over bytes, which the compiler turns into vector code.
+    BYTE smallestByte = trace[0];
+    BYTE largestByte = trace[0];
     for (int i = 1; i < count; ++i) {
-        const int level = Level(trace[i]);
-        largest = std::max(largest, level);
-        smallest = std::min(smallest, level);
+        smallestByte = trace[i] < smallestByte ? trace[i] : smallestByte;
+        largestByte = trace[i] > largestByte ? trace[i] : largestByte;
     }
-    if (largest == smallest) {
+    if (smallestByte == largestByte) {
         return 0;
     }
-    return (largest + smallest) / 2;
+    return (Level(smallestByte) + Level(largestByte)) / 2;
 }
 
 namespace {
@@ -119,24 +124,53 @@ std::uint64_t Word(const BYTE* trace, int i) {
     return word;
 }
 
+// The runs at or below mid of a trace whose runs of equal bytes begin at 0 and at each of
+// changes (ascending), merged where they meet.
+void CollectLowRuns(const BYTE* trace, int count, const std::vector<int>& changes, int mid,
+                    std::vector<CBusDecoder::tagRun>& runs) {
+    int first = 0;
+    for (std::size_t j = 0; j <= changes.size(); ++j) {
+        const int end = j < changes.size() ? changes[j] : count;
+        if (CBusDecoder::Level(trace[first]) <= mid) {
+            if (!runs.empty() && runs.back().nEnd == first) {
+                runs.back().nEnd = end;
+            } else {
+                runs.push_back(CBusDecoder::tagRun{first, end});
+            }
+        }
+        first = end;
+    }
+}
+
 } // namespace
 
-int CBusDecoder::ReadLine(const BYTE* trace, int count, std::vector<int>& edges) {
+int CBusDecoder::ReadLine(const BYTE* trace, int count, std::vector<int>& edges,
+                          std::vector<tagRun>* lowRuns) {
     edges.clear();
+    if (lowRuns != nullptr) {
+        lowRuns->clear();
+    }
     if (count <= 0) {
         return 0;
     }
     // Every value of the trace starts a run, so the largest and smallest levels are found
     // among the first sample and the samples that differ from the one before.
-    for (int i = 1; i + 8 <= count; i += 8) {
-        std::uint64_t changes = Word(trace, i) ^ Word(trace, i - 1);
+    int i = 1;
+#if defined(__SSE2__)
+    // Sixteen samples against the ones before them at once: bit k of changes is set when
+    // sample i + k differs from sample i + k - 1.
+    for (; i + 16 <= count; i += 16) {
+        const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(trace + i));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(trace + i - 1));
+        auto changes =
+            static_cast<unsigned>(~_mm_movemask_epi8(_mm_cmpeq_epi8(now, before))) & 0xFFFFU;
         while (changes != 0) {
-            const int byte = std::countr_zero(changes) / 8;
-            edges.push_back(i + byte);
-            changes &= ~(std::uint64_t{0xFF} << (8 * byte));
+            edges.push_back(i + std::countr_zero(changes));
+            changes &= changes - 1;
         }
     }
-    for (int i = std::max(1, count - (count - 1) % 8); i < count; ++i) {
+#endif
+    for (; i < count; ++i) {
         if (trace[i] != trace[i - 1]) {
             edges.push_back(i);
         }
@@ -148,6 +182,9 @@ int CBusDecoder::ReadLine(const BYTE* trace, int count, std::vector<int>& edges)
         smallest = std::min(smallest, Level(trace[i]));
     }
     const int mid = largest == smallest ? 0 : (largest + smallest) / 2;
+    if (lowRuns != nullptr) {
+        CollectLowRuns(trace, count, edges, mid, *lowRuns);
+    }
     const auto noEdge = [trace, mid](int i) {
         const int before = Level(trace[i - 1]) - mid;
         const int after = Level(trace[i]) - mid;
@@ -155,6 +192,28 @@ int CBusDecoder::ReadLine(const BYTE* trace, int count, std::vector<int>& edges)
     };
     edges.erase(std::remove_if(edges.begin(), edges.end(), noEdge), edges.end());
     return mid;
+}
+
+std::size_t CBusDecoder::RunAfter(const std::vector<tagRun>& runs, int from, std::size_t& hint) {
+    std::size_t i = std::min(hint, runs.size());
+    if (i > 0 && runs[i - 1].nEnd > from) {
+        i = static_cast<std::size_t>(
+            std::upper_bound(runs.begin(), runs.end(), from,
+                             [](int f, const tagRun& r) { return f < r.nEnd; }) -
+            runs.begin());
+    } else {
+        while (i < runs.size() && runs[i].nEnd <= from) {
+            ++i;
+        }
+    }
+    hint = i;
+    return i;
+}
+
+int CBusDecoder::FirstInRuns(const std::vector<tagRun>& runs, int from, int end) {
+    const auto run = std::upper_bound(runs.begin(), runs.end(), from,
+                                      [](int i, const tagRun& r) { return i < r.nEnd; });
+    return run == runs.end() ? end : std::max(run->nFirst, from);
 }
 
 int CBusDecoder::RunEnd(const BYTE* trace, int i, int count) {
@@ -244,6 +303,34 @@ std::size_t CBusDecoder::SearchEdges(const BYTE* trace, int count, const std::ve
         }
     }
     return index;
+}
+
+CBusDecoder::tagRunLengths CBusDecoder::RunsLasting(double least, double most, int longest) const {
+    const bool falling = RunTime(1) < RunTime(0); // a negative time base
+    // The first run in 0 ... longest for which test holds (longest + 1 when none); test
+    // changes at most once, from false to true, as the run grows.
+    const auto firstWhere = [longest](const auto& test) {
+        int low = 0;
+        int high = longest + 1;
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (test(middle)) {
+                high = middle;
+            } else {
+                low = middle + 1;
+            }
+        }
+        return low;
+    };
+    const int first = firstWhere([&](int run) {
+        const double t = RunTime(run);
+        return falling ? t <= most : t >= least;
+    });
+    const int past = firstWhere([&](int run) {
+        const double t = RunTime(run);
+        return falling ? t < least : t > most;
+    });
+    return tagRunLengths{first, past - 1};
 }
 
 int CBusDecoder::FrameBits(int bits) {

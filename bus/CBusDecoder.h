@@ -16,6 +16,7 @@
 #include "platform/Types.h"
 
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 using BYTE = unsigned char;
@@ -67,11 +68,25 @@ public:
     // trace has no transition to put a mid level between: its mid level is 0, halfway
     // between the high and low levels, so the line reads as the level it holds.
     static int MidLevel(const BYTE* trace, int count);
+    // A run of samples, [nFirst, nEnd).
+    struct tagRun {
+        int nFirst = 0;
+        int nEnd = 0;
+    };
     // The mid level (as MidLevel) and the edges of one trace, in one pass: the indices
     // i >= 1 where the level crosses the mid level between samples i - 1 and i (i is the
     // first sample of the new level; a sample exactly at the mid level makes no edge),
-    // ascending. Returns the mid level.
-    static int ReadLine(const BYTE* trace, int count, std::vector<int>& edges);
+    // ascending. With lowRuns, also the maximal runs of samples whose level is at or below
+    // the mid level (the line is not high there), ascending. Returns the mid level.
+    static int ReadLine(const BYTE* trace, int count, std::vector<int>& edges,
+                        std::vector<tagRun>* lowRuns = nullptr);
+    // Index of the first of runs (ascending, disjoint) that ends after from, or the number
+    // of runs. hint is where the last search of the same runs ended: searches that move
+    // forward walk on from it, others search the whole list; it is left at the result.
+    static std::size_t RunAfter(const std::vector<tagRun>& runs, int from, std::size_t& hint);
+    // The first index at or after from that lies in one of runs (ascending, disjoint), or
+    // end when none does.
+    static int FirstInRuns(const std::vector<tagRun>& runs, int from, int end);
     // The first index after i (i < count) whose byte differs from trace[i], or count.
     static int RunEnd(const BYTE* trace, int i, int count);
     // Nominal p ns accepts a measured t ns within p +- 40 %, bounds included.
@@ -116,6 +131,25 @@ protected:
     // from it, others search the whole list; it is left at the result.
     static std::size_t FirstEdgeAfter(const std::vector<int>& edges, int position, bool orEqual,
                                       std::size_t& hint);
+
+    // Run lengths in samples, nFirst ... nLast (none when nFirst > nLast).
+    struct tagRunLengths {
+        int nFirst = 0;
+        int nLast = -1;
+        bool Holds(int run) const { return nFirst <= run && run <= nLast; }
+    };
+    // The runs of 0 ... longest samples whose time t (RunTime) has least <= t <= most.
+    // RunTime is monotone in the run, so they form one range; found once per decode, it
+    // spares the phase checks a division each.
+    tagRunLengths RunsLasting(double least, double most, int longest) const;
+    // The runs that PulseWidthFits, and those that WaitFits, for nominal p ns.
+    tagRunLengths FittingRuns(double p, int longest) const {
+        const double margin = p * 40.0 / 100.0;
+        return RunsLasting(p - margin, p + margin, longest);
+    }
+    tagRunLengths WaitingRuns(double p, int longest) const {
+        return RunsLasting(p - p * 5.0 / 100.0, std::numeric_limits<double>::infinity(), longest);
+    }
 
     // Bits a frame is walked for: the setting within 0 .. kMaxFrameBits.
     static int FrameBits(int bits);

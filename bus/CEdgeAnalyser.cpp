@@ -1,8 +1,13 @@
 #include "bus/CEdgeAnalyser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -22,6 +27,69 @@ int CountsOf(double microvolts, float voltsPerDiv, int zero) {
     return static_cast<int>(counts);
 }
 
+// Searches of the samples s[from .. to - 1] for one above (with up) or below limit;
+// sixteen samples are compared at once where the processor has SSE2.
+template <bool up> struct Beyond {
+    const signed char* s;
+    int limit;
+
+    // No sample can pass, or every sample does.
+    bool None() const { return up ? limit >= 127 : limit <= -128; }
+    bool All() const { return up ? limit < -128 : limit > 127; }
+    bool Holds(signed char v) const { return up ? v > limit : v < limit; }
+#if defined(__SSE2__)
+    // Bit k set when sample at + k passes.
+    int Mask(int at) const {
+        const __m128i bounds = _mm_set1_epi8(static_cast<signed char>(limit));
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+        return _mm_movemask_epi8(up ? _mm_cmpgt_epi8(v, bounds) : _mm_cmpgt_epi8(bounds, v));
+    }
+#endif
+
+    // The first index that passes, or to.
+    int First(int from, int to) const {
+        if (None() || from >= to) {
+            return to;
+        }
+        if (All()) {
+            return from;
+        }
+        int i = from;
+#if defined(__SSE2__)
+        for (; i + 16 <= to; i += 16) {
+            if (const int mask = Mask(i); mask != 0) {
+                return i + std::countr_zero(static_cast<unsigned>(mask));
+            }
+        }
+#endif
+        while (i < to && !Holds(s[i])) {
+            ++i;
+        }
+        return i;
+    }
+    // The last index that passes, or from - 1.
+    int Last(int from, int to) const {
+        if (None() || from >= to) {
+            return from - 1;
+        }
+        if (All()) {
+            return to - 1;
+        }
+        int j = to;
+#if defined(__SSE2__)
+        for (; j - 16 >= from; j -= 16) {
+            if (const int mask = Mask(j - 16); mask != 0) {
+                return j - 16 + 31 - std::countl_zero(static_cast<unsigned>(mask));
+            }
+        }
+#endif
+        while (j > from && !Holds(s[j - 1])) {
+            --j;
+        }
+        return j - 1;
+    }
+};
+
 void Fill(BYTE* trace, int from, int to, BYTE value) {
     if (to > from) {
         std::memset(trace + from, value, static_cast<std::size_t>(to - from));
@@ -30,7 +98,8 @@ void Fill(BYTE* trace, int from, int to, BYTE value) {
 
 // One pass of QualifyEdges: edges where the signal goes from the `from` side of its
 // amplitude to the `to` side, placed at threshold. A rising pass looks back for a
-// sample <= low and forward for one >= high; the falling pass mirrors it.
+// sample <= low and forward for one >= high; the falling pass mirrors it. Each backward
+// search stops at the crossing examined before it (the first at the window's start).
 template <bool rising> struct EdgePass {
     const signed char* s;
     int n;
@@ -39,34 +108,37 @@ template <bool rising> struct EdgePass {
     int high;      // H, counts
     int threshold; // counts
 
-    bool Before(int v) const { return rising ? v <= low : v >= high; }
-    bool After(int v) const { return rising ? v >= high : v <= low; }
+    // A sample on the side the swing leaves (<= low rising, >= high falling) and on the
+    // side it reaches.
+    Beyond<!rising> Before() const { return {s, rising ? low + 1 : high - 1}; }
+    Beyond<rising> After() const { return {s, rising ? high - 1 : low + 1}; }
+
+    // Whether crossing at goes the way of this pass. A rising crossing is the last sample
+    // at or below the level before one above it, so the sample after it is higher; a
+    // falling one mirrors it.
+    bool OwnDirection(int at) const {
+        const bool rises = at + 1 < n && s[at + 1] > s[at];
+        return rises == rising;
+    }
 
     void Run(std::vector<int>& edges) const {
         const std::size_t k = c.size();
         bool beforeSeen = false;
         bool afterSeen = false;
+        int limit = -1;
         std::size_t i = 0;
         while (i < k) {
-            // Back to the previous crossing, never past it: a level seen before an
-            // accepted edge must not count again for a later swing that never reached it.
-            const int lowest = i > 0 ? c[i - 1] : -1;
-            for (int j = c[i]; j > lowest; --j) {
-                if (Before(s[j])) {
-                    beforeSeen = true;
-                    break;
-                }
+            for (int j = c[i]; !beforeSeen && j > limit; --j) {
+                beforeSeen = Before().Holds(s[j]);
             }
+            limit = c[i];
             if (!beforeSeen) {
                 ++i;
                 continue;
             }
             const int next = i + 1 < k ? c[i + 1] : n;
-            for (int j = c[i]; j < next; ++j) {
-                if (After(s[j])) {
-                    afterSeen = true;
-                    break;
-                }
+            for (int j = c[i]; !afterSeen && j < next; ++j) {
+                afterSeen = After().Holds(s[j]);
             }
             if (!(beforeSeen && afterSeen)) {
                 ++i;
@@ -76,12 +148,15 @@ template <bool rising> struct EdgePass {
             afterSeen = false;
             const int previous = i > 0 ? c[i - 1] : 0;
             const int edge = Place(c[i], previous, next);
-            if (edge >= 0) {
-                edges.push_back(edge);
-                i += 2;
-            } else {
+            if (edge < 0) {
                 ++i;
+                continue;
             }
+            edges.push_back(edge);
+            // Past the next crossing of this pass's direction. An edge accepted at a
+            // crossing of the other direction (its swing peaked on that crossing's own
+            // sample) lies before it, and the next crossing is already one of ours.
+            i += OwnDirection(c[i]) ? 2 : 1;
         }
     }
 
@@ -94,19 +169,12 @@ template <bool rising> struct EdgePass {
         }
         // Before the threshold in the direction of the edge: search forward.
         if (rising ? v < threshold : v > threshold) {
-            for (int j = at; j < next; ++j) {
-                if (rising ? s[j] >= threshold : s[j] <= threshold) {
-                    return j;
-                }
-            }
-            return -1;
+            const int j = Beyond<rising>{s, rising ? threshold - 1 : threshold + 1}.First(at, next);
+            return j < next ? j : -1;
         }
-        for (int j = at; j >= previous; --j) {
-            if (rising ? s[j] <= threshold : s[j] >= threshold) {
-                return j;
-            }
-        }
-        return -1;
+        const int j =
+            Beyond<!rising>{s, rising ? threshold + 1 : threshold - 1}.Last(previous, at + 1);
+        return j >= previous ? j : -1;
     }
 };
 
@@ -160,9 +228,7 @@ void CEdgeAnalyser::FindCrossings(const signed char* samples, int count,
     const int below = level - kHysteresis; // a sample beneath it turns the line down
     for (++i; i < count; ++i) {
         if (up) {
-            while (i < count && samples[i] >= below) {
-                ++i;
-            }
+            i = Beyond<false>{samples, below}.First(i, count);
             if (i == count) {
                 break;
             }
@@ -172,9 +238,7 @@ void CEdgeAnalyser::FindCrossings(const signed char* samples, int count,
             }
             crossings.push_back(j);
         } else {
-            while (i < count && samples[i] <= above) {
-                ++i;
-            }
+            i = Beyond<true>{samples, above}.First(i, count);
             if (i == count) {
                 break;
             }
@@ -193,6 +257,15 @@ void CEdgeAnalyser::MeasureLevels(int zero, const signed char* samples, float vo
     m_levels.LoadSorted(zero, voltsPerDiv, samples, count);
     m_levels.CalcTop(count);
     m_levels.CalcBase(count);
+    // Plain loops over bytes, which the compiler turns into vector code.
+    signed char smallest = samples[0];
+    signed char largest = samples[0];
+    for (int i = 1; i < count; ++i) {
+        smallest = samples[i] < smallest ? samples[i] : smallest;
+        largest = samples[i] > largest ? samples[i] : largest;
+    }
+    m_nSmallest = smallest;
+    m_nLargest = largest;
 }
 
 void CEdgeAnalyser::QualifyEdges(const signed char* samples, int count, int zero,
@@ -201,10 +274,17 @@ void CEdgeAnalyser::QualifyEdges(const signed char* samples, int count, int zero
                                  float voltsPerDiv) const {
     rising.clear();
     falling.clear();
-    const int top = CountsOf(m_levels.GetTop(), voltsPerDiv, zero);
-    const int base = CountsOf(m_levels.GetBase(), voltsPerDiv, zero);
-    const int low = base + (top - base) / 10;
-    const int high = base + (top - base) * 9 / 10;
+    int top = CountsOf(m_levels.GetTop(), voltsPerDiv, zero);
+    int base = CountsOf(m_levels.GetBase(), voltsPerDiv, zero);
+    if (2 * (static_cast<long long>(top) - base) < m_nLargest - m_nSmallest) {
+        // The line idles at one level for most of the window: both percentiles lie in
+        // its idle level and its noise. The swing is the window's full range.
+        top = m_nLargest;
+        base = m_nSmallest;
+    }
+    const long long span = static_cast<long long>(top) - base; // wide: levels may be far out
+    const int low = static_cast<int>(base + span / 10);
+    const int high = static_cast<int>(base + span * 9 / 10);
     if (m_arrCrossings.empty()) {
         return;
     }
@@ -263,9 +343,9 @@ bool CEdgeAnalyser::DigitizeChannel(const signed char* samples, int count, int z
     if ((thresholds.nMode != 0 && thresholds.nMode != 1) || count <= 0) {
         return false;
     }
-    const int mid = MidLevel(samples, count);
-    FindCrossings(samples, count, m_arrCrossings, mid);
     MeasureLevels(zero, samples, voltsPerDiv, count);
+    const int mid = (m_nLargest + m_nSmallest) / 2; // the mid level, as MidLevel gives it
+    FindCrossings(samples, count, m_arrCrossings, mid);
     int risingThreshold = mid;
     int fallingThreshold = mid;
     if (thresholds.nMode == 1) {

@@ -6,6 +6,27 @@
 // percentile of the window); each edge is placed where the signal passes the rising or
 // falling threshold (the mid level in automatic mode, the user's levels in manual mode).
 //
+// Where it differs from the first design, and why:
+// - A line that idles at one level for more than 95 % of the window has both percentiles
+//   in that level and its noise, and the 10 % and 90 % levels then sit in the noise: real
+//   edges were refused at random (an SPI data line low most of the time read its bits as
+//   1). When the percentile amplitude is less than half the window's full range, the
+//   levels are taken from the full range (smallest and largest sample) instead, so a clean
+//   pulse is accepted however long the line idles around it, and a glitch that does not
+//   reach 10 % and 90 % of the real swing is still refused.
+// - Each backward search of the edge passes stops at the crossing examined before it, the
+//   first crossing's included: searching back to the window's start again would count the
+//   low (high) level seen before an accepted first edge once more, so a later dip that
+//   never reached 10 % (90 %) became an edge.
+// - After an edge the passes go on at the next crossing of their own direction. An edge
+//   can be accepted at a crossing of the other direction (a swing whose only sample
+//   beyond 90 % is that crossing's own sample); stepping two crossings from there skipped
+//   the next edge of the pass's direction, the last of the window included, and the trace
+//   then ended at the wrong level.
+// - A line with no transition, or with edges of one direction only, is written as the
+//   level it holds (see DigitizeChannel and BuildLogicTrace) rather than left as it was,
+//   so that a trace never shows the content of an earlier record.
+//
 // Units: samples are counts, 25 per division; zero levels are counts; volts per
 // division and thresholds are microvolts. Indices are 0-based into the window.
 // Threads: one thread at a time (the user-interface thread, under the analyse view's
@@ -48,7 +69,8 @@ public:
     // below (at or above) level before it. Ascending, directions alternating.
     static void FindCrossings(const signed char* samples, int count, std::vector<int>& crossings,
                               int level);
-    // Top (95th percentile) and base (5th percentile) of the window, microvolts.
+    // Top (95th percentile) and base (5th percentile) of the window, microvolts, and its
+    // smallest and largest sample. count > 0.
     void MeasureLevels(int zero, const signed char* samples, float voltsPerDiv, int count);
     // Rising and falling edges from m_arrCrossings, placed at the thresholds (counts).
     void QualifyEdges(const signed char* samples, int count, int zero, std::vector<int>& rising,
@@ -72,4 +94,6 @@ private:
     std::vector<int> m_vecRising;    // accepted rising edges, ascending
     std::vector<int> m_vecFalling;   // accepted falling edges, ascending
     CWaveMeasure m_levels;           // sorted voltages, top and base
+    int m_nSmallest = 0;             // the window's smallest sample, counts
+    int m_nLargest = 0;              // its largest sample, counts
 };

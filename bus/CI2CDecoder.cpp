@@ -71,9 +71,10 @@ void CI2CDecoder::Reset() {
     m_strError.Empty();
     m_nStartHigh = m_nStartLow = m_nStopLow = m_nStopHigh = 0;
     m_nWindowStart = m_nWindowEnd = 0;
-    m_nTransactionStart = -1;
+    m_nSegmentStart = -1;
     m_nSclHint = 0;
     m_nStopHint = 0;
+    m_nPhaseHint = 0;
 }
 
 int CI2CDecoder::Decode(const BYTE* scl, int count, const BYTE* sda) {
@@ -85,11 +86,14 @@ int CI2CDecoder::Decode(const BYTE* scl, int count, const BYTE* sda) {
     m_dHighPulse = ParseTime(m_strHighPulseWidth);
     m_dLowPulse = ParseTime(m_strLowPulseWidth);
     m_nLowSamples = SamplesOf(m_dLowPulse);
+    m_highRuns = FittingRuns(m_dHighPulse, m_nCount);
+    m_lowRuns = FittingRuns(m_dLowPulse, m_nCount);
+    m_waitRuns = WaitingRuns(m_dLowPulse, m_nCount + 1);
     m_nBuildSamples = SamplesOf(ParseTime(m_strStartBuildTime));
     m_nKeepSamples = SamplesOf(ParseTime(m_strKeepTime));
     m_nStopSamples = SamplesOf(ParseTime(m_strStopConditionTime));
     m_nSdaMid = ReadLine(m_pSda, m_nCount, m_vecSdaEdges);
-    m_nSclMid = ReadLine(m_pScl, m_nCount, m_vecSclEdges);
+    m_nSclMid = ReadLine(m_pScl, m_nCount, m_vecSclEdges, &m_vecSclLowRuns);
 
     while (m_nPosition < m_nCount) {
         m_bNextIsAddress = true;
@@ -100,9 +104,7 @@ int CI2CDecoder::Decode(const BYTE* scl, int count, const BYTE* sda) {
         if (!FindStart()) {
             return 0;
         }
-        if (m_nTransactionStart < 0) {
-            m_nTransactionStart = static_cast<std::ptrdiff_t>(m_vecFrames.size());
-        }
+        m_nSegmentStart = static_cast<std::ptrdiff_t>(m_vecFrames.size());
         if (DecodeFrame(scl, count, sda) == 0) {
             return 0;
         }
@@ -287,12 +289,12 @@ CI2CDecoder::Step CI2CDecoder::FinishFrame(tagFrameWalk& walk) {
     }
     m_nPosition = remembered;
     if (!walk.acknowledged && !(m_nAddressType == kCbus && address)) {
-        CutBackTransaction();
+        CutBackToStart();
         EndTransaction();
         return Step::Failed;
     }
     if (!CheckWait()) {
-        CutBackTransaction();
+        CutBackToStart();
         EndTransaction();
         m_strError = kWaitError;
         return Step::Failed;
@@ -361,12 +363,16 @@ void CI2CDecoder::ReachEnd() {
     m_frame.nBitCount = m_nClockCount;
 }
 
-int CI2CDecoder::PhaseEnd(bool high) const {
-    int i = m_nPosition;
-    while (i < m_nCount && SclHigh(i) == high) {
-        i = RunEnd(m_pScl, i, m_nCount);
+int CI2CDecoder::PhaseEnd(bool high) {
+    const std::size_t run = RunAfter(m_vecSclLowRuns, m_nPosition, m_nPhaseHint);
+    if (run == m_vecSclLowRuns.size()) {
+        return high ? m_nCount : m_nPosition;
     }
-    return i;
+    const tagRun& low = m_vecSclLowRuns[run];
+    if (high) {
+        return std::max(low.nFirst, m_nPosition);
+    }
+    return low.nFirst <= m_nPosition ? low.nEnd : m_nPosition;
 }
 
 // A low (high) phase from the position: passes within +-40 % of the low (high) pulse
@@ -378,7 +384,7 @@ bool CI2CDecoder::CheckPhase(bool high) {
         ReachEnd();
         return true;
     }
-    if (!PulseWidthFits(RunTime(end - m_nPosition), high ? m_dHighPulse : m_dLowPulse)) {
+    if (!(high ? m_highRuns : m_lowRuns).Holds(end - m_nPosition)) {
         return false;
     }
     m_nPosition = end;
@@ -404,7 +410,7 @@ bool CI2CDecoder::CheckWait() {
         return true;
     }
     const int run = end - m_nPosition + 1;
-    if (!WaitFits(RunTime(run), m_dLowPulse)) {
+    if (!m_waitRuns.Holds(run)) {
         return false;
     }
     m_nPosition += std::max(0, run - m_nLowSamples);
@@ -419,7 +425,7 @@ bool CI2CDecoder::CheckClockPulse() {
     } else {
         return true;
     }
-    CutBackTransaction();
+    CutBackToStart();
     EndTransaction();
     return false;
 }
@@ -430,12 +436,7 @@ bool CI2CDecoder::CheckStartBuild() const {
     if (!(m_nStartHigh > n) || m_nStartHigh >= m_nCount) {
         return false;
     }
-    for (int i = 0; i < n; ++i) {
-        if (!SclHigh(m_nStartHigh - i)) {
-            return false;
-        }
-    }
-    return true;
+    return SclHighThroughout(m_nStartHigh - n + 1, m_nStartHigh);
 }
 
 // SCL still high for the keep time after the START; the position then moves to the
@@ -446,17 +447,15 @@ bool CI2CDecoder::CheckStartKeep() {
         m_nPosition = m_nPosition == m_nStartLow ? 0 : m_nStartLow;
         return false;
     }
-    for (int i = 0; i < n; ++i) {
-        if (!SclHigh(m_nStartLow + i)) {
-            return false;
-        }
+    if (!SclHighThroughout(m_nStartLow, m_nStartLow + n - 1)) {
+        return false;
     }
-    int i = m_nStartLow + n;
-    while (i < m_nCount && SclHigh(i)) {
-        i = RunEnd(m_pScl, i, m_nCount);
-    }
-    m_nPosition = std::min(i, m_nCount - 1);
+    m_nPosition = std::min(FirstInRuns(m_vecSclLowRuns, m_nStartLow + n, m_nCount), m_nCount - 1);
     return true;
+}
+
+bool CI2CDecoder::SclHighThroughout(int first, int last) const {
+    return first > last || FirstInRuns(m_vecSclLowRuns, first, m_nCount) > last;
 }
 
 int CI2CDecoder::HighRunFromPosition() const {
@@ -544,14 +543,13 @@ void CI2CDecoder::AppendCurrentFrame() {
 }
 
 void CI2CDecoder::Refuse() {
-    CutBackTransaction();
+    CutBackToStart();
     EndTransaction();
 }
 
-void CI2CDecoder::CutBackTransaction() {
-    if (m_nTransactionStart >= 0 &&
-        m_nTransactionStart < static_cast<std::ptrdiff_t>(m_vecFrames.size())) {
-        m_vecFrames.resize(static_cast<std::size_t>(m_nTransactionStart));
+void CI2CDecoder::CutBackToStart() {
+    if (m_nSegmentStart >= 0 && m_nSegmentStart < static_cast<std::ptrdiff_t>(m_vecFrames.size())) {
+        m_vecFrames.resize(static_cast<std::size_t>(m_nSegmentStart));
     }
 }
 
@@ -559,5 +557,5 @@ void CI2CDecoder::EndTransaction() {
     m_bTransactionOpen = false;
     m_bRestartTenBit = false;
     m_bSavedFrameValid = false;
-    m_nTransactionStart = -1;
+    m_nSegmentStart = -1;
 }

@@ -4,6 +4,27 @@
 // frames; it checks acknowledges, classifies the first address byte of a transaction and
 // leaves out transactions whose address is not of the selected class.
 //
+// Where it differs from the first design, and why (each shown by a test beside it):
+// - A repeated START is looked for after every byte, not only after one nobody
+//   acknowledged: a register read (address, register, repeated START, address, data)
+//   has an acknowledged byte before its repeated START, and was read as data.
+// - A STOP needs SDA low when SCL rises. Otherwise the SDA fall of a repeated START (SDA
+//   high at the rise, falling while SCL is high) passed as the STOP's edge, and every
+//   register read showed a STOP in its middle.
+// - A repeated START needs SDA high when SCL rises. Since one is looked for after
+//   acknowledged bytes too, SDA low at the rise is the first bit of the next byte.
+// - A failure or a refused address removes the frames since the last START or repeated
+//   START, not the frames back to the last address frame: when the frame that fails is
+//   itself the first address frame (not yet in the list), that walk removed the frames
+//   of the earlier, complete transaction. Frames before a repeated START were complete
+//   and stay (a register write followed by a failed read keeps the write).
+// - An address the filter refuses, or an acknowledged CBUS address, ends its transaction
+//   only: decoding goes on at the next START, so a filter shows every transaction of its
+//   class in the window rather than those before the first of another class.
+// - After the clock-stretching check the position never moves back before where the check
+//   began: a stretched low phase just under the nominal width otherwise sent the next
+//   low-phase check into the acknowledge's high phase, and decoding stopped.
+//
 // Indices are 0-based samples of the traces given to Decode; times are nanoseconds.
 // Threads: one thread at a time (the user-interface thread in the program); no locks.
 #pragma once
@@ -90,10 +111,14 @@ private:
     bool CheckHighPulse();
     bool CheckPhase(bool high);
     // The first sample from the position on where SCL is no longer high (low).
-    int PhaseEnd(bool high) const;
+    int PhaseEnd(bool high);
     bool CheckWait();
     bool CheckClockPulse();
     bool CheckStartBuild() const;
+    // SCL high at every sample of first ... last (true when first > last), looked up in
+    // the runs where it is not high: the START search costs the same for any build and
+    // keep time.
+    bool SclHighThroughout(int first, int last) const;
     bool CheckStartKeep();
     bool CheckStopCondition();
     bool CheckRestart();
@@ -109,8 +134,8 @@ private:
     // The address filter refuses the transaction: it is cut back and closed, and
     // decoding goes on with the next START.
     void Refuse();
-    // Removes the frames of the transaction being decoded, back to its START.
-    void CutBackTransaction();
+    // Removes the frames decoded since the last START or repeated START.
+    void CutBackToStart();
     // No transaction is open any more (after a STOP, a refusal or a failure).
     void EndTransaction();
 
@@ -128,6 +153,7 @@ private:
     int m_nSclMid = 0;
     std::vector<int> m_vecSdaEdges;
     std::vector<int> m_vecSclEdges;
+    std::vector<tagRun> m_vecSclLowRuns; // runs where SCL is not high, ascending
     CString m_strKeepTime;
     int m_nPosition = 0; // current sample
     std::vector<tagBusFrame> m_vecFrames;
@@ -147,7 +173,8 @@ private:
     CString m_strError;
 
     // The decode under way: traces, their length, the nominal times (ns) and the frame
-    // being built, and where in the frame list the open transaction began (-1: none).
+    // being built, and where in the frame list the frames since the last START or repeated
+    // START begin (-1: none).
     const BYTE* m_pScl = nullptr;
     const BYTE* m_pSda = nullptr;
     int m_nCount = 0;
@@ -157,9 +184,13 @@ private:
     int m_nKeepSamples = 0;
     int m_nStopSamples = 0;
     int m_nLowSamples = 0;
+    tagRunLengths m_highRuns; // high phases that fit the high pulse width
+    tagRunLengths m_lowRuns;  // low phases that fit the low pulse width
+    tagRunLengths m_waitRuns; // low phases after an acknowledge that the wait rule takes
     tagBusFrame m_frame;
-    std::ptrdiff_t m_nTransactionStart = -1;
+    std::ptrdiff_t m_nSegmentStart = -1;
     // Where the last sample-point and stop-edge searches ended in their edge lists.
     std::size_t m_nSclHint = 0;
     std::size_t m_nStopHint = 0;
+    std::size_t m_nPhaseHint = 0; // where the last phase search ended in the SCL low runs
 };

@@ -55,6 +55,8 @@ int CSPIDecoder::Decode(const BYTE* clk, int count, const BYTE* data) {
         m_dLowPulse = ParseTime(m_strLowPulseWidth);
     }
     m_nBuildSamples = SamplesOf(ParseTime(m_strStartBuildTime));
+    m_highRuns = FittingRuns(m_dHighPulse, m_nCount);
+    m_lowRuns = FittingRuns(m_dLowPulse, m_nCount);
     if ((m_nCpol != 0 && m_nCpol != 1) || (m_nCpha != 0 && m_nCpha != 1)) {
         return 0;
     }
@@ -213,9 +215,9 @@ bool CSPIDecoder::CheckPhase(bool high) {
         m_nPosition = m_nCount;
         return false;
     }
-    const double t = RunTime(i - m_nPosition);
+    const int run = i - m_nPosition;
     m_nPosition = i;
-    return PulseWidthFits(t, high ? m_dHighPulse : m_dLowPulse);
+    return (high ? m_highRuns : m_lowRuns).Holds(run);
 }
 
 bool CSPIDecoder::CheckIdle(int point, bool high) const {

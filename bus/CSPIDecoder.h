@@ -93,6 +93,8 @@ private:
     double m_dHighPulse = 0.0; // ns
     double m_dLowPulse = 0.0;  // ns
     int m_nBuildSamples = 0;
+    tagRunLengths m_highRuns; // high phases that fit the high pulse width
+    tagRunLengths m_lowRuns;  // low phases that fit the low pulse width
     // Where the last edge searches from the two walks ended in the edge list.
     std::size_t m_nWalkHint = 0;
     std::size_t m_nSamplingHint = 0;

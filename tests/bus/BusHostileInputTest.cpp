@@ -108,7 +108,7 @@ TEST(BusHostileInput, DigitizerWritesOnlyLogicLevels) {
         settings.nSign[0] = static_cast<int>(random() % 2);
         settings.nSign[1] = static_cast<int>(random() % 2);
         const int zero = Pick(random, {0, 100, -100, 1000});
-        const float voltsPerDiv = Pick(random, {1e6F, 0.0F, -1e6F, 2.0F});
+        const float voltsPerDiv = Pick(random, {1e6F, 0.0F, -1e6F, 2.0F, 1e-6F});
         std::vector<BYTE> trace(static_cast<std::size_t>(count), 0);
         ASSERT_TRUE(analyser.DigitizeChannel(samples.data(), count, zero, voltsPerDiv, settings,
                                              trace.data()));

@@ -20,16 +20,67 @@ std::vector<BYTE> Digitize(const std::vector<signed char>& samples) {
     return trace;
 }
 
-std::vector<tagBusFrame> DecodeI2C(const BusRecord& record, CI2CDecoder& decoder, int* result) {
+std::vector<BYTE> LogicTrace(const std::vector<std::uint8_t>& levels) {
+    std::vector<BYTE> trace;
+    trace.reserve(levels.size());
+    for (const std::uint8_t level : levels) {
+        trace.push_back(level != 0 ? CEdgeAnalyser::kHigh : CEdgeAnalyser::kLow);
+    }
+    return trace;
+}
+
+namespace {
+
+// The analog samples of a record's ideal levels in shape.
+void MakeAnalog(BusRecord& record, LineShape shape) {
+    const BusTrafficGenerator generator(shape);
+    record.data = generator.Analog(record.dataLogic, shape.seed);
+    record.clock = generator.Analog(record.clockLogic, shape.seed + 1);
+}
+
+} // namespace
+
+BusRecord Joined(const std::vector<BusRecord>& parts, LineShape shape) {
+    BusRecord joined;
+    for (const BusRecord& part : parts) {
+        joined.dataLogic.insert(joined.dataLogic.end(), part.dataLogic.begin(),
+                                part.dataLogic.end());
+        joined.clockLogic.insert(joined.clockLogic.end(), part.clockLogic.begin(),
+                                 part.clockLogic.end());
+    }
+    MakeAnalog(joined, shape);
+    return joined;
+}
+
+void StretchClock(BusRecord& record, int pulse, bool high, int extra, LineShape shape) {
+    const std::vector<std::uint8_t>& clock = record.clockLogic;
+    const std::uint8_t from = high ? 1 : 0;
+    int seen = -1;
+    for (std::size_t i = 1; i < clock.size(); ++i) {
+        if (clock[i - 1] == from && clock[i] != from && ++seen == pulse) {
+            record.clockLogic.insert(record.clockLogic.begin() + static_cast<std::ptrdiff_t>(i),
+                                     static_cast<std::size_t>(extra), from);
+            record.dataLogic.insert(record.dataLogic.begin() + static_cast<std::ptrdiff_t>(i),
+                                    static_cast<std::size_t>(extra), record.dataLogic[i - 1]);
+            break;
+        }
+    }
+    MakeAnalog(record, shape);
+}
+
+std::vector<tagBusFrame> DecodeI2CTraces(const std::vector<BYTE>& scl, const std::vector<BYTE>& sda,
+                                         CI2CDecoder& decoder, int* result) {
     WaveDots = kTestWaveDots;
-    const std::vector<BYTE> sda = Digitize(record.data);
-    const std::vector<BYTE> scl = Digitize(record.clock);
     decoder.SetTimeBase(kI2CTimeBase);
     const int decoded = decoder.Decode(scl.data(), static_cast<int>(scl.size()), sda.data());
     if (result != nullptr) {
         *result = decoded;
     }
     return decoder.GetResults();
+}
+
+std::vector<tagBusFrame> DecodeI2C(const BusRecord& record, CI2CDecoder& decoder, int* result) {
+    return DecodeI2CTraces(Digitize(record.clock), Digitize(record.data), decoder, result);
 }
 
 std::vector<tagBusFrame> DecodeSpi(const BusRecord& record, CSPIDecoder& decoder) {

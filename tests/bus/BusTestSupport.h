@@ -23,6 +23,21 @@ LineShape IdealLines();
 // The logic trace of one line, digitized in automatic mode (zero level 0, 1 V/div).
 std::vector<BYTE> Digitize(const std::vector<signed char>& samples);
 
+// The logic trace of ideal levels (1 high, 0 low) as the digitizer writes it.
+std::vector<BYTE> LogicTrace(const std::vector<std::uint8_t>& levels);
+
+// Lengthens one phase of the clock of a record's ideal levels by extra samples, both lines
+// holding their levels: the low (or high) phase that ends at the clock's pulse-th rise
+// (or fall), counted from 0. The analog samples are made again from the levels in shape.
+void StretchClock(BusRecord& record, int pulse, bool high, int extra, LineShape shape);
+
+// Records one after another (their ideal levels), made analog again in shape.
+BusRecord Joined(const std::vector<BusRecord>& parts, LineShape shape);
+
+// The frames of an I2C decoder run on the logic traces scl and sda at 400 ns a sample.
+std::vector<tagBusFrame> DecodeI2CTraces(const std::vector<BYTE>& scl, const std::vector<BYTE>& sda,
+                                         CI2CDecoder& decoder, int* result = nullptr);
+
 // The frames of an I2C decoder run on traffic (clock CH2, data CH1) at 400 ns a
 // sample; WaveDots is set for the run. *result receives Decode's result when given.
 std::vector<tagBusFrame> DecodeI2C(const BusRecord& record, CI2CDecoder& decoder,

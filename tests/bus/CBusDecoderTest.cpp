@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -78,7 +79,9 @@ TEST(CBusDecoder, LevelsMidLevelAndEdges) {
 }
 
 // The one-pass reading of a line agrees with MidLevel and the plain edge scan on traces of runs of
-// random bytes, two-level and not, of every length around the word size.
+// random bytes, two-level and not, of every length around the word size; its runs where the
+// line is not high hold exactly the samples at or below the mid level, and the first of
+// them at or after each index is found.
 TEST(CBusDecoder, ReadLineMatchesMidLevelAndEdges) {
     std::mt19937 random(11);
     for (int round = 0; round < 200; ++round) {
@@ -92,9 +95,23 @@ TEST(CBusDecoder, ReadLineMatchesMidLevelAndEdges) {
         }
         trace.resize(static_cast<std::size_t>(count));
         std::vector<int> edges;
-        const int mid = CBusDecoder::ReadLine(trace.data(), count, edges);
+        std::vector<CBusDecoder::tagRun> lowRuns;
+        const int mid = CBusDecoder::ReadLine(trace.data(), count, edges, &lowRuns);
         EXPECT_EQ(mid, CBusDecoder::MidLevel(trace.data(), count)) << round;
         EXPECT_EQ(edges, PlainEdges(trace.data(), count, mid)) << round;
+        std::vector<bool> inRuns(static_cast<std::size_t>(count), false);
+        for (std::size_t r = 0; r < lowRuns.size(); ++r) {
+            ASSERT_LT(lowRuns[r].nFirst, lowRuns[r].nEnd);
+            ASSERT_TRUE(r == 0 || lowRuns[r - 1].nEnd < lowRuns[r].nFirst) << round;
+            std::fill(inRuns.begin() + lowRuns[r].nFirst, inRuns.begin() + lowRuns[r].nEnd, true);
+        }
+        int next = count;
+        for (int i = count - 1; i >= 0; --i) {
+            const bool low = CBusDecoder::Level(trace[static_cast<std::size_t>(i)]) <= mid;
+            EXPECT_EQ(inRuns[static_cast<std::size_t>(i)], low) << round << " " << i;
+            next = low ? i : next;
+            EXPECT_EQ(CBusDecoder::FirstInRuns(lowRuns, i, count), next) << round << " " << i;
+        }
     }
 }
 

@@ -84,20 +84,30 @@ TEST(CEdgeAnalyser, AutomaticEdgesAtTheMidLevel) {
 // Manual thresholds: 0.5 V at 1 V/div is 12 counts; with a minus sign, -12 counts. A
 // rising edge lies at the first sample at or above the rising threshold after its
 // crossing, a falling edge at the last sample at or above the falling threshold before
-// its crossing's sample, when that sample is below it.
+// its crossing's sample, when that sample is below it. Index 1 of the sign flags belongs
+// to the positive (rising) threshold, index 0 to the negative (falling) one.
 TEST(CEdgeAnalyser, ManualThresholdsPlaceEdges) {
     const std::vector<signed char> ramp = {-30, -30, -20, -10, 0,   10,  20,  30,
                                            30,  20,  10,  0,   -10, -20, -30, -30};
-    tagThresholdSettings manual;
-    manual.nMode = 1;
-    manual.dPositiveThreshold = 500000.0;
-    manual.dNegativeThreshold = 500000.0;
-    EXPECT_EQ(DigitizeText(ramp, manual), "LLLLLLHHHLLLLLLL");
-    manual.nSign[1] = 0;
-    manual.nSign[0] = 0;
-    EXPECT_EQ(DigitizeText(ramp, manual), "LLHHHHHHHHHHHLLL");
+    struct Case {
+        int risingSign;
+        int fallingSign;
+        const char* trace;
+    };
+    for (const Case c : {Case{1, 1, "LLLLLLHHHLLLLLLL"}, Case{0, 0, "LLHHHHHHHHHHHLLL"},
+                         Case{1, 0, "LLLLLLHHHHHHHLLL"}, Case{0, 1, "LLHHHHHHHLLLLLLL"}}) {
+        tagThresholdSettings manual;
+        manual.nMode = 1;
+        manual.dPositiveThreshold = 500000.0;
+        manual.dNegativeThreshold = 500000.0;
+        manual.nSign[1] = c.risingSign;
+        manual.nSign[0] = c.fallingSign;
+        EXPECT_EQ(DigitizeText(ramp, manual), c.trace) << c.risingSign << c.fallingSign;
+    }
 }
 
+// The first edge's backward search must not reach back to the window's start for the
+// second: the low level before the first rise would count again for the dip.
 TEST(CEdgeAnalyser, SwingShortOfTenOrNinetyPercentMakesNoEdge) {
     // The dip to 40 crosses the mid level but never comes below 10 % of the swing: no
     // falling edge there, and the line stays high through it.
@@ -111,6 +121,105 @@ TEST(CEdgeAnalyser, SwingShortOfTenOrNinetyPercentMakesNoEdge) {
     EXPECT_EQ(analyser.Rising(), std::vector<int>{40});
     EXPECT_EQ(analyser.Falling(), std::vector<int>{83});
     EXPECT_EQ(Text(trace), std::string(40, 'L') + std::string(43, 'H') + std::string(40, 'L'));
+}
+
+// The levels of a swing: 0 to 100 gives a 10 % level of 10 and a 90 % level of 90. A dip
+// from high (a bump from low) makes edges when it reaches the level, a count short of it
+// none; a rise that stops between 80 % and 90 % makes none.
+TEST(CEdgeAnalyser, SwingMustReachTenAndNinetyPercent) {
+    struct Case {
+        int level;
+        bool dip; // a dip in a high stretch, else a bump in a low stretch
+        bool edges;
+    };
+    for (const Case c : {Case{10, true, true}, Case{11, true, false}, Case{90, false, true},
+                         Case{89, false, false}, Case{85, false, false}}) {
+        SCOPED_TRACE(c.level);
+        const int around = c.dip ? 100 : 0;
+        const char plain = c.dip ? 'H' : 'L';
+        const char outside = c.dip ? 'L' : 'H';
+        const char swing = c.edges ? outside : plain;
+        const std::string expected = std::string(40, outside) + std::string(40, plain) +
+                                     std::string(3, swing) + std::string(40, plain) +
+                                     std::string(40, outside);
+        EXPECT_EQ(DigitizeText(Runs({{100 - around, 40},
+                                     {around, 40},
+                                     {c.level, 3},
+                                     {around, 40},
+                                     {100 - around, 40}})),
+                  expected);
+    }
+}
+
+// The smallest input where stepping two crossings after an edge goes wrong: each pulse's
+// only sample above 90 % is its falling crossing's own sample, so the rising edge is
+// accepted there; the next rising crossing must still be examined, the last one too.
+TEST(CEdgeAnalyser, PulsesPeakingOnTheirFallingCrossing) {
+    std::vector<signed char> samples = Runs({{60, 20}, {-60, 6}});
+    for (const int v : {-5, 20, 40, 47, 50}) {
+        samples.push_back(static_cast<signed char>(v));
+    }
+    const std::vector<signed char> middle = Runs({{-60, 6}});
+    samples.insert(samples.end(), middle.begin(), middle.end());
+    for (const int v : {-5, 20, 40, 47, 55}) {
+        samples.push_back(static_cast<signed char>(v));
+    }
+    const std::vector<signed char> tail = Runs({{-60, 6}, {60, 20}});
+    samples.insert(samples.end(), tail.begin(), tail.end());
+    ASSERT_EQ(samples.size(), 68U);
+    CEdgeAnalyser analyser;
+    std::vector<BYTE> trace(samples.size());
+    analyser.DigitizeChannel(samples.data(), 68, 0, kOneVolt, {}, trace.data());
+    EXPECT_EQ(analyser.Crossings(), (std::vector<int>{19, 26, 30, 37, 41, 47}));
+    EXPECT_EQ(analyser.Rising(), (std::vector<int>{26, 37, 48}));
+    EXPECT_EQ(analyser.Falling(), (std::vector<int>{20, 31, 42}));
+    EXPECT_EQ(Text(trace), std::string(20, 'H') + std::string(6, 'L') + std::string(5, 'H') +
+                               std::string(6, 'L') + std::string(5, 'H') + std::string(6, 'L') +
+                               std::string(20, 'H'));
+}
+
+// A line that idles at one level with a little noise, with short pulses of the full swing:
+// the percentiles lie in the idle noise, yet every pulse keeps both its edges however long
+// the idle (the low stretch between the two pulses never reaches the noise's lowest
+// value). A glitch that crosses the mid level but not 10 % of the real swing still makes
+// no edge.
+TEST(CEdgeAnalyser, IdleLinesKeepTheirEdges) {
+    for (const int idle : {100, 5000, 200000}) {
+        for (const bool idleLow : {true, false}) {
+            SCOPED_TRACE(testing::Message() << idle << (idleLow ? " low" : " high"));
+            const int sign = idleLow ? 1 : -1;
+            const int noise[] = {-60, -59, -61, -62, -58};
+            std::vector<signed char> samples;
+            const auto idleRun = [&](int length) {
+                for (int i = 0; i < length; ++i) {
+                    samples.push_back(static_cast<signed char>(sign * noise[i % 5]));
+                }
+            };
+            const auto run = [&](int level, int length) {
+                samples.insert(samples.end(), static_cast<std::size_t>(length),
+                               static_cast<signed char>(sign * level));
+            };
+            idleRun(idle);
+            run(60, 5);
+            for (const int v : {-60, -59, -60, -59, -60}) {
+                run(v, 1);
+            }
+            run(60, 5);
+            idleRun(idle);
+            run(-25, 3); // the glitch
+            idleRun(idle);
+            const std::string rest = idleLow ? "L" : "H";
+            const std::string pulse = idleLow ? "HHHHH" : "LLLLL";
+            std::string expected;
+            for (int i = 0; i < idle; ++i) {
+                expected += rest;
+            }
+            const std::string idleText = expected;
+            expected += pulse + rest + rest + rest + rest + rest + pulse + idleText + rest + rest +
+                        rest + idleText;
+            EXPECT_EQ(DigitizeText(samples), expected);
+        }
+    }
 }
 
 // A line that holds one level, or steps once, is written as the levels it holds.

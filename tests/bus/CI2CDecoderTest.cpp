@@ -3,11 +3,36 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 BusRecord Traffic(const std::vector<I2CTransaction>& transactions, const I2CTiming& timing = {},
                   LineShape shape = {}) {
     return BusTrafficGenerator(shape).I2C(transactions, timing);
+}
+
+// The ideal levels of traffic as logic traces, SCL and SDA.
+struct tagTraces {
+    std::vector<BYTE> scl;
+    std::vector<BYTE> sda;
+};
+tagTraces IdealTraces(const std::vector<I2CTransaction>& transactions,
+                      const I2CTiming& timing = {}) {
+    const BusRecord record = Traffic(transactions, timing, IdealLines());
+    return tagTraces{LogicTrace(record.clockLogic), LogicTrace(record.dataLogic)};
+}
+
+// Index of the first high sample of the clock's pulse-th rise, counted from 0.
+std::size_t ClockRise(const std::vector<BYTE>& scl, int pulse) {
+    int seen = -1;
+    for (std::size_t i = 1; i < scl.size(); ++i) {
+        if (scl[i - 1] == CEdgeAnalyser::kLow && scl[i] == CEdgeAnalyser::kHigh &&
+            ++seen == pulse) {
+            return i;
+        }
+    }
+    return 0;
 }
 
 // The trace ends idle after the STOP: the search for a further START (or the clock check
@@ -108,6 +133,8 @@ TEST(CI2CDecoder, HighPhaseLimits) {
 
 // The address filter keeps transactions whose first address byte is of the selected
 // class; a refused transaction leaves no frame and decoding goes on at the next START.
+// The earlier transactions stay: the refused address frame is not in the list yet, so
+// cutting back to the last address frame would remove the transaction before it.
 TEST(CI2CDecoder, AddressClassesFilterTransactions) {
     struct Case {
         int type;
@@ -237,12 +264,116 @@ TEST(CI2CDecoder, FrameCutByTheEndOfTheTrace) {
     int result = -1;
     const std::vector<tagBusFrame> frames = DecodeI2C(record, decoder, &result);
     EXPECT_EQ(result, 1);
+    // The address frame counted, the cut frame not, and one less at the end.
+    EXPECT_EQ(decoder.GetFrameCount(), 0);
     ASSERT_EQ(frames.size(), 2U);
     EXPECT_EQ(frames[1].strLabel, "Data:");
     ASSERT_EQ(frames[1].vecBits.size(), 9U);
     EXPECT_EQ(frames[1].nBitCount, 3);
     for (const tagBusBit& bit : frames[1].vecBits) {
         EXPECT_EQ(bit.nLevel, 0);
+    }
+}
+
+// A repeated START that follows an acknowledged byte: SDA rises while SCL is low, SCL
+// rises, SDA falls while SCL is high. It is recognised as one (not only after a byte
+// nobody acknowledged), and it is no STOP, which needs SDA low when SCL rises: a register
+// read shows neither a STOP in its middle nor its read address as data.
+TEST(CI2CDecoder, RepeatedStartAfterAcknowledgedByte) {
+    const std::vector<I2CTransaction> sent = {
+        I2CTransaction::RegisterRead(0x68, 0x75, {0x71, 0x42})};
+    const tagTraces traces = IdealTraces(sent);
+    CI2CDecoder decoder;
+    EXPECT_EQ(I2CText(DecodeI2CTraces(traces.scl, traces.sda, decoder)), ExpectedI2C(sent));
+}
+
+// After an acknowledged byte, SDA low when SCL rises is the first bit of the next byte,
+// not a repeated START: a repeated START needs SDA high at the rise.
+TEST(CI2CDecoder, DataByteStartingWithZeroIsNoRepeatedStart) {
+    const std::vector<I2CTransaction> sent = {I2CTransaction::Write(0x50, {0x3C, 0x00, 0x11})};
+    const tagTraces traces = IdealTraces(sent);
+    CI2CDecoder decoder;
+    EXPECT_EQ(I2CText(DecodeI2CTraces(traces.scl, traces.sda, decoder)), ExpectedI2C(sent));
+}
+
+// A register read whose read part fails (a clock high phase three times too long):
+// only the frames since the repeated START go; the register write before it was
+// complete and stays, and so does the transaction before.
+TEST(CI2CDecoder, FailureAfterRepeatedStartKeepsTheCompleteWrite) {
+    const I2CTransaction before = I2CTransaction::Write(0x50, {0x01});
+    const I2CTransaction read = I2CTransaction::RegisterRead(0x68, 0x75, {0x71});
+    BusRecord record = Traffic({before, read}, {}, IdealLines());
+    // Clock falls: the write's START and 18 bits, the register write's START and 18 bits,
+    // the repeated START and the read address's 9 bits; fall 48 ends the first read bit.
+    StretchClock(record, 1 + 18 + 1 + 18 + 1 + 9, true, 24, IdealLines());
+    CI2CDecoder decoder;
+    int result = -1;
+    const std::vector<tagBusFrame> frames = DecodeI2C(record, decoder, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(decoder.GetErrorText(), "高电平错误");
+    std::vector<FrameText> expected = ExpectedI2C({before});
+    expected.push_back(FrameText{"Addr:", 0xD0, 8, "A"});
+    expected.push_back(FrameText{"Data:", 0x75, 8, "A"});
+    EXPECT_EQ(I2CText(frames), expected);
+}
+
+// A sampling window exactly half high reads 1. The clock rises through one sample
+// between the thresholds, so the window holds two samples; SDA is high in the first and
+// low in the second, where the bit sent is 0.
+TEST(CI2CDecoder, SamplingWindowHalfHighReadsOne) {
+    const std::vector<I2CTransaction> sent = {I2CTransaction::Write(0x50, {0xA5})};
+    tagTraces traces = IdealTraces(sent);
+    // Pulse 10: the second bit of the data byte (a 0).
+    const std::size_t rise = ClockRise(traces.scl, 10);
+    ASSERT_GT(rise, 2U);
+    traces.scl[rise - 1] = 120; // level -20: neither high nor low
+    traces.sda[rise - 2] = CEdgeAnalyser::kHigh;
+    traces.sda[rise - 1] = CEdgeAnalyser::kLow;
+    CI2CDecoder decoder;
+    const std::vector<tagBusFrame> frames = DecodeI2CTraces(traces.scl, traces.sda, decoder);
+    ASSERT_EQ(frames.size(), 3U);
+    EXPECT_EQ(frames[1].vecBits[1].nStart, static_cast<int>(rise) - 2);
+    EXPECT_EQ(frames[1].vecBits[1].nWidth, 2 + 20);
+    EXPECT_EQ(I2CText(frames)[1], (FrameText{"Data:", 0xE5, 8, "A"}));
+}
+
+// A STOP must come later than the stop-condition time after the clock's rise: with
+// "4.0us" (10 samples) SDA may rise 12 samples after SCL (its last low sample 11 after),
+// not 11.
+TEST(CI2CDecoder, StopTooEarlyForTheStopTime) {
+    const std::vector<I2CTransaction> sent = {I2CTransaction::Write(0x50, {0xA5})};
+    for (const int setup : {12, 11}) {
+        SCOPED_TRACE(setup);
+        I2CTiming timing;
+        timing.stopSetup = setup;
+        const tagTraces traces = IdealTraces(sent, timing);
+        CI2CDecoder decoder;
+        const std::vector<FrameText> texts =
+            I2CText(DecodeI2CTraces(traces.scl, traces.sda, decoder));
+        if (setup == 12) {
+            EXPECT_EQ(texts, ExpectedI2C(sent));
+        } else {
+            EXPECT_EQ(std::count(texts.begin(), texts.end(), FrameText{"Stop", 0, 0, ""}), 0);
+        }
+    }
+}
+
+// The keep window of a START (10 samples) must end before the last sample: SDA falls at
+// sample 20 with SCL high to the end (and rises again on the last two samples, so that the
+// search has a second edge). With 30 samples the window ends on the last one and there is
+// no START; with 31 the START holds, and decoding stops at the clock that never falls.
+TEST(CI2CDecoder, StartKeepWindowAtTheLastSample) {
+    for (const int count : {30, 31}) {
+        SCOPED_TRACE(count);
+        const std::vector<BYTE> scl(static_cast<std::size_t>(count), CEdgeAnalyser::kHigh);
+        std::vector<BYTE> sda(static_cast<std::size_t>(count), CEdgeAnalyser::kLow);
+        std::fill(sda.begin(), sda.begin() + 20, CEdgeAnalyser::kHigh);
+        std::fill(sda.end() - 2, sda.end(), CEdgeAnalyser::kHigh);
+        CI2CDecoder decoder;
+        int result = -1;
+        EXPECT_TRUE(DecodeI2CTraces(scl, sda, decoder, &result).empty());
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(decoder.GetErrorText(), count == 30 ? "没有满足的开始条件" : "低电平错误");
     }
 }
 

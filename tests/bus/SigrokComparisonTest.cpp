@@ -5,6 +5,13 @@
 // acknowledge as their last bit and have no START record; sigrok gives a 7-bit address
 // and a direction where our address frame holds the byte with its R/W bit; our SPI
 // decoder makes one frame per burst, which here is one word.
+//
+// A small corpus of records of the kinds that real captures hold and that once decoded
+// wrong: long idle stretches (the lines sit at one level for more than 95 % of the
+// record), repeated STARTs after acknowledged bytes, clock stretching, bit rates that
+// change from one transaction to the next, an SPI data line low most of the time or
+// always. sigrok-cli reads the ideal logic levels; our decoders read the analog samples
+// (with rise times and noise) through our digitizer.
 #include "shared/SharedState.h"
 #include "tests/bus/BusTestSupport.h"
 #include "tools/instrument-sim/LogicVcd.h"
@@ -98,6 +105,146 @@ std::vector<FrameText> SigrokI2CFrames(const std::vector<std::string>& lines) {
         }
     }
     return frames;
+}
+
+// The VCD of a record's ideal levels.
+bool WriteIdealVcd(const std::string& path, const BusRecord& record, const char* clock,
+                   const char* data) {
+    const std::vector<BYTE> clockTrace = LogicTrace(record.clockLogic);
+    const std::vector<BYTE> dataTrace = LogicTrace(record.dataLogic);
+    return WriteLogicVcd(path, {{clock, &clockTrace}, {data, &dataTrace}});
+}
+
+struct tagI2CCorpusCase {
+    const char* name;
+    BusRecord record;
+    std::vector<I2CTransaction> sent;
+};
+
+std::vector<I2CTransaction> CorpusTransactions() {
+    return {I2CTransaction::Write(0x50, {0x00, 0x3C, 0xFF}),
+            I2CTransaction::RegisterRead(0x68, 0x75, {0x71, 0x00, 0x80}),
+            I2CTransaction::Read(0x1D, {0x0F, 0xF0}), I2CTransaction::Unanswered(0x21, false),
+            I2CTransaction::RegisterRead(0x3C, 0x00, {0x55})};
+}
+
+std::vector<tagI2CCorpusCase> I2CCorpus() {
+    const LineShape shape;
+    const std::vector<I2CTransaction> sent = CorpusTransactions();
+    std::vector<tagI2CCorpusCase> corpus;
+
+    I2CTiming idle;
+    idle.idle = 40000;
+    corpus.push_back({"LongIdle", BusTrafficGenerator(shape).I2C(sent, idle), sent});
+
+    std::vector<I2CTransaction> reads;
+    for (int i = 0; i < 6; ++i) {
+        reads.push_back(I2CTransaction::RegisterRead(0x50 + i, static_cast<std::uint8_t>(i * 17),
+                                                     {0x00, static_cast<std::uint8_t>(0xA5 + i)}));
+    }
+    corpus.push_back({"RepeatedStartsAfterAcks", BusTrafficGenerator(shape).I2C(reads, {}), reads});
+
+    // The slave holds SCL low after an acknowledge, 2.5 to 4 times the low phase: after
+    // the address and the first two data bytes of the write (clock rises 9, 18, 27),
+    // after the register read's address (46: the STOP has a rise of its own) and after
+    // its read address (65: so has the repeated START).
+    BusRecord stretched = BusTrafficGenerator(shape).I2C(sent, {});
+    for (const int pulse : {65, 46, 27, 18, 9}) {
+        StretchClock(stretched, pulse, false, 15 + pulse % 16, shape);
+    }
+    corpus.push_back({"ClockStretching", stretched, sent});
+
+    std::vector<BusRecord> parts;
+    // Low and high phases, samples (nominal 10 and 11.75). The low phase after an
+    // acknowledge may not be shorter than 95 % of the nominal one.
+    const int rates[][2] = {{10, 9}, {12, 14}, {10, 12}, {13, 15}, {11, 10}};
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        I2CTiming timing;
+        timing.low = rates[i][0];
+        timing.high = rates[i][1];
+        parts.push_back(BusTrafficGenerator(shape).I2C({sent[i]}, timing));
+    }
+    corpus.push_back({"ChangingBitRates", Joined(parts, shape), sent});
+    return corpus;
+}
+
+TEST(SigrokComparison, I2CCorpusDecodesAlike) {
+    if (!SigrokInstalled()) {
+        GTEST_SKIP() << "sigrok-cli is not installed (scripts/packages.sh installs it)";
+    }
+    TempFolder folder;
+    ASSERT_TRUE(folder.Valid());
+    for (const tagI2CCorpusCase& c : I2CCorpus()) {
+        SCOPED_TRACE(c.name);
+        const std::string vcd = folder.File("corpus.vcd");
+        ASSERT_TRUE(WriteIdealVcd(vcd, c.record, "scl", "sda"));
+        CI2CDecoder decoder;
+        const std::vector<FrameText> ours = I2CText(DecodeI2C(c.record, decoder));
+        const std::vector<FrameText> theirs = SigrokI2CFrames(
+            RunSigrok(vcd, "i2c:scl=scl:sda=sda",
+                      "i2c=address-read:address-write:data-read:data-write:ack:nack:stop"));
+        EXPECT_EQ(ours, theirs);
+        EXPECT_EQ(ours, ExpectedI2C(c.sent));
+    }
+}
+
+struct tagSpiCorpusCase {
+    const char* name;
+    BusRecord record;
+    std::vector<std::uint32_t> sent;
+    SpiTiming timing;
+};
+
+std::vector<tagSpiCorpusCase> SpiCorpus() {
+    const LineShape shape;
+    std::vector<tagSpiCorpusCase> corpus;
+    const std::vector<std::uint32_t> words = {0xA5, 0x00, 0x81, 0xFF, 0x3C, 0x01};
+
+    SpiTiming idle;
+    idle.idle = 20000;
+    corpus.push_back({"LongIdle", BusTrafficGenerator(shape).Spi(words, idle), words, idle});
+
+    const std::vector<std::uint32_t> mostlyLow = {0x00, 0x01, 0x00, 0x00, 0x80, 0x00, 0x10, 0x00};
+    corpus.push_back(
+        {"DataMostlyLow", BusTrafficGenerator(shape).Spi(mostlyLow, {}), mostlyLow, {}});
+
+    const std::vector<std::uint32_t> zeros(8, 0x00);
+    corpus.push_back({"DataAlwaysLow", BusTrafficGenerator(shape).Spi(zeros, {}), zeros, {}});
+
+    std::vector<BusRecord> parts;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        SpiTiming timing;
+        timing.half = 7 + static_cast<int>(i % 4); // nominal 9, +-40 %
+        parts.push_back(BusTrafficGenerator(shape).Spi({words[i]}, timing));
+    }
+    corpus.push_back({"ChangingBitRates", Joined(parts, shape), words, {}});
+    return corpus;
+}
+
+TEST(SigrokComparison, SpiCorpusDecodesAlike) {
+    if (!SigrokInstalled()) {
+        GTEST_SKIP() << "sigrok-cli is not installed (scripts/packages.sh installs it)";
+    }
+    TempFolder folder;
+    ASSERT_TRUE(folder.Valid());
+    for (const tagSpiCorpusCase& c : SpiCorpus()) {
+        SCOPED_TRACE(c.name);
+        const std::string vcd = folder.File("corpus.vcd");
+        ASSERT_TRUE(WriteIdealVcd(vcd, c.record, "clk", "data"));
+        CSPIDecoder decoder;
+        decoder.SetCPOL(std::to_string(c.timing.cpol).c_str());
+        decoder.SetCPHA(std::to_string(c.timing.cpha).c_str());
+        const std::vector<unsigned> ours = SpiWords(DecodeSpi(c.record, decoder));
+        std::ostringstream options;
+        options << "spi:clk=clk:mosi=data:cpol=" << c.timing.cpol << ":cpha=" << c.timing.cpha
+                << ":wordsize=" << c.timing.bits;
+        std::vector<unsigned> theirs;
+        for (const std::string& line : RunSigrok(vcd, options.str(), "spi=mosi-data")) {
+            theirs.push_back(Hex(line));
+        }
+        EXPECT_EQ(ours, theirs);
+        EXPECT_EQ(ours, std::vector<unsigned>(c.sent.begin(), c.sent.end()));
+    }
 }
 
 TEST(SigrokComparison, I2CTrafficDecodesAlike) {
