@@ -1,7 +1,8 @@
-// The export dialogs of every window kind that exports (waveform sheet and bus window:
-// bitmaps; measurement and tabular windows: text and CSV), through the dialog service: an
-// existing file is replaced only after a Yes, a name typed without an ending takes the
-// chosen filter's, and a name whose ending names no export form is told and writes nothing.
+// The program's file dialogs through the dialog service: every one starts in the folder
+// used last; the export dialogs of every window kind that exports (waveform sheet and bus
+// window: bitmaps; measurement and tabular windows: text and CSV) replace an existing file
+// only after a Yes, give a name typed without an ending the chosen filter's, and tell of a
+// name whose ending names no export form, writing nothing.
 #include "analysis/frame/AnalysisWindow.h"
 #include "analysis/measurement/MeasurementKind.h"
 #include "analysis/tabular/TabularKind.h"
@@ -16,6 +17,7 @@
 #include "tests/platform/qt/RecordingDialogService.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -71,7 +73,7 @@ const ExportKind kKinds[] = {
      ".csv", "Time (", true},
 };
 
-class ExportDialogsTest : public ::testing::Test {
+class FileDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_folder.isValid());
@@ -105,7 +107,7 @@ protected:
     QTemporaryDir m_folder;
 };
 
-TEST_F(ExportDialogsTest, AnExistingFileIsReplacedOnlyAfterYes) {
+TEST_F(FileDialogsTest, AnExistingFileIsReplacedOnlyAfterYes) {
     for (const ExportKind& kind : kKinds) {
         SCOPED_TRACE(kind.name);
         Open(kind);
@@ -130,7 +132,7 @@ TEST_F(ExportDialogsTest, AnExistingFileIsReplacedOnlyAfterYes) {
     }
 }
 
-TEST_F(ExportDialogsTest, ANameWithoutAnEndingTakesTheChosenFiltersEnding) {
+TEST_F(FileDialogsTest, ANameWithoutAnEndingTakesTheChosenFiltersEnding) {
     for (const ExportKind& kind : kKinds) {
         SCOPED_TRACE(kind.name);
         Open(kind);
@@ -143,7 +145,7 @@ TEST_F(ExportDialogsTest, ANameWithoutAnEndingTakesTheChosenFiltersEnding) {
     }
 }
 
-TEST_F(ExportDialogsTest, ANameWhoseEndingNamesNoExportFormIsTold) {
+TEST_F(FileDialogsTest, ANameWhoseEndingNamesNoExportFormIsTold) {
     for (const ExportKind& kind : kKinds) {
         SCOPED_TRACE(kind.name);
         Open(kind);
@@ -161,6 +163,34 @@ TEST_F(ExportDialogsTest, ANameWhoseEndingNamesNoExportFormIsTold) {
             EXPECT_TRUE(m_dialogs.MessageBoxes().empty());
         }
     }
+}
+
+TEST_F(FileDialogsTest, OpenSaveAsExportAndWorkspaceDialogsStartInTheFolderUsedLast) {
+    Open(kKinds[3]);
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir("exports"));
+    const std::string folder = Path("exports");
+    m_dialogs.QueueFile((folder + "/page.txt").c_str());
+    Export();
+    for (const unsigned int command :
+         {ResourceIds::ID_FILE_OPEN, ResourceIds::ID_FILE_SAVE_AS,
+          ResourceIds::ID_FILE_SAVE_WORKSPACE_AS, ResourceIds::ID_FILE_OPEN_WORKSPACE}) {
+        m_dialogs.QueueCancel();
+        Frame().ExecuteCommand(command);
+    }
+    m_dialogs.QueueCancel();
+    Export();
+
+    const std::vector<RecordedFileDialog> requests = m_dialogs.FileDialogs();
+    ASSERT_EQ(requests.size(), 6u);
+    EXPECT_EQ(requests[0].folder, "");
+    for (std::size_t i = 1; i < requests.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(requests[i].folder, folder.c_str());
+    }
+    // Names and filters stay the program's own.
+    EXPECT_EQ(requests[1].initialName, "*.wfm;*.mes;*.dat;*.psm;*.mth;*bus");
+    EXPECT_EQ(requests[2].initialName, "*.dat");
+    EXPECT_EQ(requests[3].initialName, "*.wrk");
 }
 
 } // namespace
