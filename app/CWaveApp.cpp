@@ -96,6 +96,7 @@ bool CWaveApp::InitInstance() {
     m_bMemoryReserved = true;
     ReadSettings();
     m_resources.Load(ProgramFolder(), g_nLanguage);
+    m_qtTranslation.Load(g_nLanguage);
     LoadStdProfileSettings(kRecentFileCount);
     RegisterDocumentTemplates();
     QCoreApplication::setApplicationName(QStringLiteral("Sorvalis"));
@@ -133,6 +134,7 @@ int CWaveApp::ExitInstance() {
         m_bMemoryReserved = false;
     }
     m_resources.Unload();
+    m_qtTranslation.Unload();
     if (CWindowService::Current() == &m_windows) {
         CWindowService::Install(nullptr);
     }

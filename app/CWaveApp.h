@@ -1,6 +1,7 @@
 // CWaveApp: starts and ends the program. Start-up reserves the shared sample memory,
 // reads Param.ini beside the executable, loads the language library from the
-// "Language" folder there, installs the window and dialog services, names the
+// "Language" folder there and Qt's own translation of its boxes and dialogs for the same
+// language (CQtTranslation), installs the window and dialog services, names the
 // application "Sorvalis", shows the main frame maximised as the application's main
 // window, connects when Param.ini asks for it and opens one new, empty waveform sheet
 // (when that kind is registered). Exit closes the frame (disconnecting and joining the
@@ -31,6 +32,7 @@
 #include "app/CRecentFileList.h"
 #include "app/resources/CResourceLibrary.h"
 #include "platform/qt/CDocTemplate.h"
+#include "platform/qt/CQtTranslation.h"
 #include "platform/qt/CQtWindowService.h"
 #include "platform/qt/ICommandTarget.h"
 
@@ -58,6 +60,8 @@ public:
     // The main frame after a successful start-up, else null.
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
     const CResourceLibrary& Resources() const { return m_resources; }
+    // Qt's own translation for the run's language.
+    const CQtTranslation& QtTranslation() const { return m_qtTranslation; }
 
     // Registers a kind of analysis window after those registered already.
     void AddDocTemplate(std::unique_ptr<CDocTemplate> docTemplate);
@@ -117,6 +121,7 @@ private:
     CDialogService& m_dialogs;
     CQtWindowService m_windows;
     CResourceLibrary m_resources;
+    CQtTranslation m_qtTranslation;
     std::vector<std::unique_ptr<CDocTemplate>> m_templates; // in registration order
     std::unique_ptr<CQtProfileStorage> m_pProfile;
     std::unique_ptr<CRecentFileList> m_pRecentFileList; // uses m_pProfile

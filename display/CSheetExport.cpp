@@ -24,8 +24,8 @@ void CSheetExport::OnExport() {
     CopySceneBitmap();
     CString path;
     g_bFileProcess = 1;
-    const bool chosen = CDialogService::Current().GetSaveFileName(CString(), kBitmapFilter, "*.bmp",
-                                                                  ".bmp", 0, path);
+    const bool chosen = CDialogService::Current().GetSaveFileName(
+        CString(), kBitmapFilter, "*.bmp", ".bmp", OFN_OVERWRITEPROMPT, path);
     g_bFileProcess = 0;
     if (chosen && !SaveBitmap(path)) {
         CDialogService::Current().MessageBox(szExportFileFail[Language()], CString(), MB_OK);

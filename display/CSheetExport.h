@@ -5,6 +5,10 @@
 // on a monochrome bitmap. The file replaces an existing one as a whole; a file that
 // cannot be written gets a message and leaves any old file as it was.
 //
+// The save dialog asks before an existing file is replaced (the export was first written
+// without that question, so a user lost a file unasked); a name typed without an ending
+// takes ".bmp". Any other ending is kept: the file holds the bitmap whatever its name.
+//
 // User-interface thread only.
 #pragma once
 
@@ -19,8 +23,8 @@ public:
     // view: the sheet whose scene is exported; it must outlive the object.
     explicit CSheetExport(CYTSheetView& view) : m_view(view) {}
 
-    // The Export command: copies the scene, asks for a file (".bmp", no overwrite
-    // question) and writes it there.
+    // The Export command: copies the scene, asks for a file (".bmp"; asks before
+    // replacing one) and writes it there.
     void OnExport();
 
     // The scene of the last export (empty before the first).

@@ -528,8 +528,8 @@ void CVirtualKeyboardDlg::OnScreenStop() {
 void CVirtualKeyboardDlg::OnExportBmp() {
     CString path;
     g_bFileProcess = 1;
-    const bool chosen = CDialogService::Current().GetSaveFileName(CString(), kBitmapFilter, "*.bmp",
-                                                                  ".bmp", 0, path);
+    const bool chosen = CDialogService::Current().GetSaveFileName(
+        CString(), kBitmapFilter, "*.bmp", ".bmp", OFN_OVERWRITEPROMPT, path);
     g_bFileProcess = 0;
     if (!chosen) {
         return;

@@ -7,7 +7,9 @@
 // image has ended (g_bGetUI), and on the same 50 ms tick releases the command channel's
 // hand-shake (g_bSend), so key presses and screen requests go out without waiting for
 // replies. Its menu exports, prints and previews the mirrored screen, and starts and
-// stops the screen poll.
+// stops the screen poll. The export's save dialog asks before an existing file is
+// replaced (it was first written without that question, so a user lost a file unasked);
+// a name typed without an ending takes ".bmp".
 //
 // The parameter tree holds one panel for its whole life and hands it the settings model
 // (SetParamControl) before anything is sent. Opening (DoModal) announces the panel's

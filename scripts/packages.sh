@@ -2,7 +2,7 @@
 # scripts/test and scripts/demo. Installs only when something is missing.
 KALVENN_PACKAGES=(
     cmake ninja-build g++ binutils pkg-config
-    qt6-base-dev libusb-1.0-0-dev
+    qt6-base-dev qt6-translations-l10n libusb-1.0-0-dev
     libgtest-dev libgmock-dev libbenchmark-dev sigrok-cli
     fonts-wqy-microhei locales
 )

@@ -18,6 +18,12 @@ namespace {
 constexpr const char* kExportFilter =
     "Text Files(*.txt)|*.txt|CSV Files(*.csv)|*.csv|All Files(*.*)|*.*|";
 
+// Told when the chosen name's ending names neither export form.
+constexpr char kNoExportForm[2][100] = {
+    "Nothing was exported: the file name must end in .txt or .csv.",
+    "未导出：文件名须以 .txt 或 .csv 结尾。",
+};
+
 bool EndsWith(const CString& path, std::string_view ending) {
     const std::string& text = path.str();
     return text.size() >= ending.size() &&
@@ -28,8 +34,8 @@ bool EndsWith(const CString& path, std::string_view ending) {
 
 ExportForm ChooseExportFile(CString& path) {
     g_bFileProcess = 1;
-    const bool chosen = CDialogService::Current().GetSaveFileName(CString(), kExportFilter,
-                                                                  CString(), "*.txt", 0, path);
+    const bool chosen = CDialogService::Current().GetSaveFileName(
+        CString(), kExportFilter, CString(), "*.txt", OFN_OVERWRITEPROMPT, path);
     g_bFileProcess = 0;
     if (!chosen) {
         return ExportForm::None;
@@ -37,7 +43,12 @@ ExportForm ChooseExportFile(CString& path) {
     if (EndsWith(path, ".txt")) {
         return ExportForm::Text;
     }
-    return EndsWith(path, ".csv") ? ExportForm::Csv : ExportForm::None;
+    if (EndsWith(path, ".csv")) {
+        return ExportForm::Csv;
+    }
+    CDialogService::Current().MessageBox(LanguageText(kNoExportForm), CString(),
+                                         MB_OK | MB_ICONWARNING);
+    return ExportForm::None;
 }
 
 bool WriteExportFile(const CString& path, const CString& text) {

@@ -21,11 +21,7 @@ void CFFTView::DrawSpectrum(CDC* plot, CDC* label, const CRect& rect,
         DrawGrid(*plot, 10, 8, GridSamples(m_source.GetSampleCount()), c, d);
     }
     if (label != nullptr) {
-        const SpectrumScales& scales = m_source.GetSpectrumScales();
-        DrawAxes(*label, TickColor(plot, label), rect, place,
-                 {FrequencyLabels(scales.timeBaseIndex, scales.mhzPerDiv), (35 * place.e) / 2,
-                  LevelLabels(scales.referenceDb, scales.dbPerDiv), LanguageText(szPwrSpectrum),
-                  LanguageText(szSigFrq), LanguageText(szMagnitude)});
+        DrawAxes(*label, TickColor(plot, label), rect, place, Labels(place));
     }
     if (plot != nullptr) {
         const SpectrumOrdinates& ordinates = m_source.GetOrdinates();
@@ -40,4 +36,14 @@ void CFFTView::DrawSpectrum(CDC* plot, CDC* label, const CRect& rect,
         plot->Painter().setPen(QPen(kCurveColor, 0));
         Polyline(*plot, curve);
     }
+}
+
+CGraphView::AxisLabels CFFTView::Labels(const PlotPlace& place) const {
+    const SpectrumScales& scales = m_source.GetSpectrumScales();
+    return {FrequencyLabels(scales.timeBaseIndex, scales.mhzPerDiv),
+            (35 * place.e) / 2,
+            LevelLabels(scales.referenceDb, scales.dbPerDiv),
+            LanguageText(szPwrSpectrum),
+            LanguageText(szSigFrq),
+            LanguageText(szMagnitude)};
 }

@@ -24,4 +24,7 @@ public:
     void DrawPlot(CDC* plot, CDC* label, const CRect& rect, const PlotPlace& place) const override {
         DrawSpectrum(plot, label, rect, place);
     }
+
+protected:
+    AxisLabels Labels(const PlotPlace& place) const override;
 };

@@ -3,6 +3,7 @@
 #include "platform/qt/CDC.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPolygonF>
 
@@ -10,13 +11,6 @@
 #include <cmath>
 
 namespace {
-
-// Room of a text placed by its top-left corner, device pixels.
-constexpr int kTextRoom = 2000;
-
-QString Q(const CString& text) {
-    return QString::fromStdString(text.str());
-}
 
 // MulDiv(value, numerator, denominator), rounded half away from zero.
 int MulDiv(int value, int numerator, int denominator) {
@@ -33,17 +27,58 @@ QFont ArialOfHeight(const CDC& dc, int height) {
     return font;
 }
 
-// text with its top-left corner at (x, y) in logical units; turned 90 degrees
-// counter-clockwise when upward.
-void TextAt(CDC& dc, int x, int y, const QString& text, bool upward) {
-    QPainter& painter = dc.Painter();
-    const QPoint at = dc.LPtoDP(QPoint(x, y));
-    painter.save();
-    painter.translate(at);
-    if (upward) {
-        painter.rotate(-90);
+// Pixels between a moved axis title and the labels it clears.
+constexpr int kTitleGap = 2;
+
+constexpr Qt::Alignment kAcrossAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
+constexpr Qt::Alignment kDownAlignment = Qt::AlignRight | Qt::AlignVCenter;
+
+// The tick label font: e x f + 14 logical units high.
+QFont LabelFont(const CDC& dc, const PlotPlace& place) {
+    return ArialOfHeight(dc, place.e * place.f + 14);
+}
+
+// The titles' font: (e x f + 14) / 100 of an inch high.
+QFont TitleFont(const CDC& dc, const PlotPlace& place) {
+    return ArialOfHeight(dc, MulDiv(place.e * place.f + 14, -dc.GetDeviceCaps(LOGPIXELSY), 100));
+}
+
+// A box of logical units as the device pixels it covers.
+QRect DeviceBox(const CDC& dc, const CRect& box) {
+    const CRect device = dc.LPtoDP(box);
+    return QRect(QPoint(device.left, device.top), QPoint(device.right - 1, device.bottom - 1))
+        .normalized();
+}
+
+// The rectangle of a text placed by its top-left corner at (x, y), logical units.
+QRect TextRect(const CDC& dc, const QFontMetrics& metrics, int x, int y, const char* text) {
+    return QRect(dc.LPtoDP(QPoint(x, y)), metrics.size(0, QString::fromUtf8(text)));
+}
+
+bool MeetsAny(const QRect& text, const std::vector<QRect>& others) {
+    return std::any_of(others.begin(), others.end(),
+                       [&text](const QRect& other) { return text.intersects(other); });
+}
+
+QRect United(const std::vector<QRect>& rects) {
+    QRect all;
+    for (const QRect& rect : rects) {
+        all = all.united(rect);
     }
-    painter.drawText(QRect(0, 0, kTextRoom, kTextRoom), Qt::AlignLeft | Qt::AlignTop, text);
+    return all;
+}
+
+// text in place, upright or running upwards from its bottom-left corner.
+void DrawTitle(QPainter& painter, const QRect& place, const char* text, bool upward) {
+    painter.save();
+    if (upward) {
+        painter.translate(place.left(), place.top() + place.height());
+        painter.rotate(-90);
+        painter.drawText(QRect(0, 0, place.height(), place.width()), Qt::AlignLeft | Qt::AlignTop,
+                         QString::fromUtf8(text));
+    } else {
+        painter.drawText(place, Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(text));
+    }
     painter.restore();
 }
 
@@ -88,20 +123,42 @@ void CGraphView::resizeEvent(QResizeEvent* event) {
     Redraw();
 }
 
-void CGraphView::DrawAxisTitles(const CRect& rect, int x0, int y0, CDC& dc, const CString& title,
-                                const CString& xTitle, const CString& yTitle, int e, int f) {
-    const int width = rect.Width();
-    const int height = rect.Height();
-    const int fontHeight = MulDiv(e * f + 14, -dc.GetDeviceCaps(LOGPIXELSY), 100);
-    QPainter& painter = dc.Painter();
-    painter.save();
-    painter.setFont(ArialOfHeight(dc, fontHeight));
-    painter.setPen(kTitleColor);
-    TextAt(dc, x0 - 60 - 48 * e, y0 - height / 2 + 30, Q(yTitle), true);
-    TextAt(dc, x0 + width / 2 - 20, y0 + 30, Q(xTitle), false);
-    painter.setPen(Qt::black);
-    TextAt(dc, x0 + 5, y0 - height - 20 - 5 * e, Q(title), false);
-    painter.restore();
+AxisTextPlaces CGraphView::PlaceAxisTexts(CDC& dc, const CRect& rect, const PlotPlace& place,
+                                          const AxisLabels& labels) {
+    AxisTextPlaces places;
+    QPaintDevice* device = dc.Painter().device();
+    const QFontMetrics labelMetrics(LabelFont(dc, place), device);
+    const int columns = static_cast<int>(labels.across.size()) - 1;
+    for (int i = 0; i <= columns; ++i) {
+        places.across.push_back(labelMetrics.boundingRect(
+            DeviceBox(dc, AcrossBox(rect, place, labels.spread, i, columns)), kAcrossAlignment,
+            QString::fromStdString(labels.across[static_cast<std::size_t>(i)])));
+    }
+    const int rows = static_cast<int>(labels.down.size()) - 1;
+    for (int i = 0; i <= rows; ++i) {
+        places.down.push_back(labelMetrics.boundingRect(
+            DeviceBox(dc, DownBox(rect, place, i, rows)), kDownAlignment,
+            QString::fromStdString(labels.down[static_cast<std::size_t>(i)])));
+    }
+
+    const QFontMetrics titleMetrics(TitleFont(dc, place), device);
+    const int x0 = place.a + place.c;
+    const int y0 = place.b + place.d;
+    const int e = place.e;
+    places.title =
+        TextRect(dc, titleMetrics, x0 + 5, y0 - rect.Height() - 20 - 5 * e, labels.title);
+    places.xTitle = TextRect(dc, titleMetrics, x0 + rect.Width() / 2 - 20, y0 + 30, labels.xTitle);
+    const QRect upright =
+        TextRect(dc, titleMetrics, x0 - 60 - 48 * e, y0 - rect.Height() / 2 + 30, labels.yTitle);
+    places.yTitle =
+        QRect(upright.left(), upright.top() - upright.width(), upright.height(), upright.width());
+    if (MeetsAny(places.xTitle, places.across)) {
+        places.xTitle.moveTop(United(places.across).bottom() + 1 + kTitleGap);
+    }
+    if (MeetsAny(places.yTitle, places.down)) {
+        places.yTitle.moveRight(United(places.down).left() - 1 - kTitleGap);
+    }
+    return places;
 }
 
 void CGraphView::DrawGrid(CDC& plot, int columns, int rows, int n, int c, int d) {
@@ -130,22 +187,39 @@ void CGraphView::DrawAxes(CDC& label, const QColor& tick, const CRect& rect, con
         painter.setPen(QPen(tick, 0));
         Line(label, x, b + d, x, b + d + 5);
         painter.setPen(Qt::black);
-        Label(
-            label,
-            CRect(x - 30 - labels.spread, b + d + 10, x + 30 + labels.spread, b + d + 24 + 14 * f),
-            labels.across[static_cast<std::size_t>(i)], true);
+        Label(label, AcrossBox(rect, place, labels.spread, i, columns),
+              labels.across[static_cast<std::size_t>(i)], true);
     }
     for (int i = 0; i <= rows; ++i) {
         const int y = b + d - (rect.Height() * i) / rows;
         painter.setPen(QPen(tick, 0));
         Line(label, a + c, y, a + c - 5, y);
         painter.setPen(Qt::black);
-        Label(label,
-              CRect(a + c - 45 - 35 * e, y - 7 - (7 * f) / 2, a + c - 10, y + (7 * f) / 2 + 7),
-              labels.down[static_cast<std::size_t>(i)], false);
+        Label(label, DownBox(rect, place, i, rows), labels.down[static_cast<std::size_t>(i)],
+              false);
     }
+    const AxisTextPlaces places = PlaceAxisTexts(label, rect, place, labels);
+    painter.setFont(TitleFont(label, place));
+    painter.setPen(kTitleColor);
+    DrawTitle(painter, places.yTitle, labels.yTitle, true);
+    DrawTitle(painter, places.xTitle, labels.xTitle, false);
+    painter.setPen(Qt::black);
+    DrawTitle(painter, places.title, labels.title, false);
     painter.restore();
-    DrawAxisTitles(rect, a + c, b + d, label, labels.title, labels.xTitle, labels.yTitle, e, f);
+}
+
+CRect CGraphView::AcrossBox(const CRect& rect, const PlotPlace& place, int spread, int i,
+                            int columns) {
+    const int x = place.a + place.c + (rect.Width() * i) / columns;
+    const int y0 = place.b + place.d;
+    return CRect(x - 30 - spread, y0 + 10, x + 30 + spread, y0 + 24 + 14 * place.f);
+}
+
+CRect CGraphView::DownBox(const CRect& rect, const PlotPlace& place, int i, int rows) {
+    const int x0 = place.a + place.c;
+    const int y = place.b + place.d - (rect.Height() * i) / rows;
+    const int half = (7 * place.f) / 2;
+    return CRect(x0 - 45 - 35 * place.e, y - 7 - half, x0 - 10, y + half + 7);
 }
 
 void CGraphView::Line(CDC& dc, int x1, int y1, int x2, int y2) {
@@ -157,15 +231,12 @@ void CGraphView::Polyline(CDC& dc, const QPolygonF& points) {
 }
 
 void CGraphView::SetLabelFont(CDC& dc, int e, int f) {
-    dc.Painter().setFont(ArialOfHeight(dc, e * f + 14));
+    dc.Painter().setFont(LabelFont(dc, {0, 0, 0, 0, e, f}));
 }
 
 void CGraphView::Label(CDC& dc, const CRect& box, const std::string& text, bool centre) {
-    const CRect device = dc.LPtoDP(box);
-    const QRect target(QPoint(device.left, device.top),
-                       QPoint(device.right - 1, device.bottom - 1));
-    const Qt::Alignment across = centre ? Qt::AlignHCenter : Qt::AlignRight;
-    dc.Painter().drawText(target.normalized(), across | Qt::AlignVCenter | Qt::TextDontClip,
+    dc.Painter().drawText(DeviceBox(dc, box),
+                          (centre ? kAcrossAlignment : kDownAlignment) | Qt::TextDontClip,
                           QString::fromStdString(text));
 }
 

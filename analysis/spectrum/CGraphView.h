@@ -9,15 +9,20 @@
 // Plot geometry: the plot area is 2500 x 200 plot units, y downward, 0 at the top; on the
 // screen it maps onto 450 pixels across and the plot's height down.
 //
+// The axis titles keep their places (each by its top-left corner) wherever they clear the
+// tick labels. Where one would run into them - on the printed page, whose label font is
+// larger, "Time(s)" and "Frequency(Hz)" crossed the labels below the plot - it moves just
+// clear: the x-axis title below the labels, the y-axis title left of them.
+//
 // User-interface thread only.
 #pragma once
 
 #include "analysis/spectrum/CSpectrumComputation.h"
 #include "platform/CRect.h"
-#include "platform/CString.h"
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 
 #include <string>
@@ -40,6 +45,15 @@ struct PlotPlace {
     int f = 0;
 };
 
+// Where the texts around one plot lie, in device pixels of the label context.
+struct AxisTextPlaces {
+    std::vector<QRect> across; // tick labels below the plot, left to right
+    std::vector<QRect> down;   // tick labels left of it, bottom to top
+    QRect title;
+    QRect xTitle;
+    QRect yTitle; // as it lies: the text runs upwards from the bottom-left corner
+};
+
 class CGraphView : public QWidget {
 public:
     static constexpr int kUnitsX = 2500;     // plot units across
@@ -57,18 +71,15 @@ public:
     // into label (when not null) around rect.
     virtual void DrawPlot(CDC* plot, CDC* label, const CRect& rect,
                           const PlotPlace& place) const = 0;
+    // Where DrawPlot puts the tick labels and titles into label around rect.
+    AxisTextPlaces TextPlaces(CDC& label, const CRect& rect, const PlotPlace& place) const {
+        return PlaceAxisTexts(label, rect, place, Labels(place));
+    }
     // Draws the picture again from the source and repaints the plot.
     void Redraw();
     const QImage& Bitmap() const { return m_bitmap; }
     // The plot window's rectangle in its parent's coordinates, right and bottom exclusive.
     CRect PlaceInParent() const;
-
-    // The three titles around rect: the y-axis title turned to run upwards, starting at
-    // (x0 - 60 - 48e, y0 - H/2 + 30), the x-axis title at (x0 + W/2 - 20, y0 + 30), both in
-    // the title colour, and the title in black at (x0 + 5, y0 - H - 20 - 5e); each placed by
-    // its top-left corner.
-    static void DrawAxisTitles(const CRect& rect, int x0, int y0, CDC& dc, const CString& title,
-                               const CString& xTitle, const CString& yTitle, int e, int f);
 
 protected:
     // The labels of one plot's axes: the texts across (left to right), their boxes' extra
@@ -82,12 +93,24 @@ protected:
         const char* yTitle = "";
     };
 
+    // The labels of this plot's axes for place.
+    virtual AxisLabels Labels(const PlotPlace& place) const = 0;
+
+    // Where the tick labels and titles go (see AxisTextPlaces): the labels in their boxes,
+    // the three titles around rect - the y-axis title turned to run upwards, starting at
+    // (x0 - 60 - 48e, y0 - H/2 + 30), the x-axis title at (x0 + W/2 - 20, y0 + 30), the
+    // title at (x0 + 5, y0 - H - 20 - 5e), each by its top-left corner - except that an axis
+    // title that meets a label of its axis moves just clear of that axis's labels.
+    static AxisTextPlaces PlaceAxisTexts(CDC& dc, const CRect& rect, const PlotPlace& place,
+                                         const AxisLabels& labels);
+
     // The grid of columns x rows divisions over the first n samples (GridSamples) in plot
     // units offset by (c, d), in the grid's grey.
     static void DrawGrid(CDC& plot, int columns, int rows, int n, int c, int d);
     // The ticks, tick labels and titles of a plot around rect, ticks in the pen TickColor
     // gives, labels in black: a tick and a centred label below the plot for each text
-    // across, a tick and a right-aligned label left of it for each text down.
+    // across, a tick and a right-aligned label left of it for each text down; the titles
+    // where PlaceAxisTexts puts them, the axis titles in the title colour, the title in black.
     static void DrawAxes(CDC& label, const QColor& tick, const CRect& rect, const PlotPlace& place,
                          const AxisLabels& labels);
     // Pieces of the drawing routines, all in the context's logical units.
@@ -97,6 +120,10 @@ protected:
     static void SetLabelFont(CDC& dc, int e, int f);
     // text inside box, centred across (centre) or right-aligned, centred down.
     static void Label(CDC& dc, const CRect& box, const std::string& text, bool centre);
+    // The boxes of the labels across and down, logical units.
+    static CRect AcrossBox(const CRect& rect, const PlotPlace& place, int spread, int i,
+                           int columns);
+    static CRect DownBox(const CRect& rect, const PlotPlace& place, int i, int rows);
     // The pen of the ticks: black on the screen; the grid's grey where one context takes
     // both the plot and its labels (the printed page).
     static QColor TickColor(const CDC* plot, const CDC* label);

@@ -62,16 +62,22 @@ void CYTView::DrawSignal(CDC* plot, CDC* label, const CRect& rect, const PlotPla
         DrawGrid(*plot, 5, 4, GridSamples(n), c, d);
     }
     if (label != nullptr) {
-        const SignalScales& scales = m_source.GetSignalScales();
-        DrawAxes(*label, TickColor(plot, label), rect, place,
-                 {TimeLabels(scales.timeBaseIndex, scales.nsPerDiv), 15 * place.e,
-                  AmplitudeLabels(scales.probeIndex, scales.voltIndex, scales.mvPerDiv),
-                  LanguageText(szSignal), LanguageText(szSigTime), LanguageText(szAmplitude)});
+        DrawAxes(*label, TickColor(plot, label), rect, place, Labels(place));
     }
     if (plot != nullptr && n > 0) {
         plot->Painter().setPen(QPen(kCurveColor, 0));
         Polyline(*plot, Curve(m_source.GetInputSamples(), n, c, d));
     }
+}
+
+CGraphView::AxisLabels CYTView::Labels(const PlotPlace& place) const {
+    const SignalScales& scales = m_source.GetSignalScales();
+    return {TimeLabels(scales.timeBaseIndex, scales.nsPerDiv),
+            15 * place.e,
+            AmplitudeLabels(scales.probeIndex, scales.voltIndex, scales.mvPerDiv),
+            LanguageText(szSignal),
+            LanguageText(szSigTime),
+            LanguageText(szAmplitude)};
 }
 
 QPolygonF CYTView::Curve(const std::int8_t* samples, int n, int c, int d) {

@@ -32,4 +32,7 @@ public:
     void DrawPlot(CDC* plot, CDC* label, const CRect& rect, const PlotPlace& place) const override {
         DrawSignal(plot, label, rect, place);
     }
+
+protected:
+    AxisLabels Labels(const PlotPlace& place) const override;
 };

@@ -220,8 +220,8 @@ std::vector<std::uint8_t> BusExportDIB(const QImage& image, int depth, int dpiX,
 
 void ExportBusBitmap(const tagBusPrintSource& source, int depth, int dpiX, int dpiY) {
     CString path;
-    if (!CDialogService::Current().GetSaveFileName(CString(), kBitmapFilter, "*.bmp", ".bmp", 0,
-                                                   path)) {
+    if (!CDialogService::Current().GetSaveFileName(CString(), kBitmapFilter, "*.bmp", ".bmp",
+                                                   OFN_OVERWRITEPROMPT, path)) {
         return;
     }
     const std::vector<std::uint8_t> dib = BusExportDIB(BusExportImage(source), depth, dpiX, dpiY);

@@ -43,7 +43,9 @@ QImage BusExportImage(const tagBusPrintSource& source);
 // The bitmap file's device-independent block of image at the bits per pixel of a display
 // of depth bits (16 at the least), with the resolution dpiX x dpiY.
 std::vector<std::uint8_t> BusExportDIB(const QImage& image, int depth, int dpiX, int dpiY);
-// The export command: asks for a file name (no overwrite question) and writes the
-// bitmap there, replacing a file of that name; "Write File Error!" when it cannot be
-// written. Cancel writes nothing. depth, dpiX, dpiY: the display's.
+// The export command: asks for a file name and writes the bitmap there, replacing a file
+// of that name; "Write File Error!" when it cannot be written. Cancel writes nothing.
+// depth, dpiX, dpiY: the display's. The save dialog asks before an existing file is
+// replaced (the export was first written without that question, so a user lost a file
+// unasked); a name typed without an ending takes ".bmp", any other ending is kept.
 void ExportBusBitmap(const tagBusPrintSource& source, int depth, int dpiX, int dpiY);

@@ -34,20 +34,49 @@ void DrawColumns(QPainter& painter, const std::vector<tagColumnSpan>& columns) {
     }
 }
 
-// The box font: 32/250 of an inch of cell height.
-QFont BoxFont(const QPainter& painter) {
-    QFont font("Roman");
-    const int dpi = painter.device() != nullptr ? painter.device()->logicalDpiY() : 96;
-    font.setPixelSize(std::max(1, 32 * dpi / 250));
-    font.setWeight(QFont::Normal);
-    return font;
-}
+// Pixels between a label moved above the box row and the row's top.
+constexpr int kLabelGap = 2;
 
 int X(const tagPaneMapping& map, double samples) {
     return map.ox + Scaled(samples, map.xs);
 }
 
 } // namespace
+
+QFont FrameBoxFont(const QPaintDevice* device) {
+    QFont font("Roman");
+    const int dpi = device != nullptr ? device->logicalDpiY() : 96;
+    font.setPixelSize(std::max(1, 32 * dpi / 250));
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+std::vector<tagFrameTextPlace> FrameTextPlaces(const std::vector<tagFrameBox>& boxes,
+                                               const tagPaneMapping& map,
+                                               const QFontMetrics& metrics) {
+    const int y0 = map.oy + Scaled(kBoxTop, map.ys);
+    const int idle = map.oy + Scaled(kIdleLine, map.ys);
+    const int textTop = y0 + Scaled(kTextBelowBoxTop, map.ys);
+    std::vector<tagFrameTextPlace> places;
+    places.reserve(boxes.size());
+    for (const tagFrameBox& box : boxes) {
+        tagFrameTextPlace place;
+        place.text = QRect(map.ox + Scaled(box.nStart + box.nWidth / 20, map.xs), textTop,
+                           metrics.horizontalAdvance(box.strText.GetString()), metrics.height());
+        if (box.bLabel && !box.strLabel.IsEmpty()) {
+            place.label =
+                QRect(X(map, box.nLabelX), idle - metrics.height(),
+                      metrics.horizontalAdvance(box.strLabel.GetString()), metrics.height());
+            const bool meetsText = place.label.intersects(place.text) ||
+                                   (!places.empty() && place.label.intersects(places.back().text));
+            if (meetsText) {
+                place.label.moveBottom(y0 - kLabelGap);
+            }
+        }
+        places.push_back(place);
+    }
+    return places;
+}
 
 QColor ToQColor(COLORREF colour) {
     return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
@@ -125,38 +154,40 @@ void DrawFrames(QPainter& painter, const CBusAnalysis& analysis, const tagPaneMa
     const int hb = Scaled(kBoxHeight, map.ys);
     const int idle = map.oy + Scaled(kIdleLine, map.ys);
     const QFont previousFont = painter.font();
-    painter.setFont(BoxFont(painter));
+    painter.setFont(FrameBoxFont(painter.device()));
     const QFontMetrics metrics(painter.font());
+    const std::vector<tagFrameBox>& boxes = analysis.Boxes();
+    const std::vector<tagFrameTextPlace> places = FrameTextPlaces(boxes, map, metrics);
     const QPen boxPen(boxColour, 1);
     QPen markerPen(marker, 1);
     markerPen.setStyle(Qt::DotLine);
-    for (const tagFrameBox& box : analysis.Boxes()) {
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const tagFrameBox& box = boxes[i];
+        const tagFrameTextPlace& place = places[i];
         const int xIdle = X(map, box.nIdleFrom);
         const int x1 = X(map, box.nStart);
         const int x2 = X(map, static_cast<double>(box.nStart) + box.nWidth);
-        const int xLabel = X(map, box.nLabelX);
-        if (std::max(x2, xLabel + metrics.horizontalAdvance(box.strLabel.GetString())) <
-                map.clip.left() ||
-            std::min(xIdle, xLabel) > map.clip.right()) {
+        if (std::max(x2, place.label.isEmpty() ? x2 : place.label.right()) < map.clip.left() ||
+            std::min(xIdle, place.label.isEmpty() ? xIdle : place.label.left()) >
+                map.clip.right()) {
             continue;
         }
-        if (box.bLabel && !box.strLabel.IsEmpty()) {
-            painter.setPen(boxPen);
+        painter.setPen(boxPen);
+        if (!place.label.isEmpty()) {
             painter.setBackgroundMode(Qt::OpaqueMode);
             painter.setBackground(back);
-            painter.drawText(xLabel, idle - metrics.descent(), box.strLabel.GetString());
+            painter.drawText(place.label.left(), place.label.top() + metrics.ascent(),
+                             box.strLabel.GetString());
             painter.setBackgroundMode(Qt::TransparentMode);
         }
-        painter.setPen(boxPen);
         painter.drawLine(xIdle, idle, x1, idle);
         painter.drawLine(x1, y0, x2, y0);
         painter.drawLine(x1, y0 + hb, x2, y0 + hb);
         painter.drawLine(x1, y0, x1, y0 + hb);
         painter.drawLine(x2, y0, x2, y0 + hb);
-        const int xText = map.ox + Scaled(box.nStart + box.nWidth / 20, map.xs);
         painter.setBackgroundMode(Qt::OpaqueMode);
         painter.setBackground(back);
-        painter.drawText(xText, y0 + Scaled(kTextBelowBoxTop, map.ys) + metrics.ascent(),
+        painter.drawText(place.text.left(), place.text.top() + metrics.ascent(),
                          box.strText.GetString());
         painter.setBackgroundMode(Qt::TransparentMode);
         if (box.bMarkers) {

@@ -12,11 +12,15 @@
 #include "platform/ColorRef.h"
 
 #include <QColor>
+#include <QFont>
 #include <QRect>
 
 #include <cstdint>
+#include <vector>
 
+class QFontMetrics;
 class QPainter;
+class QPaintDevice;
 
 QColor ToQColor(COLORREF colour);
 
@@ -46,6 +50,25 @@ void DrawLogicTrace(QPainter& painter, const CBusAnalysis& analysis, int channel
 void DrawBitTrace(QPainter& painter, const CBusAnalysis& analysis, const tagPaneMapping& map,
                   const QColor& colour);
 // boxColour: boxes, labels and texts; back: the texts' background; marker: the dotted
-// lines that mark each frame over the traces.
+// lines that mark each frame over the traces. The texts go where FrameTextPlaces puts them.
 void DrawFrames(QPainter& painter, const CBusAnalysis& analysis, const tagPaneMapping& map,
                 const QColor& boxColour, const QColor& back, const QColor& marker);
+
+// The font of the frame boxes' texts and labels on device: 32/250 of an inch of cell height.
+QFont FrameBoxFont(const QPaintDevice* device);
+
+// Where one box's texts lie, painter pixels.
+struct tagFrameTextPlace {
+    QRect label; // empty when the box has no label to draw
+    QRect text;  // the name and value
+};
+
+// The places of each box's texts under map, measured with metrics (of FrameBoxFont): the
+// text 1/20 of the box width in from its left edge, its top 20 units below the box top;
+// the label with its left end 20 samples after the box before and its bottom on the idle
+// line, except where it would meet this box's text or the text of the box before (the
+// direction label ran into the address, as "W2Addr:50"): there it stands at the same x just
+// above the box row, clear of every box text.
+std::vector<tagFrameTextPlace> FrameTextPlaces(const std::vector<tagFrameBox>& boxes,
+                                               const tagPaneMapping& map,
+                                               const QFontMetrics& metrics);

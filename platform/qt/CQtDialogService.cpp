@@ -76,29 +76,6 @@ int AnswerOf(QMessageBox::StandardButton button, unsigned int type) {
     }
 }
 
-// Runs a file dialog set up for the request; on OK moves the current folder to the
-// chosen file's folder and stores its path.
-bool RunFileDialog(QFileDialog& dialog, const CString& filter, const CString& initialName,
-                   CString& path) {
-    QStringList filters;
-    for (const std::string& one : QtNameFilters(filter.str())) {
-        filters << QString::fromStdString(one);
-    }
-    dialog.setNameFilters(filters);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    const std::string selection = InitialSelection(initialName.str());
-    if (!selection.empty()) {
-        dialog.selectFile(QString::fromStdString(selection));
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return false;
-    }
-    const QFileInfo chosen(dialog.selectedFiles().constFirst());
-    QDir::setCurrent(chosen.absolutePath());
-    path = CString(chosen.absoluteFilePath().toStdString());
-    return true;
-}
-
 QColor ToQColor(COLORREF colour) {
     return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
 }
@@ -129,23 +106,34 @@ int CQtDialogService::MessageBox(const CString& text, const CString& caption, un
     return AnswerOf(static_cast<QMessageBox::StandardButton>(box.exec()), type);
 }
 
-bool CQtDialogService::GetOpenFileName(const CString& title, const CString& filter,
-                                       const CString& initialName, CString& path) {
-    QFileDialog dialog(QApplication::activeWindow(), ToQString(title));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    return RunFileDialog(dialog, filter, initialName, path);
-}
-
-bool CQtDialogService::GetSaveFileName(const CString& title, const CString& filter,
-                                       const CString& initialName, const CString& defaultExtension,
-                                       unsigned int flags, CString& path) {
-    QFileDialog dialog(QApplication::activeWindow(), ToQString(title));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QString::fromStdString(DefaultSuffix(defaultExtension.str())));
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, (flags & OFN_OVERWRITEPROMPT) == 0);
-    return RunFileDialog(dialog, filter, initialName, path);
+bool CQtDialogService::RunFileDialog(const FileDialogRequest& request, CString& path,
+                                     int& filterIndex) {
+    QFileDialog dialog(QApplication::activeWindow(), ToQString(request.title));
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!request.folder.IsEmpty()) {
+        dialog.setDirectory(ToQString(request.folder));
+    }
+    QStringList filters;
+    for (const std::string& one : QtNameFilters(request.filter.str())) {
+        filters << QString::fromStdString(one);
+    }
+    dialog.setNameFilters(filters);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    const std::string selection = InitialSelection(request.initialName.str());
+    if (!selection.empty()) {
+        dialog.selectFile(QString::fromStdString(selection));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return false;
+    }
+    const QFileInfo chosen(dialog.selectedFiles().constFirst());
+    QDir::setCurrent(chosen.absolutePath());
+    path = CString(chosen.absoluteFilePath().toStdString());
+    filterIndex =
+        WindowsFilterIndex(request.filter.str(), dialog.selectedNameFilter().toStdString());
+    return true;
 }
 
 bool CQtDialogService::PrintDlg(QPrinter& printer) {

@@ -16,6 +16,25 @@ std::vector<std::string> QtNameFilters(std::string_view windowsFilter);
 // The file name to preselect: initialName, or empty when it holds a wildcard ('*', '?').
 std::string InitialSelection(std::string_view initialName);
 
+// The filter pair at index (0-based) in Qt's form ("" when the pair is missing or has no
+// patterns), the form QtNameFilters gives it.
+std::string QtNameFilter(std::string_view windowsFilter, int index);
+
+// The 0-based index of the pair (with patterns) whose Qt form or whose name is qtFilter
+// (a dialog that hides the filters' details names the chosen one by its name); -1 for none.
+int WindowsFilterIndex(std::string_view windowsFilter, std::string_view qtFilter);
+
+// The ending of the file name in path, from its last '.' (".csv"); empty when the name
+// has none (a leading '.' starts no ending).
+std::string NameEnding(std::string_view path);
+
+// The name a save dialog gives: path as typed when its file name has an ending or when
+// no default extension is given; else path with the ending of the filter pair at index
+// when its first pattern names one ("*.csv" gives ".csv"), else with the default
+// extension ("*.txt", ".txt" or "txt" gives ".txt").
+std::string SaveNameWithEnding(std::string_view path, std::string_view windowsFilter, int index,
+                               std::string_view defaultExtension);
+
 // The suffix a save dialog appends to a name typed without one: defaultExtension
 // ("bmp", ".bmp" or "*.bmp") without its leading '*' and '.'.
 std::string DefaultSuffix(std::string_view defaultExtension);

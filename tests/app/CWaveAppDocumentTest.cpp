@@ -93,10 +93,9 @@ public:
 // Notes g_bFileProcess as each file dialog is asked for.
 class CFileProcessDialogService : public CRecordingDialogService {
 public:
-    bool GetOpenFileName(const CString& title, const CString& filter, const CString& initialName,
-                         CString& path) override {
+    bool RunFileDialog(const FileDialogRequest& request, CString& path, int& filterIndex) override {
         m_fileProcess.push_back(g_bFileProcess.load());
-        return CRecordingDialogService::GetOpenFileName(title, filter, initialName, path);
+        return CRecordingDialogService::RunFileDialog(request, path, filterIndex);
     }
 
     std::vector<int> m_fileProcess;

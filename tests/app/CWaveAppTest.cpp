@@ -4,6 +4,7 @@
 #include "app/CMainFrame.h"
 #include "app/resources/ResourceIds.h"
 #include "link/LinkMessages.h"
+#include "platform/qt/CQtTranslation.h"
 #include "shared/SharedState.h"
 #include "shared/TextTables.h"
 #include "tests/app/AppTestSupport.h"
@@ -11,7 +12,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
@@ -131,6 +134,29 @@ TEST_F(CWaveAppTest, LanguageOneGivesChineseTextsAnyOtherValueEnglish) {
         EXPECT_EQ(tabs->tabText(0), Utf8(test.tab));
         app.ExitInstance();
     }
+}
+
+TEST_F(CWaveAppTest, ChineseLoadsQtsChineseTranslationAndExitRemovesIt) {
+    const QString yes = QStringLiteral("&Yes");
+    if (!QFileInfo::exists(QDir(CQtTranslation::Folder())
+                               .filePath(QString::fromLatin1(CQtTranslation::kChineseFile) +
+                                         QStringLiteral(".qm")))) {
+        GTEST_SKIP() << "Qt's Chinese translation is not installed (Debian package "
+                        "qt6-translations-l10n)";
+    }
+    Start("[Language]\nLanguage=1\n");
+    EXPECT_TRUE(m_app.QtTranslation().IsLoaded());
+    // The words Qt puts on a message box's Yes button.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), Utf8("是(&Y)"));
+    m_app.ExitInstance();
+    EXPECT_FALSE(m_app.QtTranslation().IsLoaded());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), yes);
+}
+
+TEST_F(CWaveAppTest, EnglishLoadsNoQtTranslation) {
+    Start("[Language]\nLanguage=0\n");
+    EXPECT_FALSE(m_app.QtTranslation().IsLoaded());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
 }
 
 TEST_F(CWaveAppTest, IntervalThatIsNotANumberGivesZeroAndTheDataPollRunsAtTenMs) {

@@ -119,7 +119,7 @@ TEST_F(CSheetExportTest, WritesTheScrollSizedSceneAsA16BitBitmapWithPaddedRows) 
     EXPECT_EQ(dialogs[0].filter, "Bitmap Files(*.bmp)|*.bmp|All Files(*.*)|*.*|");
     EXPECT_EQ(dialogs[0].initialName, "*.bmp");
     EXPECT_EQ(dialogs[0].defaultExtension, ".bmp");
-    EXPECT_EQ(dialogs[0].flags, 0u);
+    EXPECT_EQ(dialogs[0].flags, OFN_OVERWRITEPROMPT);
     EXPECT_TRUE(m_dialogs.MessageBoxes().empty());
 }
 

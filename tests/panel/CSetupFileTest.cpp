@@ -72,17 +72,9 @@ public:
         Note(false);
         return CRecordingDialogService::MessageBox(text, caption, type);
     }
-    bool GetOpenFileName(const CString& title, const CString& filter, const CString& initialName,
-                         CString& path) override {
+    bool RunFileDialog(const FileDialogRequest& request, CString& path, int& filterIndex) override {
         Note(true);
-        return CRecordingDialogService::GetOpenFileName(title, filter, initialName, path);
-    }
-    bool GetSaveFileName(const CString& title, const CString& filter, const CString& initialName,
-                         const CString& defaultExtension, unsigned int flags,
-                         CString& path) override {
-        Note(true);
-        return CRecordingDialogService::GetSaveFileName(title, filter, initialName,
-                                                        defaultExtension, flags, path);
+        return CRecordingDialogService::RunFileDialog(request, path, filterIndex);
     }
 
     std::vector<Probe> probes;

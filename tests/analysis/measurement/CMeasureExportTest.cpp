@@ -187,10 +187,15 @@ TEST_F(CMeasureExportTest, TheCsvHoldsThisWindowsOwnNumbersAndParsesAsATable) {
 
 TEST_F(CMeasureExportTest, TheEndingPicksTheFormAndAFailedWriteSaysSo) {
     NewRecord();
-    for (const char* name : {"values.CSV", "values.dat", "values"}) {
+    for (const char* name : {"values.CSV", "values.dat"}) {
         EXPECT_TRUE(Export(name).empty()) << name;
     }
-    EXPECT_TRUE(m_dialogs.Texts().empty());
+    EXPECT_EQ(
+        m_dialogs.Texts(),
+        std::vector<CString>(2, "Nothing was exported: the file name must end in .txt or .csv."));
+    // A name without an ending takes the text filter's.
+    EXPECT_TRUE(Export("values").empty());
+    EXPECT_FALSE(FileContents(Path("values.txt")).empty());
     const std::vector<RecordedFileDialog> dialogs = m_dialogs.FileDialogs();
     ASSERT_FALSE(dialogs.empty());
     EXPECT_EQ(dialogs[0].filter,
@@ -198,9 +203,12 @@ TEST_F(CMeasureExportTest, TheEndingPicksTheFormAndAFailedWriteSaysSo) {
     EXPECT_EQ(dialogs[0].initialName, "");
     EXPECT_EQ(g_bFileProcess, 0);
 
-    // Twice to one name: the second replaces the first.
+    // Twice to one name: the second asks before it replaces the first.
     Export("twice.txt");
+    m_dialogs.Clear();
+    m_dialogs.QueueAnswer(IDYES);
     EXPECT_FALSE(Export("twice.txt").empty());
+    EXPECT_EQ(m_dialogs.MessageBoxes().size(), 1u);
     m_dialogs.Clear();
     m_dialogs.QueueFile("/nonexistent/folder/values.txt");
     View().OnCommand(ID_FILE_EXPORT);

@@ -180,7 +180,7 @@ TEST_F(BusPrintingTest, BitmapRowsArePaddedToFourBytes) {
     }
 }
 
-TEST_F(BusPrintingTest, ExportWritesTheChosenFileAndReplacesAnOldOne) {
+TEST_F(BusPrintingTest, ExportWritesTheChosenFileAndReplacesAnOldOneAfterAsking) {
     const QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::string path = QDir(folder.path()).filePath(QStringLiteral("bus.bmp")).toStdString();
@@ -190,6 +190,7 @@ TEST_F(BusPrintingTest, ExportWritesTheChosenFileAndReplacesAnOldOne) {
     }
     CRecordingDialogService dialogs;
     dialogs.QueueFile(CString(path));
+    dialogs.QueueAnswer(IDYES);
     ExportBusBitmap(m_source, 32, 96, 96);
     ASSERT_EQ(dialogs.FileDialogs().size(), 1u);
     const RecordedFileDialog dialog = dialogs.FileDialogs()[0];
@@ -197,8 +198,8 @@ TEST_F(BusPrintingTest, ExportWritesTheChosenFileAndReplacesAnOldOne) {
     EXPECT_EQ(dialog.filter, CString("Bitmap Files(*.bmp)|*.bmp|All Files(*.*)|*.*|"));
     EXPECT_EQ(dialog.initialName, CString("*.bmp"));
     EXPECT_EQ(dialog.defaultExtension, CString(".bmp"));
-    EXPECT_EQ(dialog.flags, 0u);
-    EXPECT_TRUE(dialogs.MessageBoxes().empty());
+    EXPECT_EQ(dialog.flags, OFN_OVERWRITEPROMPT);
+    EXPECT_EQ(dialogs.MessageBoxes().size(), 1u); // the replace question
 
     const std::vector<std::uint8_t> file = ReadAll(path);
     ASSERT_EQ(file.size(), 14u + 40u + 3092u * 534u);

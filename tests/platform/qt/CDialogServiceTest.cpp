@@ -1,10 +1,15 @@
 #include "platform/qt/CDialogService.h"
 #include "tests/platform/qt/RecordingDialogService.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QPrinter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -93,6 +98,109 @@ TEST(CDialogServiceTest, RecordingServiceRecordsFileDialogsAndAnswersFromItsQueu
     EXPECT_EQ(requests[1].title, "Save");
     EXPECT_EQ(requests[1].defaultExtension, ".bmp");
     EXPECT_EQ(requests[1].flags, OFN_OVERWRITEPROMPT);
+}
+
+TEST(CDialogServiceTest, FileDialogsStartInTheFolderOfTheFileChosenLast) {
+    CRecordingDialogService dialogs;
+    dialogs.QueueFile("/data/run 1/first.wrk");
+    dialogs.QueueCancel();
+    dialogs.QueueFile("/elsewhere/shot.bmp");
+    dialogs.QueueFile("/third/x.wfm");
+    CDialogService& service = CDialogService::Current();
+
+    CString path;
+    EXPECT_TRUE(service.GetOpenFileName("", "WorkData file(*.wrk)|*.wrk|", "*.wrk", path));
+    EXPECT_FALSE(service.GetSaveFileName("", "Wfm File(*.wfm)|*.wfm|", "*.wfm", "", 0, path));
+    EXPECT_TRUE(
+        service.GetSaveFileName("", "Bitmap Files(*.bmp)|*.bmp|", "*.bmp", ".bmp", 0, path));
+    EXPECT_TRUE(service.GetOpenFileName("", "Wfm File(*.wfm)|*.wfm|", "*.wfm", path));
+    EXPECT_EQ(service.LastFolder(), "/third");
+
+    const std::vector<RecordedFileDialog> requests = dialogs.FileDialogs();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[0].folder, "");
+    EXPECT_EQ(requests[1].folder, "/data/run 1");
+    EXPECT_EQ(requests[2].folder, "/data/run 1"); // a cancelled dialog changes nothing
+    EXPECT_EQ(requests[3].folder, "/elsewhere");
+    // The names and filters the program asks for stay as they were.
+    EXPECT_EQ(requests[1].initialName, "*.wfm");
+    EXPECT_EQ(requests[2].filter, "Bitmap Files(*.bmp)|*.bmp|");
+}
+
+TEST(CDialogServiceTest, SaveNameWithoutEndingTakesTheChosenFiltersEndingElseTheDefault) {
+    const CString filter = "Text Files(*.txt)|*.txt|CSV Files(*.csv)|*.csv|All Files(*.*)|*.*|";
+    struct Case {
+        const char* typed;
+        int filterIndex;
+        const char* defaultExtension;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/d/table", 1, "*.txt", "/d/table.csv"},
+        {"/d/table", 0, "*.txt", "/d/table.txt"},
+        {"/d/table", 2, "*.txt", "/d/table.txt"},  // all files: the default extension
+        {"/d/table", -1, "*.txt", "/d/table.txt"}, // filter not known
+        {"/d/table.dat", 1, "*.txt", "/d/table.dat"},
+        {"/d.v2/table", 1, "*.txt", "/d.v2/table.csv"},
+        {"/d/table", 1, "", "/d/table"}, // no default extension: as typed
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.typed);
+        CRecordingDialogService dialogs;
+        dialogs.QueueFile(one.typed, one.filterIndex);
+        CString path;
+        EXPECT_TRUE(CDialogService::Current().GetSaveFileName("", filter, "", one.defaultExtension,
+                                                              0, path));
+        EXPECT_EQ(path, one.expected);
+    }
+}
+
+TEST(CDialogServiceTest, SaveOverAnExistingFileAsksAndNoShowsTheDialogAgain) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string existing = QDir(folder.path()).filePath("shot.bmp").toStdString();
+    QFile file(QString::fromStdString(existing));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const std::string base = QDir(folder.path()).filePath("shot").toStdString();
+    const std::string fresh = QDir(folder.path()).filePath("fresh.bmp").toStdString();
+    const CString filter = "Bitmap Files(*.bmp)|*.bmp|All Files(*.*)|*.*|";
+
+    CRecordingDialogService dialogs;
+    dialogs.QueueFile(base.c_str()); // gets .bmp from the filter: the file exists
+    dialogs.QueueAnswer(IDNO);
+    dialogs.QueueFile(existing.c_str());
+    dialogs.QueueAnswer(IDYES);
+    CString path;
+    EXPECT_TRUE(CDialogService::Current().GetSaveFileName("", filter, "*.bmp", ".bmp",
+                                                          OFN_OVERWRITEPROMPT, path));
+    EXPECT_EQ(path, existing.c_str());
+    EXPECT_EQ(dialogs.FileDialogs().size(), 2u);
+    const std::vector<RecordedMessageBox> boxes = dialogs.MessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "shot.bmp already exists.\nDo you want to replace it?");
+    EXPECT_EQ(boxes[0].type, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2);
+
+    // A new name, or a dialog without the flag, asks nothing.
+    dialogs.Clear();
+    dialogs.QueueFile(fresh.c_str());
+    dialogs.QueueFile(existing.c_str());
+    EXPECT_TRUE(CDialogService::Current().GetSaveFileName("", filter, "*.bmp", ".bmp",
+                                                          OFN_OVERWRITEPROMPT, path));
+    EXPECT_EQ(path, fresh.c_str());
+    EXPECT_TRUE(CDialogService::Current().GetSaveFileName("", filter, "*.bmp", ".bmp", 0, path));
+    EXPECT_EQ(path, existing.c_str());
+    EXPECT_TRUE(dialogs.MessageBoxes().empty());
+
+    // Cancel after No ends the choice: path stays.
+    dialogs.Clear();
+    dialogs.QueueFile(existing.c_str());
+    dialogs.QueueAnswer(IDNO);
+    dialogs.QueueCancel();
+    path = "unchanged";
+    EXPECT_FALSE(CDialogService::Current().GetSaveFileName("", filter, "*.bmp", ".bmp",
+                                                           OFN_OVERWRITEPROMPT, path));
+    EXPECT_EQ(path, "unchanged");
 }
 
 TEST(CDialogServiceTest, RecordingServiceAnswersPrintColourAndFontDialogsFromItsQueues) {

@@ -46,4 +46,31 @@ TEST(FileDialogTextTest, DefaultSuffixDropsLeadingWildcardAndDot) {
     EXPECT_EQ(DefaultSuffix("*."), "");
 }
 
+TEST(FileDialogTextTest, FilterIndicesAndEndings) {
+    const char* filter =
+        "Text Files(*.txt)|*.txt|Blank| |CSV Files(*.csv)|*.csv|All Files(*.*)|*.*|";
+    EXPECT_EQ(QtNameFilter(filter, 2), "CSV Files(*.csv) (*.csv)");
+    EXPECT_EQ(QtNameFilter(filter, 1), "");
+    EXPECT_EQ(QtNameFilter(filter, 4), "");
+    EXPECT_EQ(QtNameFilter(filter, -1), "");
+    EXPECT_EQ(WindowsFilterIndex(filter, "CSV Files(*.csv) (*.csv)"), 2);
+    EXPECT_EQ(WindowsFilterIndex(filter, "All Files(*.*) (*.*)"), 3);
+    EXPECT_EQ(WindowsFilterIndex(filter, "CSV Files(*.csv)"), 2);
+    EXPECT_EQ(WindowsFilterIndex(filter, "Blank"), -1);
+    EXPECT_EQ(WindowsFilterIndex(filter, "Other (*.o)"), -1);
+
+    EXPECT_EQ(NameEnding("/a/b.c/name"), "");
+    EXPECT_EQ(NameEnding("/a/name.CSV"), ".CSV");
+    EXPECT_EQ(NameEnding("/a/.hidden"), "");
+    EXPECT_EQ(NameEnding("name.tar.gz"), ".gz");
+
+    EXPECT_EQ(SaveNameWithEnding("/a/n", filter, 2, "*.txt"), "/a/n.csv");
+    EXPECT_EQ(SaveNameWithEnding("/a/n", filter, 3, "*.txt"), "/a/n.txt");
+    EXPECT_EQ(SaveNameWithEnding("/a/n", filter, 1, "*.txt"), "/a/n.txt");
+    EXPECT_EQ(SaveNameWithEnding("/a/n", "Data(*.wfm;*.mes)|*.wfm;*.mes|", 0, ".x"), "/a/n.wfm");
+    EXPECT_EQ(SaveNameWithEnding("/a/n", "Any|*bus|", 0, "bmp"), "/a/n.bmp");
+    EXPECT_EQ(SaveNameWithEnding("/a/n.dat", filter, 2, "*.txt"), "/a/n.dat");
+    EXPECT_EQ(SaveNameWithEnding("/a/n", filter, 2, ""), "/a/n");
+}
+
 } // namespace

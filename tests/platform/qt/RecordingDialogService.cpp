@@ -20,30 +20,20 @@ int CRecordingDialogService::MessageBox(const CString& text, const CString& capt
     return answer;
 }
 
-bool CRecordingDialogService::GetOpenFileName(const CString& title, const CString& filter,
-                                              const CString& initialName, CString& path) {
-    return AnswerFileDialog({false, title, filter, initialName, CString(), 0}, path);
-}
-
-bool CRecordingDialogService::GetSaveFileName(const CString& title, const CString& filter,
-                                              const CString& initialName,
-                                              const CString& defaultExtension, unsigned int flags,
-                                              CString& path) {
-    return AnswerFileDialog({true, title, filter, initialName, defaultExtension, flags}, path);
-}
-
-bool CRecordingDialogService::AnswerFileDialog(RecordedFileDialog request, CString& path) {
+bool CRecordingDialogService::RunFileDialog(const FileDialogRequest& request, CString& path,
+                                            int& filterIndex) {
     std::lock_guard<std::mutex> guard(m_mutex);
-    m_fileDialogs.push_back(std::move(request));
+    m_fileDialogs.push_back(request);
     if (m_files.empty()) {
         return false;
     }
-    const std::optional<CString> answer = m_files.front();
+    const std::optional<QueuedFile> answer = m_files.front();
     m_files.pop_front();
     if (!answer) {
         return false;
     }
-    path = *answer;
+    path = answer->path;
+    filterIndex = answer->filterIndex;
     return true;
 }
 
@@ -92,9 +82,9 @@ void CRecordingDialogService::QueueAnswer(int answer) {
     m_answers.push_back(answer);
 }
 
-void CRecordingDialogService::QueueFile(const CString& path) {
+void CRecordingDialogService::QueueFile(const CString& path, int filterIndex) {
     std::lock_guard<std::mutex> guard(m_mutex);
-    m_files.emplace_back(path);
+    m_files.emplace_back(QueuedFile{path, filterIndex});
 }
 
 void CRecordingDialogService::QueueCancel() {

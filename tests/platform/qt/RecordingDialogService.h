@@ -20,14 +20,8 @@ struct RecordedMessageBox {
     unsigned int type; // MB_ values
 };
 
-struct RecordedFileDialog {
-    bool save; // false: an open dialog
-    CString title;
-    CString filter;
-    CString initialName;
-    CString defaultExtension; // empty for open dialogs
-    unsigned int flags;       // OFN_ values; 0 for open dialogs
-};
+// A file dialog as the service was asked to show it (the folder it starts in included).
+using RecordedFileDialog = FileDialogRequest;
 
 struct RecordedFontDialog {
     QFont font;      // the font the dialog started at
@@ -43,19 +37,15 @@ public:
     CRecordingDialogService& operator=(const CRecordingDialogService&) = delete;
 
     int MessageBox(const CString& text, const CString& caption, unsigned int type) override;
-    bool GetOpenFileName(const CString& title, const CString& filter, const CString& initialName,
-                         CString& path) override;
-    bool GetSaveFileName(const CString& title, const CString& filter, const CString& initialName,
-                         const CString& defaultExtension, unsigned int flags,
-                         CString& path) override;
     bool PrintDlg(QPrinter& printer) override;
     bool ChooseColor(COLORREF& colour) override;
     bool ChooseFont(QFont& font, COLORREF& colour) override;
 
     // The next message box answers answer (IDOK, IDCANCEL, IDYES or IDNO).
     void QueueAnswer(int answer);
-    // The next file dialog ends with OK on path.
-    void QueueFile(const CString& path);
+    // The next file dialog ends with OK on path as typed, with the filter pair at
+    // filterIndex (0-based) chosen.
+    void QueueFile(const CString& path, int filterIndex = 0);
     // The next file dialog is cancelled.
     void QueueCancel();
     // The next print dialog ends with OK after setup has set the printer up (for example
@@ -77,12 +67,18 @@ public:
     // Forgets what was recorded and what was queued.
     void Clear();
 
+protected:
+    bool RunFileDialog(const FileDialogRequest& request, CString& path, int& filterIndex) override;
+
 private:
-    bool AnswerFileDialog(RecordedFileDialog request, CString& path);
+    struct QueuedFile {
+        CString path;
+        int filterIndex;
+    };
 
     mutable std::mutex m_mutex;
     std::deque<int> m_answers;
-    std::deque<std::optional<CString>> m_files; // nullopt: Cancel
+    std::deque<std::optional<QueuedFile>> m_files; // nullopt: Cancel
     std::vector<RecordedMessageBox> m_boxes;
     std::vector<RecordedFileDialog> m_fileDialogs;
     std::deque<std::function<void(QPrinter&)>> m_prints;

@@ -237,6 +237,63 @@ TEST_F(CPowerSpectrumPanelTest, ThePrintedPageIsOneBitInBlackAndWhite) {
     EXPECT_EQ(mono.pixelColor(5, 5), QColor(Qt::white));
 }
 
+// Every title against every tick label and the other titles of one plot.
+void ExpectTitlesClear(const AxisTextPlaces& places) {
+    std::vector<QRect> labels = places.across;
+    labels.insert(labels.end(), places.down.begin(), places.down.end());
+    const QRect titles[] = {places.title, places.xTitle, places.yTitle};
+    for (std::size_t t = 0; t < std::size(titles); ++t) {
+        SCOPED_TRACE(t);
+        EXPECT_FALSE(titles[t].isEmpty());
+        for (const QRect& label : labels) {
+            EXPECT_FALSE(titles[t].intersects(label));
+        }
+        for (std::size_t other = t + 1; other < std::size(titles); ++other) {
+            EXPECT_FALSE(titles[t].intersects(titles[other]));
+        }
+    }
+}
+
+TEST_F(CPowerSpectrumPanelTest, AxisTitlesClearTheTickLabelsOnTheScreenAndOnThePrintedPage) {
+    for (const unsigned int language : {0u, 1u}) {
+        SCOPED_TRACE(language);
+        g_nLanguage = language;
+        CPowerSpectrumPanelDlg panel(kLength, nullptr);
+        panel.show();
+        panel.OnNewData();
+        QApplication::processEvents();
+        const CGraphView* plots[] = {&panel.InputPlot(), &panel.SpectrumPlot()};
+
+        // The screen: the panel's paint draws around each plot's window.
+        QImage screen(panel.size(), QImage::Format_RGB32);
+        QPainter screenPainter(&screen);
+        CDC screenDc = CDC::ForImage(screenPainter, screen);
+        for (const CGraphView* plot : plots) {
+            const CRect rect = plot->PlaceInParent();
+            ExpectTitlesClear(
+                plot->TextPlaces(screenDc, rect, {rect.left, rect.bottom, 0, 0, 0, 0}));
+        }
+
+        // The printed page: 3000 x 810 units on 600 x 540 pixels, the plots in the
+        // rectangles (250, 100, 2750, 300) and (250, 400, 2750, 600), labels scaled by 4 and 2.
+        QImage page(600, 540, QImage::Format_RGB32);
+        QPainter pagePainter(&page);
+        CDC pageDc = CDC::ForImage(pagePainter, page);
+        pageDc.SetMapMode(MM_ANISOTROPIC);
+        pageDc.SetWindowExt(3000, 810);
+        pageDc.SetViewportExt(600, 540);
+        const AxisTextPlaces input = panel.InputPlot().TextPlaces(
+            pageDc, CRect(250, 100, 2750, 300), {0, 200, 250, 100, 4, 2});
+        ExpectTitlesClear(input);
+        const AxisTextPlaces spectrum = panel.SpectrumPlot().TextPlaces(
+            pageDc, CRect(250, 400, 2750, 600), {0, 200, 250, 400, 4, 2});
+        ExpectTitlesClear(spectrum);
+        // The input plot's axis title stays clear of the spectrum plot's title below it.
+        EXPECT_FALSE(input.xTitle.intersects(spectrum.title));
+    }
+    g_nLanguage = 0;
+}
+
 TEST_F(CPowerSpectrumPanelTest, NoSamplesAndZeroDecibelsPerDivisionDrawWithoutFault) {
     {
         std::lock_guard lock(g_csLock);

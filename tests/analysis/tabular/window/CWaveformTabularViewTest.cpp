@@ -433,10 +433,11 @@ TEST_F(CWaveformTabularViewTest, ExportsWriteThePageShownAndReportFailure) {
     m_dialogs.QueueFile((Path("missing") + "/page.csv").c_str());
     EXPECT_TRUE(view.OnCommand(ID_FILE_EXPORT));
     EXPECT_EQ(m_dialogs.Texts(), std::vector<CString>{"Export the file fail!"});
-    // ".CSV" is no CSV ending: nothing is written.
+    // ".CSV" is no CSV ending: nothing is written, and the user is told.
     m_dialogs.Clear();
     EXPECT_TRUE(Export(*window, "page.CSV").empty());
-    EXPECT_TRUE(m_dialogs.Texts().empty());
+    EXPECT_EQ(m_dialogs.Texts(), std::vector<CString>{"Nothing was exported: the file name "
+                                                      "must end in .txt or .csv."});
 }
 
 class CTabularPrintTest : public CWaveformTabularViewTest {
