@@ -260,7 +260,7 @@ TEST_F(CPowerSpectrumPanelTest, AxisTitlesClearTheTickLabelsOnTheScreenAndOnTheP
         g_nLanguage = language;
         CPowerSpectrumPanelDlg panel(kLength, nullptr);
         panel.show();
-        panel.OnNewData();
+        TakeRecord(panel);
         QApplication::processEvents();
         const CGraphView* plots[] = {&panel.InputPlot(), &panel.SpectrumPlot()};
 
