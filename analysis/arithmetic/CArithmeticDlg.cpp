@@ -84,6 +84,9 @@ bool CArithmeticDlg::AllocBuffers(int capacity) {
 
 void CArithmeticDlg::TakeSnapshot() {
     m_snapshot.Take();
+}
+
+void CArithmeticDlg::ShowSnapshot() {
     OnRequestInputs();
     OnRequestOutput();
 }

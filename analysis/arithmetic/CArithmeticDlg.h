@@ -44,8 +44,12 @@ public:
     // New buffers for a new record length (samples per channel); false when the window's
     // reservation cannot hold them (the old ones stay).
     bool AllocBuffers(int capacity);
-    // Copies the shared record with its scales and time base, then redraws both panes.
+    // Copies the shared record with its scales and time base (under g_csLock). The panes
+    // are asked to redraw by ShowSnapshot, which the window runs when it shows: a window
+    // that is not shown keeps only the newest copy.
     void TakeSnapshot();
+    // Asks both panes to redraw from the snapshot.
+    void ShowSnapshot();
     // Shows a record read from a file: its samples, texts, scales, time base and output
     // full scale; the setup lists follow the texts.
     void ApplyRecord(const CMthRecord& record);

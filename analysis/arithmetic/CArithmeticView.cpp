@@ -53,12 +53,11 @@ int CArithmeticView::SampleCount() const {
 }
 
 void CArithmeticView::CopyNewRecord() {
-    m_pDlg->Snapshot().Take();
+    m_pDlg->TakeSnapshot();
 }
 
 bool CArithmeticView::ShowCopiedRecord() {
-    m_pDlg->OnRequestInputs();
-    m_pDlg->OnRequestOutput();
+    m_pDlg->ShowSnapshot();
     return true;
 }
 

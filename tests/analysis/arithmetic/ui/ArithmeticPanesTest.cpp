@@ -103,6 +103,7 @@ TEST(ArithmeticPanesTest, ThePanesDrawTheSamePixelsAsEverySample) {
     Choose(dlg.SetupDlg().m_cbInput2, 0);    // CH1
     Choose(dlg.SetupDlg().m_cbOperation, 1); // Subtract
     dlg.TakeSnapshot();
+    dlg.ShowSnapshot();
     const QImage inputGrid = dlg.InputView().Bitmap();
     const QImage outputGrid = dlg.OutputView().Bitmap();
 
@@ -113,6 +114,7 @@ TEST(ArithmeticPanesTest, ThePanesDrawTheSamePixelsAsEverySample) {
     Choose(dlg.SetupDlg().m_cbInput2, 1);    // CH2
     Choose(dlg.SetupDlg().m_cbOperation, 3); // Divide: markers where CH2 is 0
     dlg.TakeSnapshot();
+    dlg.ShowSnapshot();
 
     const CRect pane(0, 0, inputGrid.width(), inputGrid.height());
     ASSERT_EQ(outputGrid.size(), inputGrid.size());

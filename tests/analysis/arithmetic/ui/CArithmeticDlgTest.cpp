@@ -48,6 +48,7 @@ TEST(ArithmeticDlg, LabelsItsAxesFromTheSnapshotAndTheOutputScale) {
     shared.Fill([](int) { return 50; }, [](int) { return 25; });
     CArithmeticDlg dlg(100, nullptr);
     dlg.TakeSnapshot();
+    dlg.ShowSnapshot();
     EXPECT_EQ(Texts(dlg.InputAxisLabels()),
               (std::vector<std::string>{"8.00v", "4.00v", "0v", "-4.00v", "-8.00v"}));
     EXPECT_EQ(Texts(dlg.TimeLabels()).front(), "500ns");
@@ -63,6 +64,7 @@ TEST(ArithmeticDlg, ASelectionRecomputesTheOutput) {
     shared.Fill([](int i) { return i; }, [](int i) { return i % 2; });
     CArithmeticDlg dlg(50, nullptr);
     dlg.TakeSnapshot();
+    dlg.ShowSnapshot();
     CArithmeticSetupDlg& setup = dlg.SetupDlg();
     Choose(setup.m_cbOperation, 3); // Divide
     EXPECT_EQ(dlg.Result().Operation(), ArithOperation::Divide);
@@ -81,6 +83,7 @@ TEST(ArithmeticDlg, AScaleOf0DrawsNoOutputTrace) {
     shared.Fill([](int) { return 20; }, [](int) { return 10; });
     CArithmeticDlg dlg(40, nullptr);
     dlg.TakeSnapshot();
+    dlg.ShowSnapshot();
     EXPECT_EQ(dlg.Snapshot().m_dOutScale, 0.0);
     const QImage& output = dlg.OutputView().Bitmap();
     for (int y = 0; y < output.height(); ++y) {
@@ -96,6 +99,7 @@ TEST(ArithmeticDlg, ChineseOperationNamesComputeAndFollowTheLists) {
     EXPECT_EQ(dlg.SetupDlg().m_cbOperation->itemText(1).toStdString(), "减法");
     Choose(dlg.SetupDlg().m_cbOperation, 1);
     dlg.TakeSnapshot();
+    dlg.ShowSnapshot();
     EXPECT_EQ(dlg.Result().Operation(), ArithOperation::Subtract);
     EXPECT_EQ(dlg.Result().Max(), 20.0);
 

@@ -29,6 +29,7 @@ protected:
         m_shared.Fill([](int i) { return i == 5 ? 120 : 40; },
                       [](int i) { return i % 10 == 0 ? 0 : 20; });
         m_dlg.TakeSnapshot();
+        m_dlg.ShowSnapshot();
     }
 
     // The page printed into an image as a printer would draw it.
@@ -99,9 +100,9 @@ TEST_F(ArithmeticPrinterTest, PrintsOnePdfPage) {
     CPrintInfo info;
     ASSERT_TRUE(PrintPages(m_printer, printer, info));
     // The PDF's A4 page is 4958 x 7017 pixels: the boxes follow its size.
-    const ArithmeticPrintLayout expected = LayOutArithmeticPage(
-        printer.pageLayout().paintRectPixels(600).width(),
-        printer.pageLayout().paintRectPixels(600).height(), 600);
+    const ArithmeticPrintLayout expected =
+        LayOutArithmeticPage(printer.pageLayout().paintRectPixels(600).width(),
+                             printer.pageLayout().paintRectPixels(600).height(), 600);
     EXPECT_EQ(m_printer.m_layout.input, expected.input);
     EXPECT_EQ(m_printer.m_layout.output, expected.output);
     EXPECT_EQ(m_printer.m_layout.input.left, 688);
