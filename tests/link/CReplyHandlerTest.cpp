@@ -763,6 +763,54 @@ TEST_F(WholeRecordTest, IncompleteRecordIsNeverToldAndTheNextWholeOneIs) {
     }
 }
 
+// One channel asked for, whose transfer alone decides: a transfer longer than announced,
+// and a chunk lost for want of a buffer (the samples that did arrive look whole).
+TEST_F(WholeRecordTest, ChannelLongerThanAnnouncedOrMissingAChunkIsIncomplete) {
+    const Bytes end = Reply(RSP_WAVE, {WAVE_END});
+    struct Case {
+        const char* name;
+        std::vector<Bytes> before; // while CH1 has its buffer
+        std::vector<Bytes> lost;   // while CH1 has none
+        std::vector<Bytes> after;  // with the buffer back
+    };
+    const Case cases[] = {
+        {"longer than announced", {Announcement(1600), Chunk(0, Bytes(1700, 1)), end}, {}, {}},
+        {"first chunk lost, unannounced",
+         {},
+         {Chunk(0, Bytes(500, 1))},
+         {Chunk(0, Bytes(1600, 1)), end}},
+    };
+    std::uint64_t incomplete = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_link.Replies().ExpectRecord(CReplyHandler::kCH1);
+        FeedAll(c.before);
+        unsigned char* const ch1 = ADBufferCH1;
+        ADBufferCH1 = nullptr;
+        FeedAll(c.lost);
+        ADBufferCH1 = ch1;
+        FeedAll(c.after);
+        EXPECT_EQ(SheetNotices(), 0u);
+        EXPECT_EQ(Incomplete(), ++incomplete);
+    }
+}
+
+// The lost chunk belongs to its record: the next record, every chunk stored, is told.
+TEST_F(WholeRecordTest, WholeRecordAfterAMemoryFailureIsTold) {
+    m_link.Replies().ExpectRecord(CReplyHandler::kCH1);
+    unsigned char* const ch1 = ADBufferCH1;
+    ADBufferCH1 = nullptr;
+    FeedAll({Announcement(1600), Chunk(0, Bytes(1600, 1)), Reply(RSP_WAVE, {WAVE_END})});
+    ADBufferCH1 = ch1;
+    EXPECT_EQ(SheetNotices(), 0u);
+
+    m_link.Replies().ExpectRecord(CReplyHandler::kCH1);
+    FeedAll(Transfer(0, 1600, 0x11, false));
+    EXPECT_EQ(SheetNotices(), 1u);
+    EXPECT_EQ(ADBufferCH1[1599], 0x11);
+    EXPECT_EQ(Incomplete(), 1u);
+}
+
 TEST_F(WholeRecordTest, RecordStillMissingAChannelAtTheNextPollIsCountedOnce) {
     m_link.Replies().ExpectRecord(kBoth);
     FeedAll(Transfer(1, 1600, 2));
