@@ -90,6 +90,8 @@ BOOL CInstrumentLink::Start() {
         m_transport = transport;
     }
     MarkActivity();
+    m_bAnswered = false;
+    m_awaitingSince = 0;
     g_bRunThreadR = 1;
     g_bTransfering = 1;
     m_bWatchdogRunning = true;
@@ -107,7 +109,7 @@ BOOL CInstrumentLink::Send(const unsigned char* frame, int length) {
         }
         transport = m_transport;
     }
-    MarkActivity();
+    MarkSent(frame, length);
     if (!transport->IsOpen() && transport->Open() != ITransport::OpenResult::Opened) {
         g_bTransfering = 0;
         g_bRunThreadR = 0;
@@ -153,6 +155,25 @@ void CInstrumentLink::MarkActivity() {
     m_lastActivity = Now();
 }
 
+void CInstrumentLink::MarkAnswer() {
+    MarkActivity();
+    m_awaitingSince = 0;
+    m_bAnswered = true;
+}
+
+void CInstrumentLink::MarkSent(const unsigned char* frame, int length) {
+    MarkActivity();
+    std::int64_t none = 0;
+    m_awaitingSince.compare_exchange_strong(none, Now());
+    m_replies.NoteFrameSent({frame, static_cast<std::size_t>(std::max(length, 0))});
+}
+
+std::chrono::steady_clock::duration CInstrumentLink::UnansweredFor() const {
+    const std::int64_t since = m_awaitingSince.load();
+    return since == 0 ? std::chrono::steady_clock::duration::zero()
+                      : std::chrono::steady_clock::duration(Now() - since);
+}
+
 void CInstrumentLink::ReceiveLoop() {
     std::shared_ptr<ITransport> transport;
     {
@@ -177,7 +198,7 @@ void CInstrumentLink::ReceiveLoop() {
         if (result == ITransport::ReadResult::Nothing) {
             continue;
         }
-        MarkActivity();
+        MarkAnswer();
         if (monitor != nullptr) {
             CWindowService::Post(monitor, WM_LINK_MONITOR, MONITOR_FRAME_READ);
         }

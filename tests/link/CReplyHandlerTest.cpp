@@ -437,6 +437,25 @@ TEST_F(ReplyHandlerTest, LockReplyAfterTheTreesLockIsSkippedOnce) {
     EXPECT_EQ(g_WaveTransOver, 1);
 }
 
+// The unlock that follows the channel reads, and the tree's unlock, do not re-arm the
+// data poll: only the answer to its own lock does.
+TEST_F(ReplyHandlerTest, OnlyTheAnswerToALockReArmsTheDataPoll) {
+    const Bytes unlock = BuildCommandFrame({.nCode = CMD_LOCK, .nParam = 1, .llValue = 0});
+    const Bytes lock = BuildCommandFrame({.nCode = CMD_LOCK, .nParam = 1, .llValue = 1});
+    g_ReadWfm = 1;
+    m_link.Replies().NoteFrameSent(unlock);
+    m_link.Replies().NoteFrameSent(BuildCommandFrame({.nCode = CMD_READ_SYSPARAM}));
+    Feed(Reply(RSP_LOCK, {1, 0}));
+    EXPECT_EQ(g_bSend, 1);
+    EXPECT_EQ(g_WaveTransOver, 0);
+    EXPECT_EQ(g_ReadWfm, 0);
+
+    m_link.Replies().NoteFrameSent(lock);
+    Feed(Reply(RSP_LOCK, {1, 1}));
+    EXPECT_EQ(g_WaveTransOver, 1);
+    EXPECT_EQ(g_ReadWfm, 1);
+}
+
 TEST_F(ReplyHandlerTest, AbortForgetsTheRecordAndEmptiesTheQueueUnderTheLock) {
     bool lockHeld = false;
     m_host.onClearQueue = [&] { lockHeld = !LockIsFree(); };
