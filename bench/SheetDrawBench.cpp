@@ -47,7 +47,7 @@ class CNoTimers : public ITimerHost {
 public:
     unsigned int StartTimer(unsigned int id, int) override { return id; }
     void KillTimer(unsigned int) override {}
-    void ShowLinkState(bool) override {}
+    void ShowLinkState(LinkLamp) override {}
 };
 
 double Milliseconds(std::chrono::steady_clock::duration duration) {
