@@ -57,6 +57,7 @@ void CDSOSetup::SendCommand(int nCode, int nParam, MenuCmd menu, int nByte, std:
     std::copy(frame.begin(), frame.end(), entry.frame);
     entry.nLength = static_cast<int>(frame.size());
     PlaceEntry(entry, llValue);
+    WakeSender();
 }
 
 void CDSOSetup::SetControlType(int value) {
@@ -77,11 +78,8 @@ void CDSOSetup::ClearQueue() {
 
 void CDSOSetup::StopSender() {
     std::lock_guard lifecycle(m_lifecycleMutex);
-    {
-        std::lock_guard wakeLock(m_wakeMutex);
-        m_bSenderRunning.store(false);
-    }
-    m_wake.notify_all();
+    m_bSenderRunning.store(false);
+    WakeSender();
     if (m_senderThread.joinable()) {
         m_senderThread.join();
     }
@@ -167,6 +165,10 @@ void CDSOSetup::PlaceEntry(const tagSendEntry& entry, std::int64_t llValue) {
 
 void CDSOSetup::SenderLoop() {
     while (m_bSenderRunning.load()) {
+        WaitForCommands();
+        if (!m_bSenderRunning.load()) {
+            break;
+        }
         const HWND monitor = CWindowService::Find(kLinkMonitorTitle);
         if (monitor != nullptr) {
             CWindowService::Post(monitor, WM_LINK_MONITOR, MONITOR_SENDER_TURN, 0);
@@ -208,6 +210,17 @@ void CDSOSetup::SendHead(HWND monitor) {
                              entry.frame[kCodeOffset]);
     }
     PauseUnlessStopped(kAfterSendPause);
+}
+
+void CDSOSetup::WaitForCommands() {
+    std::unique_lock lock(m_wakeMutex);
+    m_wake.wait(lock, [this] { return !m_bSenderRunning.load() || QueueLength() != 0; });
+}
+
+// Taking the wait's lock orders the change before the waiter's next look at it.
+void CDSOSetup::WakeSender() {
+    { std::lock_guard lock(m_wakeMutex); }
+    m_wake.notify_all();
 }
 
 void CDSOSetup::PauseUnlessStopped(std::chrono::milliseconds duration) {

@@ -14,6 +14,11 @@
 // over (never across the pause); AttachSender waits for that frame only. Lock order: g_csLock
 // first, then the queue lock; the sender thread never holds both, and never g_csLock.
 //
+// While its queue is empty the sender thread sleeps until a command is queued (or it is
+// stopped) instead of turning every 20 ms, so an idle link costs nothing; the outside
+// monitor window is told of the turns taken, and none are taken while there is nothing to
+// send. While frames wait, it turns every 20 ms as before.
+//
 // Behaviour kept on purpose: a frame that cannot be built, or that does not fit one
 // tagSendEntry (a CMD_WRITE_SYSPARAM block of more than 1019 bytes), is dropped and not
 // queued; the sender thread is started by such a call all the same, as by any other.
@@ -92,6 +97,10 @@ private:
     bool TakeHead(tagSendEntry& entry);
     // Waits for duration, or less when the sender is being stopped.
     void PauseUnlessStopped(std::chrono::milliseconds duration);
+    // Waits while the queue is empty and the sender runs.
+    void WaitForCommands();
+    // Wakes the sender thread from either wait.
+    void WakeSender();
 
     int* const m_pControlType; // g_wfmParam.nControlType
 
@@ -105,6 +114,8 @@ private:
     std::mutex m_lifecycleMutex; // serializes starting and stopping the sender thread
     std::thread m_senderThread;
     std::atomic<bool> m_bSenderRunning{false};
-    std::mutex m_wakeMutex; // with m_wake, cuts a pause short when the sender is stopped
+    // With m_wake, cuts a pause short when the sender is stopped and ends the wait for
+    // commands; taken before the queue lock when both are held.
+    std::mutex m_wakeMutex;
     std::condition_variable m_wake;
 };

@@ -14,10 +14,11 @@
 
 namespace {
 
-// How long one read waits before the receive thread looks at its running flag again.
-constexpr int kReadWaitMs = 50;
-// How often the watchdog looks at the silence.
-constexpr std::chrono::milliseconds kWatchdogPeriod{25};
+// How long one read waits before the receive thread looks at its running flag again
+// (and so the longest that Stop waits for it).
+constexpr int kReadWaitMs = 200;
+// How long after the reply limit the watchdog looks, so that the silence has passed it.
+constexpr std::chrono::milliseconds kWatchdogMargin{1};
 
 std::int64_t Now() {
     return std::chrono::steady_clock::now().time_since_epoch().count();
@@ -210,11 +211,13 @@ void CInstrumentLink::ReceiveLoop() {
     g_bTransfering = 0;
 }
 
+// The watchdog wakes when the silence since the last frame can first pass the reply
+// limit, and while the link stays silent once every reply limit.
 void CInstrumentLink::WatchdogLoop() {
     std::unique_lock lock(m_watchdogMutex);
     while (m_bWatchdogRunning) {
-        m_watchdogWake.wait_for(lock, kWatchdogPeriod, [this] { return !m_bWatchdogRunning; });
-        const auto silence = std::chrono::steady_clock::duration(Now() - m_lastActivity.load());
+        const std::int64_t last = m_lastActivity.load();
+        const auto silence = std::chrono::steady_clock::duration(Now() - last);
         if (silence > kReplyTimeout) {
             g_bSend = 1;
             g_WaveTransOver = 1;
@@ -222,6 +225,11 @@ void CInstrumentLink::WatchdogLoop() {
         if (silence > kScreenTimeout) {
             g_bGetUI = 1;
         }
+        const std::chrono::steady_clock::time_point lastFrame{
+            std::chrono::steady_clock::duration(last)};
+        const auto next = silence > kReplyTimeout ? std::chrono::steady_clock::now() + kReplyTimeout
+                                                  : lastFrame + kReplyTimeout + kWatchdogMargin;
+        m_watchdogWake.wait_until(lock, next, [this] { return !m_bWatchdogRunning; });
     }
 }
 

@@ -1,7 +1,10 @@
 // CInstrumentLink: the link to one instrument, over USB or UDP (chosen by g_nConnectType
 // at Start). It sends frames for the command channel's sender thread, runs the receive
 // thread that reads and handles every reply, and the watchdog thread that releases the
-// command hand-shake when the instrument stays silent. It also keeps what the lamp of
+// command hand-shake when the instrument stays silent. The watchdog sleeps until the
+// silence can pass the reply limit rather than looking every few milliseconds; while the
+// link stays silent it sets the flags again once every reply limit (300 ms), and the
+// screen flag after 3000 ms, within one reply limit. It also keeps what the lamp of
 // the link shows: whether the instrument has answered since Start, and how long the
 // oldest frame sent since its last answer has waited.
 //

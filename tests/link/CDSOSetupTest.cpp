@@ -291,7 +291,6 @@ TEST_F(CDSOSetupTest, PostsToTheMonitorWindow) {
     g_bSend.store(1);
     Queue(kReadScreen);
     ASSERT_TRUE(WaitForFrames(1));
-    ASSERT_TRUE(WaitForTurns(1));
     channel.StopSender();
 
     const std::vector<PostedMessage> posted = windows.Posted();
@@ -308,7 +307,24 @@ TEST_F(CDSOSetupTest, PostsToTheMonitorWindow) {
         }
     }
     EXPECT_EQ(framesSent, 1u);
-    EXPECT_GE(SenderTurns(posted), 2u);
+    EXPECT_EQ(SenderTurns(posted), 1u);
+}
+
+// With nothing to send the sender thread sleeps; a command wakes it.
+TEST_F(CDSOSetupTest, IdleSenderTakesNoTurnsUntilACommandIsQueued) {
+    windows.AddWindow(kLinkMonitorTitle, kMonitorWindow);
+    channel.AttachSender(&sender);
+    sender.SetAcknowledge(true);
+    g_bSend.store(1);
+    Queue(kReadSysParam);
+    ASSERT_TRUE(WaitForFrames(1));
+    const std::size_t turns = Turns();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(Turns(), turns);
+
+    Queue(kReadScreen);
+    ASSERT_TRUE(WaitForFrames(2));
+    EXPECT_EQ(Turns(), turns + 1);
 }
 
 TEST_F(CDSOSetupTest, NoMonitorWindowNoPosts) {
