@@ -175,13 +175,26 @@ void CLinkControl::SetPollInterval(int ms) {
     m_nPollInterval = ms;
     if (g_updateNum > 0) {
         m_host.KillTimer(m_nDataTimer);
-        m_nDataTimer = m_host.StartTimer(IDT_DATA_POLL, PollPeriod());
+        StartDataTimer(PollPeriod());
     }
 }
 
 void CLinkControl::StartLiveView() {
     if (g_updateNum.fetch_add(1) + 1 == 1) {
-        m_nDataTimer = m_host.StartTimer(IDT_DATA_POLL, PollPeriod());
+        StartDataTimer(PollPeriod());
+    }
+}
+
+void CLinkControl::StartDataTimer(int periodMs) {
+    m_nDataTimer = m_host.StartTimer(IDT_DATA_POLL, periodMs);
+    m_nDataPeriod = periodMs;
+}
+
+void CLinkControl::PaceDataPoll(bool stopped) {
+    const int period = stopped ? std::max(PollPeriod(), kStatusPeriodMs) : PollPeriod();
+    if (g_updateNum > 0 && period != m_nDataPeriod) {
+        m_host.KillTimer(m_nDataTimer);
+        StartDataTimer(period);
     }
 }
 
@@ -342,7 +355,13 @@ void CLinkControl::StatusTick() {
 }
 
 void CLinkControl::DataTick() {
-    if (!MayPoll()) {
+    bool stopped = false;
+    {
+        std::lock_guard lock(g_csLock);
+        stopped = g_wfmParam.strRunState == "STOP";
+    }
+    PaceDataPoll(stopped);
+    if (stopped || !MayPoll()) {
         return;
     }
     g_WaveTransOver = 0;
@@ -359,7 +378,7 @@ bool CLinkControl::MayPoll() const {
     }
     {
         std::lock_guard lock(g_csLock);
-        if (g_pSysParamBuffer == nullptr || g_wfmParam.strRunState == "STOP") {
+        if (g_pSysParamBuffer == nullptr) {
             return false;
         }
     }

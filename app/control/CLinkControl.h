@@ -47,6 +47,11 @@
 //   a record after that only unlocks the instrument, reading no channel.
 // - The data-poll timer never runs faster than every 10 ms: a poll interval below 10 ms
 //   (0 or negative included) runs it at 10 ms.
+// - While the instrument reports "STOP" (when no data poll can go) the data-poll timer
+//   ticks at the status period (500 ms) instead of the poll interval, so that a stopped
+//   instrument costs no work a hundred times a second; the first tick that finds it
+//   running again restores the interval. The wire is as before: nothing goes out while
+//   it is stopped, and the run state changes only with a block of the status poll.
 // - Disconnect and destruction stop the command channel's sender thread and the link's
 //   threads (joining them) before anything they use is freed; OnConnect also joins the
 //   threads a lost link left before it frees the previous block.
@@ -175,6 +180,9 @@ private:
 
     void StatusTick();
     void DataTick();
+    void StartDataTimer(int periodMs);
+    // Ticks at the status period while the instrument is stopped, else at PollPeriod().
+    void PaceDataPoll(bool stopped);
     bool MayPoll() const;
     void LinkLost();
     LinkLamp CurrentLamp() const;
@@ -203,6 +211,7 @@ private:
     unsigned int m_nStatusTimer = 0;              // id of the status-poll timer; 0 = never started
     unsigned int m_nConnectTimer = 0;             // id of the connect-step timer while connecting
     int m_nPollInterval = kDefaultPollIntervalMs; // ms
+    int m_nDataPeriod = 0;                        // ms of the data-poll timer as last started
 
     ConnectStep m_step = ConnectStep::None;
     std::chrono::steady_clock::time_point m_waitStart; // first request of the file

@@ -315,6 +315,25 @@ TEST_F(CLinkControlTest, DataTickWaitsForTheConnectAndForThePreviousPair) {
     EXPECT_EQ(m_log.Count(), 0u);
 }
 
+// A stopped instrument is looked at twice a second rather than at the poll interval.
+TEST_F(CLinkControlTest, DataPollSlowsDownWhileTheInstrumentIsStopped) {
+    AllocateBlock();
+    m_control.SetPollInterval(0);
+    CFakeAnalysisView& sheet = AddView(LinkViewKind::WaveSheet);
+    sheet.StartLive();
+    g_wfmParam.strRunState = "STOP";
+    m_control.OnTimer(CLinkControl::IDT_DATA_POLL);
+    m_control.OnTimer(CLinkControl::IDT_DATA_POLL);
+    g_wfmParam.strRunState = "Auto";
+    g_WaveTransOver = 1;
+    m_control.OnTimer(CLinkControl::IDT_DATA_POLL);
+    EXPECT_EQ(m_host.Started(), (std::vector<TimerStart>{{CLinkControl::IDT_DATA_POLL, 10},
+                                                         {CLinkControl::IDT_DATA_POLL, 500},
+                                                         {CLinkControl::IDT_DATA_POLL, 10}}));
+    ExpectFrames({kLockForData, kReadSysParam});
+    sheet.StopLive();
+}
+
 // With no live view left, a block that announces a record only unlocks the instrument.
 TEST_F(CLinkControlTest, NewWaveformWithNoLiveViewOnlyUnlocks) {
     g_updateNum = 0;
