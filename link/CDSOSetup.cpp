@@ -113,6 +113,10 @@ bool CDSOSetup::DropDataPoll() {
     std::lock_guard lock(m_csQueue);
     bool dropped = false;
     for (auto entry = m_queue.begin(); entry != m_queue.end();) {
+        if (entry->frame[kCodeOffset] == CMD_READ_WAVE) {
+            entry = m_queue.erase(entry);
+            continue;
+        }
         if (!IsLock(*entry, 1)) {
             ++entry;
             continue;

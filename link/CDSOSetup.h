@@ -83,8 +83,9 @@ public:
     std::size_t CountQueued(int code) const;
     // CMD_LOCK frames waiting with this lock flag (1 lock, 0 unlock).
     std::size_t CountQueuedLocks(int flag) const;
-    // Drops the data poll's waiting pairs: each CMD_LOCK with flag 1 and the
-    // CMD_READ_SYSPARAM queued right behind it. True when a lock was dropped.
+    // Drops what the data poll still has waiting: each CMD_LOCK with flag 1 with the
+    // CMD_READ_SYSPARAM queued right behind it, and every CMD_READ_WAVE (an unlock stays).
+    // True when a lock was dropped.
     bool DropDataPoll();
 
 private:

@@ -43,8 +43,9 @@
 // - The data poll queues a lock-and-read pair only while none of its frames (CMD_LOCK
 //   with flag 1, CMD_READ_SYSPARAM) still waits in the queue, so a slow or silent
 //   instrument, which the watchdog re-arms every 300 ms, never fills the queue. When the
-//   last live view stops, the waiting pairs are dropped; a parameter block that announces
-//   a record after that only unlocks the instrument, reading no channel.
+//   last live view stops, what the poll still has waiting is dropped (its pairs and the
+//   channel reads, not an unlock); a parameter block that announces a record after that
+//   only unlocks the instrument, reading no channel.
 // - The data-poll timer never runs faster than every 10 ms: a poll interval below 10 ms
 //   (0 or negative included) runs it at 10 ms.
 // - While the instrument reports "STOP" (when no data poll can go) the data-poll timer

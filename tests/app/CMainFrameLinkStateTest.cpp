@@ -106,6 +106,7 @@ TEST_F(CMainFrameLinkStateTest, DataPollQueuesOnePairAndStopsWithTheView) {
     EXPECT_EQ(mostLocks, 1u);
 
     m_sheet->StopLiveUpdate();
+    PumpFor(200ms); // a frame already on its way arrives
     const int reads = m_run.Instrument().CommandCount(CMD_READ_WAVE);
     const int locks = m_run.Instrument().CommandCount(CMD_LOCK);
     PumpFor(1500ms);

@@ -288,8 +288,8 @@ TEST_F(CLinkControlTest, DataTickLocksAndReadsOnlyWhenAPollMayGo) {
 }
 
 // Before connect has sized the block nothing polls; once it has, a pair goes out only
-// when the previous one has left the queue, and the last view to stop drops a waiting
-// pair.
+// when the previous one has left the queue, and the last view to stop drops what the poll
+// still has waiting but the unlock.
 TEST_F(CLinkControlTest, DataTickWaitsForTheConnectAndForThePreviousPair) {
     g_wfmParam.strRunState = "Auto";
     g_WaveTransOver = 1;
@@ -309,8 +309,13 @@ TEST_F(CLinkControlTest, DataTickWaitsForTheConnectAndForThePreviousPair) {
     EXPECT_EQ(m_model.m_Sender.QueueLength(), 2u);
 
     g_WaveTransOver = 0;
+    m_model.m_Channel[0].SetDisp(1); // the channel reads of a record, the unlock behind them
+    m_model.m_Channel[1].SetDisp(1);
+    m_control.OnParamChanged();
+    ASSERT_EQ(m_model.m_Sender.CountQueued(CMD_READ_WAVE), 2u);
     sheet.StopLive();
-    EXPECT_EQ(m_model.m_Sender.QueueLength(), 0u);
+    ASSERT_EQ(m_model.m_Sender.QueueLength(), 1u);
+    EXPECT_EQ(m_model.m_Sender.CountQueuedLocks(0), 1u);
     EXPECT_EQ(g_WaveTransOver, 1);
     EXPECT_EQ(m_log.Count(), 0u);
 }
