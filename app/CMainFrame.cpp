@@ -70,6 +70,11 @@ constexpr std::array<const char*, 2> kIncompleteRecordsLabel = {"Incomplete reco
                                                                 "不完整记录: "};
 // Object name of that pane.
 constexpr const char* kIncompletePaneName = "IncompleteRecords";
+// Status pane text while the instrument does not answer, by language.
+constexpr std::array<const char*, 2> kNoAnswerText = {"No answer from the instrument",
+                                                      "仪器没有应答"};
+// Object name of that pane.
+constexpr const char* kLinkStatePaneName = "LinkState";
 
 QString ToQt(const CString& text) {
     return QString::fromUtf8(text.GetString());
@@ -106,6 +111,7 @@ CMainFrame::CMainFrame(const CResourceLibrary& resources, int pollInterval, int 
     SetWindowText("Sorvalis");
     m_hIconLinked = LampIcon(Qt::green);
     m_hIconUnlinked = LampIcon(Qt::red);
+    m_hIconNoAnswer = LampIcon(QColor(255, 176, 0));
 
     InstallMenu(IDR_MAINFRAME);
     CreateToolBar();
@@ -128,7 +134,7 @@ CMainFrame::CMainFrame(const CResourceLibrary& resources, int pollInterval, int 
 
     m_linkControl.SetPollInterval(pollInterval);
     MallocWaveDataBuf(4000, 0, 0.8f);
-    ShowLinkState(false);
+    ShowLinkState(LinkLamp::Unlinked);
 
     connect(&m_idleTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
     m_idleTimer.start(kIdlePeriodMs);
@@ -336,6 +342,9 @@ void CMainFrame::CreateToolBar() {
 void CMainFrame::CreateStatusBar() {
     auto* message = new QLabel(ToQt(m_resources.String(AFX_IDS_IDLEMESSAGE)), statusBar());
     statusBar()->addWidget(message, 1);
+    m_pLinkStatePane = new QLabel(statusBar());
+    m_pLinkStatePane->setObjectName(kLinkStatePaneName);
+    statusBar()->addPermanentWidget(m_pLinkStatePane);
     m_pIncompletePane = new QLabel(statusBar());
     m_pIncompletePane->setObjectName(kIncompletePaneName);
     statusBar()->addPermanentWidget(m_pIncompletePane);
@@ -629,12 +638,21 @@ void CMainFrame::KillTimer(unsigned int id) {
 }
 
 // Every status tick comes here, so the count of incomplete records follows it.
-void CMainFrame::ShowLinkState(bool linked) {
-    if (m_pLinkIcon != nullptr) {
-        m_pLinkIcon->setPixmap((linked ? m_hIconLinked : m_hIconUnlinked).pixmap(kIconSize));
+void CMainFrame::ShowLinkState(LinkLamp lamp) {
+    if (m_shownLamp != lamp) {
+        m_shownLamp = lamp;
+        const QIcon& icon = lamp == LinkLamp::Answering  ? m_hIconLinked
+                            : lamp == LinkLamp::NoAnswer ? m_hIconNoAnswer
+                                                         : m_hIconUnlinked;
+        if (m_pLinkIcon != nullptr) {
+            m_pLinkIcon->setPixmap(icon.pixmap(kIconSize));
+        }
+        m_pLinkStatePane->setText(
+            lamp == LinkLamp::NoAnswer ? QString::fromUtf8(kNoAnswerText[Language()]) : QString());
     }
-    if (m_pIncompletePane != nullptr) {
-        const std::uint64_t incomplete = m_linkControl.Link().Replies().IncompleteRecordCount();
+    const std::uint64_t incomplete = m_linkControl.Link().Replies().IncompleteRecordCount();
+    if (incomplete != m_nShownIncomplete) {
+        m_nShownIncomplete = incomplete;
         m_pIncompletePane->setText(QString::fromUtf8(kIncompleteRecordsLabel[Language()]) +
                                    QString::number(incomplete));
     }

@@ -45,6 +45,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CCmdUI;
@@ -131,7 +132,9 @@ public:
     // ITimerHost: the timers are QTimers named "timer<id>", children of the frame.
     unsigned int StartTimer(unsigned int id, int periodMs) override;
     void KillTimer(unsigned int id) override;
-    void ShowLinkState(bool linked) override;
+    // The lamp: red unlinked, amber while the instrument does not answer (the status bar
+    // then says so), green while it answers. Widgets change only when the state does.
+    void ShowLinkState(LinkLamp lamp) override;
 
     // Connect at start-up; written by the Options dialog, read by the next start.
     int m_bHardwareCheck;
@@ -187,8 +190,12 @@ private:
     QMdiArea* m_mdiArea = nullptr;
     QLabel* m_pLinkIcon = nullptr;
     QLabel* m_pIncompletePane = nullptr; // status pane: incomplete records of the link
+    QLabel* m_pLinkStatePane = nullptr;  // status pane: says when the instrument is silent
     QIcon m_hIconLinked;
     QIcon m_hIconUnlinked;
+    QIcon m_hIconNoAnswer;
+    std::optional<LinkLamp> m_shownLamp;             // lamp shown; none before the first
+    std::optional<std::uint64_t> m_nShownIncomplete; // count shown; none before the first
 
     int m_bWorkBarVisible = 1;
     int m_bToolBarVisible = 1;

@@ -53,7 +53,7 @@ class CNoTimers : public ITimerHost {
 public:
     unsigned int StartTimer(unsigned int id, int) override { return id; }
     void KillTimer(unsigned int) override {}
-    void ShowLinkState(bool) override {}
+    void ShowLinkState(LinkLamp) override {}
 };
 
 // Resident memory of the process, megabytes.

@@ -17,9 +17,12 @@ constexpr std::size_t kLockFlagOffset = 5;
 
 // Entries that a key press leaves queued: a block write and an unlock must still reach
 // the instrument, and before the key (a locked instrument ignores its keys).
+bool IsLock(const tagSendEntry& entry, int flag) {
+    return entry.frame[kCodeOffset] == CMD_LOCK && entry.frame[kLockFlagOffset] == flag;
+}
+
 bool SurvivesKeyPress(const tagSendEntry& entry) {
-    const unsigned char code = entry.frame[kCodeOffset];
-    return code == CMD_WRITE_SYSPARAM || (code == CMD_LOCK && entry.frame[kLockFlagOffset] == 0);
+    return entry.frame[kCodeOffset] == CMD_WRITE_SYSPARAM || IsLock(entry, 0);
 }
 
 } // namespace
@@ -54,6 +57,7 @@ void CDSOSetup::SendCommand(int nCode, int nParam, MenuCmd menu, int nByte, std:
     std::copy(frame.begin(), frame.end(), entry.frame);
     entry.nLength = static_cast<int>(frame.size());
     PlaceEntry(entry, llValue);
+    WakeSender();
 }
 
 void CDSOSetup::SetControlType(int value) {
@@ -61,8 +65,10 @@ void CDSOSetup::SetControlType(int value) {
 }
 
 void CDSOSetup::AttachSender(IFrameSender* sender) {
+    std::lock_guard sending(m_sendMutex);
     std::lock_guard lock(m_csQueue);
     m_pSender = sender;
+    m_bSenderAttached = sender != nullptr;
 }
 
 void CDSOSetup::ClearQueue() {
@@ -72,11 +78,8 @@ void CDSOSetup::ClearQueue() {
 
 void CDSOSetup::StopSender() {
     std::lock_guard lifecycle(m_lifecycleMutex);
-    {
-        std::lock_guard wakeLock(m_wakeMutex);
-        m_bSenderRunning.store(false);
-    }
-    m_wake.notify_all();
+    m_bSenderRunning.store(false);
+    WakeSender();
     if (m_senderThread.joinable()) {
         m_senderThread.join();
     }
@@ -89,6 +92,42 @@ bool CDSOSetup::IsSenderRunning() const {
 std::size_t CDSOSetup::QueueLength() const {
     std::lock_guard lock(m_csQueue);
     return m_queue.size();
+}
+
+std::size_t CDSOSetup::CountQueued(int code) const {
+    std::lock_guard lock(m_csQueue);
+    return static_cast<std::size_t>(
+        std::count_if(m_queue.begin(), m_queue.end(), [code](const tagSendEntry& entry) {
+            return entry.frame[kCodeOffset] == code;
+        }));
+}
+
+std::size_t CDSOSetup::CountQueuedLocks(int flag) const {
+    std::lock_guard lock(m_csQueue);
+    return static_cast<std::size_t>(
+        std::count_if(m_queue.begin(), m_queue.end(),
+                      [flag](const tagSendEntry& entry) { return IsLock(entry, flag); }));
+}
+
+bool CDSOSetup::DropDataPoll() {
+    std::lock_guard lock(m_csQueue);
+    bool dropped = false;
+    for (auto entry = m_queue.begin(); entry != m_queue.end();) {
+        if (entry->frame[kCodeOffset] == CMD_READ_WAVE) {
+            entry = m_queue.erase(entry);
+            continue;
+        }
+        if (!IsLock(*entry, 1)) {
+            ++entry;
+            continue;
+        }
+        entry = m_queue.erase(entry);
+        dropped = true;
+        if (entry != m_queue.end() && entry->frame[kCodeOffset] == CMD_READ_SYSPARAM) {
+            entry = m_queue.erase(entry);
+        }
+    }
+    return dropped;
 }
 
 void CDSOSetup::StartSenderIfStopped() {
@@ -130,6 +169,10 @@ void CDSOSetup::PlaceEntry(const tagSendEntry& entry, std::int64_t llValue) {
 
 void CDSOSetup::SenderLoop() {
     while (m_bSenderRunning.load()) {
+        WaitForCommands();
+        if (!m_bSenderRunning.load()) {
+            break;
+        }
         const HWND monitor = CWindowService::Find(kLinkMonitorTitle);
         if (monitor != nullptr) {
             CWindowService::Post(monitor, WM_LINK_MONITOR, MONITOR_SENDER_TURN, 0);
@@ -141,21 +184,47 @@ void CDSOSetup::SenderLoop() {
     }
 }
 
-void CDSOSetup::SendHead(HWND monitor) {
+bool CDSOSetup::TakeHead(tagSendEntry& entry) {
     std::lock_guard lock(m_csQueue);
-    if (m_queue.empty() || m_pSender == nullptr) {
-        return;
+    if (m_queue.empty() || !m_bSenderAttached) {
+        return false;
     }
     g_bSend.store(0);
-    const tagSendEntry entry = m_queue.front();
+    entry = m_queue.front();
     m_queue.pop_front();
-    // A failed send takes the link down inside the sender; the frame is lost.
-    m_pSender->Send(entry.frame, entry.nLength);
+    return true;
+}
+
+// A sender detached between taking the head and sending loses that frame, as a failed
+// send does.
+void CDSOSetup::SendHead(HWND monitor) {
+    tagSendEntry entry{};
+    if (!TakeHead(entry)) {
+        return;
+    }
+    {
+        std::lock_guard sending(m_sendMutex);
+        if (m_pSender != nullptr) {
+            // A failed send takes the link down inside the sender; the frame is lost.
+            m_pSender->Send(entry.frame, entry.nLength);
+        }
+    }
     if (monitor != nullptr) {
         CWindowService::Post(monitor, WM_LINK_MONITOR, MONITOR_FRAME_SENT,
                              entry.frame[kCodeOffset]);
     }
     PauseUnlessStopped(kAfterSendPause);
+}
+
+void CDSOSetup::WaitForCommands() {
+    std::unique_lock lock(m_wakeMutex);
+    m_wake.wait(lock, [this] { return !m_bSenderRunning.load() || QueueLength() != 0; });
+}
+
+// Taking the wait's lock orders the change before the waiter's next look at it.
+void CDSOSetup::WakeSender() {
+    { std::lock_guard lock(m_wakeMutex); }
+    m_wake.notify_all();
 }
 
 void CDSOSetup::PauseUnlessStopped(std::chrono::milliseconds duration) {

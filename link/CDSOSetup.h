@@ -6,11 +6,18 @@
 //
 // Threads: SendCommand, SetControlType, AttachSender and StopSender run on the
 // user-interface thread (SendCommand may be called while holding g_csLock). ClearQueue,
-// QueueLength and IsSenderRunning may be called from any thread; the receive thread
-// calls ClearQueue while it holds g_csLock.
-// Locks: the queue lock guards the send queue and the attached sender. Lock order:
-// g_csLock first, then the queue lock; the sender thread takes only the queue lock and
-// holds it across a send and the pause after it.
+// QueueLength, CountQueued, CountQueuedLocks, DropDataPoll and IsSenderRunning may be called from
+// any thread; the receive thread calls ClearQueue while it holds g_csLock. Locks: the queue lock
+// guards the send queue only and is never held across a send or a pause: the sender thread takes
+// the head under it, then sends and pauses without it, so queueing never waits for the wire. The
+// send lock guards the attached sender and is held by the sender thread while it hands one frame
+// over (never across the pause); AttachSender waits for that frame only. Lock order: g_csLock
+// first, then the queue lock; the sender thread never holds both, and never g_csLock.
+//
+// While its queue is empty the sender thread sleeps until a command is queued (or it is
+// stopped) instead of turning every 20 ms, so an idle link costs nothing; the outside
+// monitor window is told of the turns taken, and none are taken while there is nothing to
+// send. While frames wait, it turns every 20 ms as before.
 //
 // Behaviour kept on purpose: a frame that cannot be built, or that does not fit one
 // tagSendEntry (a CMD_WRITE_SYSPARAM block of more than 1019 bytes), is dropped and not
@@ -37,7 +44,7 @@
 
 class CDSOSetup {
 public:
-    // Pause of the sender thread after each frame sent, with the queue lock held.
+    // Pause of the sender thread after each frame sent; no lock is held meanwhile.
     static constexpr std::chrono::milliseconds kAfterSendPause{80};
     // Pause at the end of every turn of the sender thread.
     static constexpr std::chrono::milliseconds kSenderTurnPause{20};
@@ -62,7 +69,8 @@ public:
     void SetControlType(int value);
 
     // The sender that carries the frames from now on, or null for none. After it returns
-    // the sender thread no longer uses the previous one.
+    // the sender thread no longer uses the previous one (it waits for a frame being handed
+    // to it, not for the pause after it).
     void AttachSender(IFrameSender* sender);
     // Empties the send queue.
     void ClearQueue();
@@ -71,24 +79,44 @@ public:
     bool IsSenderRunning() const;
     // Frames waiting in the send queue.
     std::size_t QueueLength() const;
+    // Frames waiting with this command code.
+    std::size_t CountQueued(int code) const;
+    // CMD_LOCK frames waiting with this lock flag (1 lock, 0 unlock).
+    std::size_t CountQueuedLocks(int flag) const;
+    // Drops what the data poll still has waiting: each CMD_LOCK with flag 1 with the
+    // CMD_READ_SYSPARAM queued right behind it, and every CMD_READ_WAVE (an unlock stays).
+    // True when a lock was dropped.
+    bool DropDataPoll();
 
 private:
     void StartSenderIfStopped();
     void PlaceEntry(const tagSendEntry& entry, std::int64_t llValue);
     void SenderLoop();
     void SendHead(HWND monitor);
+    // Takes the head entry off the queue and clears g_bSend; false when the queue is empty
+    // or no sender is attached.
+    bool TakeHead(tagSendEntry& entry);
     // Waits for duration, or less when the sender is being stopped.
     void PauseUnlessStopped(std::chrono::milliseconds duration);
+    // Waits while the queue is empty and the sender runs.
+    void WaitForCommands();
+    // Wakes the sender thread from either wait.
+    void WakeSender();
 
     int* const m_pControlType; // g_wfmParam.nControlType
 
     mutable CCriticalSection m_csQueue;
-    std::deque<tagSendEntry> m_queue;  // head first; guarded by m_csQueue
-    IFrameSender* m_pSender = nullptr; // guarded by m_csQueue
+    std::deque<tagSendEntry> m_queue; // head first; guarded by m_csQueue
+    std::mutex m_sendMutex;
+    IFrameSender* m_pSender = nullptr; // guarded by m_sendMutex
+    // Whether a sender is attached, for the queue's side; written under both locks.
+    bool m_bSenderAttached = false;
 
     std::mutex m_lifecycleMutex; // serializes starting and stopping the sender thread
     std::thread m_senderThread;
     std::atomic<bool> m_bSenderRunning{false};
-    std::mutex m_wakeMutex; // with m_wake, cuts a pause short when the sender is stopped
+    // With m_wake, cuts a pause short when the sender is stopped and ends the wait for
+    // commands; taken before the queue lock when both are held.
+    std::mutex m_wakeMutex;
     std::condition_variable m_wake;
 };

@@ -14,10 +14,11 @@
 
 namespace {
 
-// How long one read waits before the receive thread looks at its running flag again.
-constexpr int kReadWaitMs = 50;
-// How often the watchdog looks at the silence.
-constexpr std::chrono::milliseconds kWatchdogPeriod{25};
+// How long one read waits before the receive thread looks at its running flag again
+// (and so the longest that Stop waits for it).
+constexpr int kReadWaitMs = 200;
+// How long after the reply limit the watchdog looks, so that the silence has passed it.
+constexpr std::chrono::milliseconds kWatchdogMargin{1};
 
 std::int64_t Now() {
     return std::chrono::steady_clock::now().time_since_epoch().count();
@@ -90,6 +91,8 @@ BOOL CInstrumentLink::Start() {
         m_transport = transport;
     }
     MarkActivity();
+    m_bAnswered = false;
+    m_awaitingSince = 0;
     g_bRunThreadR = 1;
     g_bTransfering = 1;
     m_bWatchdogRunning = true;
@@ -107,7 +110,7 @@ BOOL CInstrumentLink::Send(const unsigned char* frame, int length) {
         }
         transport = m_transport;
     }
-    MarkActivity();
+    MarkSent(frame, length);
     if (!transport->IsOpen() && transport->Open() != ITransport::OpenResult::Opened) {
         g_bTransfering = 0;
         g_bRunThreadR = 0;
@@ -153,6 +156,25 @@ void CInstrumentLink::MarkActivity() {
     m_lastActivity = Now();
 }
 
+void CInstrumentLink::MarkAnswer() {
+    MarkActivity();
+    m_awaitingSince = 0;
+    m_bAnswered = true;
+}
+
+void CInstrumentLink::MarkSent(const unsigned char* frame, int length) {
+    MarkActivity();
+    std::int64_t none = 0;
+    m_awaitingSince.compare_exchange_strong(none, Now());
+    m_replies.NoteFrameSent({frame, static_cast<std::size_t>(std::max(length, 0))});
+}
+
+std::chrono::steady_clock::duration CInstrumentLink::UnansweredFor() const {
+    const std::int64_t since = m_awaitingSince.load();
+    return since == 0 ? std::chrono::steady_clock::duration::zero()
+                      : std::chrono::steady_clock::duration(Now() - since);
+}
+
 void CInstrumentLink::ReceiveLoop() {
     std::shared_ptr<ITransport> transport;
     {
@@ -177,7 +199,7 @@ void CInstrumentLink::ReceiveLoop() {
         if (result == ITransport::ReadResult::Nothing) {
             continue;
         }
-        MarkActivity();
+        MarkAnswer();
         if (monitor != nullptr) {
             CWindowService::Post(monitor, WM_LINK_MONITOR, MONITOR_FRAME_READ);
         }
@@ -189,11 +211,13 @@ void CInstrumentLink::ReceiveLoop() {
     g_bTransfering = 0;
 }
 
+// The watchdog wakes when the silence since the last frame can first pass the reply
+// limit, and while the link stays silent once every reply limit.
 void CInstrumentLink::WatchdogLoop() {
     std::unique_lock lock(m_watchdogMutex);
     while (m_bWatchdogRunning) {
-        m_watchdogWake.wait_for(lock, kWatchdogPeriod, [this] { return !m_bWatchdogRunning; });
-        const auto silence = std::chrono::steady_clock::duration(Now() - m_lastActivity.load());
+        const std::int64_t last = m_lastActivity.load();
+        const auto silence = std::chrono::steady_clock::duration(Now() - last);
         if (silence > kReplyTimeout) {
             g_bSend = 1;
             g_WaveTransOver = 1;
@@ -201,6 +225,11 @@ void CInstrumentLink::WatchdogLoop() {
         if (silence > kScreenTimeout) {
             g_bGetUI = 1;
         }
+        const std::chrono::steady_clock::time_point lastFrame{
+            std::chrono::steady_clock::duration(last)};
+        const auto next = silence > kReplyTimeout ? std::chrono::steady_clock::now() + kReplyTimeout
+                                                  : lastFrame + kReplyTimeout + kWatchdogMargin;
+        m_watchdogWake.wait_until(lock, next, [this] { return !m_bWatchdogRunning; });
     }
 }
 

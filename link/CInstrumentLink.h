@@ -1,7 +1,12 @@
 // CInstrumentLink: the link to one instrument, over USB or UDP (chosen by g_nConnectType
 // at Start). It sends frames for the command channel's sender thread, runs the receive
 // thread that reads and handles every reply, and the watchdog thread that releases the
-// command hand-shake when the instrument stays silent.
+// command hand-shake when the instrument stays silent. The watchdog sleeps until the
+// silence can pass the reply limit rather than looking every few milliseconds; while the
+// link stays silent it sets the flags again once every reply limit (300 ms), and the
+// screen flag after 3000 ms, within one reply limit. It also keeps what the lamp of
+// the link shows: whether the instrument has answered since Start, and how long the
+// oldest frame sent since its last answer has waited.
 //
 // Start and Stop run on the user-interface thread and must not be called while holding
 // g_csLock (Stop joins the receive thread, which takes it). Send runs on the sender
@@ -49,6 +54,12 @@ public:
     // Asks the main window to show a failure; worker threads never show messages.
     static void ReportFailure(LinkFailure failure);
 
+    // True once something has been read from the instrument since Start. Any thread.
+    bool HasAnswered() const { return m_bAnswered.load(); }
+    // How long the first frame sent since the instrument last answered has waited for an
+    // answer; zero when every frame sent has been followed by one. Any thread.
+    std::chrono::steady_clock::duration UnansweredFor() const;
+
     ILinkHost& Host() { return m_host; }
     CReplyHandler& Replies() { return m_replies; }
 
@@ -57,6 +68,8 @@ private:
     void WatchdogLoop();
     void JoinThreads();
     void MarkActivity();
+    void MarkAnswer();
+    void MarkSent(const unsigned char* frame, int length);
     std::unique_ptr<ITransport> MakeTransport() const;
 
     ILinkHost& m_host;
@@ -70,4 +83,7 @@ private:
     std::condition_variable m_watchdogWake;
     // Steady-clock time of the last frame sent or received, in nanoseconds.
     std::atomic<std::int64_t> m_lastActivity{0};
+    // Steady-clock time of the first frame sent since the last answer, or 0.
+    std::atomic<std::int64_t> m_awaitingSince{0};
+    std::atomic<bool> m_bAnswered{false};
 };

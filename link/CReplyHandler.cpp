@@ -219,8 +219,14 @@ CReplyHandler::Outcome CReplyHandler::HandleSysParamItem(Frame frame) {
     return Outcome::Handled;
 }
 
+void CReplyHandler::NoteFrameSent(std::span<const unsigned char> frame) {
+    if (Carries(frame, kLockFlagOffset) && frame[kCodeOffset] == CMD_LOCK) {
+        m_nLockFlagSent = frame[kLockFlagOffset];
+    }
+}
+
 // The hand-shake is released first; a lock reply the parameter tree asked to skip
-// changes nothing else.
+// changes nothing else, and only the answer to a lock re-arms the data poll.
 CReplyHandler::Outcome CReplyHandler::HandleLock(Frame frame) {
     if (!Carries(frame, kLockFlagOffset)) {
         return Outcome::Dropped;
@@ -230,7 +236,9 @@ CReplyHandler::Outcome CReplyHandler::HandleLock(Frame frame) {
         g_CT = 0;
         return Outcome::Handled;
     }
-    g_WaveTransOver = 1;
+    if (m_nLockFlagSent.load() == 1) {
+        g_WaveTransOver = 1;
+    }
     const unsigned char hasRecord = frame[kLockFlagOffset];
     if (hasRecord <= 1) {
         g_ReadWfm = hasRecord;

@@ -66,6 +66,12 @@
 //   and those still missing a channel when the next poll begins.
 // The record state is guarded by g_csLock like the rest of the waveform transfer.
 //
+// A lock reply re-arms the data poll (g_WaveTransOver = 1) only when it answers a lock with
+// flag 1, the data poll's own (the plain design re-armed on every lock reply, the unlocks
+// included, so the poll queued a second lock-and-read pair while the first was still
+// waiting): the link tells the handler the flag of each CMD_LOCK it sends; before any, a
+// reply counts as the poll's. g_ReadWfm follows every lock reply as before.
+//
 // StoredBlockCount counts the RSP_SYSPARAM blocks stored into g_pSysParamBuffer, so that
 // the main frame can tell a block that has arrived from the zero-filled one it
 // allocated; any thread may read it.
@@ -97,6 +103,9 @@ public:
     void ExpectRecord(unsigned channels);
     // Records found incomplete since construction; never goes back. Any thread.
     std::uint64_t IncompleteRecordCount() const { return m_nIncomplete.load(); }
+    // The link has sent frame (whole, check byte last): notes the flag of a CMD_LOCK, which
+    // the next lock reply answers. The sender thread.
+    void NoteFrameSent(std::span<const unsigned char> frame);
 
 private:
     using Frame = std::span<const unsigned char>; // one checked frame, check byte last
@@ -158,4 +167,5 @@ private:
     Record m_record;
     bool m_bBuffersChanged = false; // samples stored since the last record told
     std::atomic<std::uint64_t> m_nIncomplete{0};
+    std::atomic<int> m_nLockFlagSent{1}; // flag of the last CMD_LOCK sent
 };

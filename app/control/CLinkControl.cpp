@@ -175,19 +175,39 @@ void CLinkControl::SetPollInterval(int ms) {
     m_nPollInterval = ms;
     if (g_updateNum > 0) {
         m_host.KillTimer(m_nDataTimer);
-        m_nDataTimer = m_host.StartTimer(IDT_DATA_POLL, PollPeriod());
+        StartDataTimer(PollPeriod());
     }
 }
 
 void CLinkControl::StartLiveView() {
     if (g_updateNum.fetch_add(1) + 1 == 1) {
-        m_nDataTimer = m_host.StartTimer(IDT_DATA_POLL, PollPeriod());
+        StartDataTimer(PollPeriod());
+    }
+}
+
+void CLinkControl::StartDataTimer(int periodMs) {
+    m_nDataTimer = m_host.StartTimer(IDT_DATA_POLL, periodMs);
+    m_nDataPeriod = periodMs;
+}
+
+void CLinkControl::PaceDataPoll(bool stopped) {
+    const int period = stopped ? std::max(PollPeriod(), kStatusPeriodMs) : PollPeriod();
+    if (g_updateNum > 0 && period != m_nDataPeriod) {
+        m_host.KillTimer(m_nDataTimer);
+        StartDataTimer(period);
     }
 }
 
 void CLinkControl::StopLiveView() {
-    if (g_updateNum.fetch_sub(1) - 1 <= 0 && m_nDataTimer != 0) {
+    if (g_updateNum.fetch_sub(1) - 1 > 0) {
+        return;
+    }
+    if (m_nDataTimer != 0) {
         m_host.KillTimer(m_nDataTimer);
+    }
+    CParamControl* control = m_pParamControl.load();
+    if (control != nullptr && control->m_Sender.DropDataPoll()) {
+        g_WaveTransOver = 1;
     }
 }
 
@@ -277,6 +297,9 @@ void CLinkControl::OnParamChanged() {
         return;
     }
     Send({.nCode = CMD_LOCK, .nParam = 1, .llValue = 0});
+    if (g_updateNum <= 0) {
+        return;
+    }
     const bool mathShown = control->m_Math.IsDisplayed() == 1;
     const bool ch1Shown = control->m_Channel[0].IsDisplayed() == 1;
     const bool ch2Shown = control->m_Channel[1].IsDisplayed() == 1;
@@ -324,7 +347,7 @@ void CLinkControl::StatusTick() {
         LinkLost();
         return;
     }
-    m_host.ShowLinkState(true);
+    ShowLamp(true);
     if (g_bFileProcess == 0 && m_bPollSuspend == 0) {
         Send({.nCode = CMD_READ_SYSPARAM});
         NotifyMonitor(MONITOR_STATUS_POLL);
@@ -337,7 +360,8 @@ void CLinkControl::DataTick() {
         std::lock_guard lock(g_csLock);
         stopped = g_wfmParam.strRunState == "STOP";
     }
-    if (stopped || g_bFileProcess != 0 || m_bPollSuspend != 0 || g_WaveTransOver == 0) {
+    PaceDataPoll(stopped);
+    if (stopped || !MayPoll()) {
         return;
     }
     g_WaveTransOver = 0;
@@ -346,8 +370,46 @@ void CLinkControl::DataTick() {
     NotifyMonitor(MONITOR_DATA_POLL);
 }
 
+bool CLinkControl::MayPoll() const {
+    CParamControl* control = m_pParamControl.load();
+    if (IsConnecting() || control == nullptr || g_bFileProcess != 0 || m_bPollSuspend != 0 ||
+        g_WaveTransOver == 0) {
+        return false;
+    }
+    {
+        std::lock_guard lock(g_csLock);
+        if (g_pSysParamBuffer == nullptr) {
+            return false;
+        }
+    }
+    return control->m_Sender.CountQueuedLocks(1) == 0 &&
+           control->m_Sender.CountQueued(CMD_READ_SYSPARAM) == 0;
+}
+
+LinkLamp CLinkControl::CurrentLamp() const {
+    if (g_bTransfering == 0 || g_bRunThreadR == 0) {
+        return LinkLamp::Unlinked;
+    }
+    if (m_pLink->UnansweredFor() > kNoAnswerLimit) {
+        return LinkLamp::NoAnswer;
+    }
+    return m_pLink->HasAnswered() ? LinkLamp::Answering : LinkLamp::Unlinked;
+}
+
+void CLinkControl::ShowLamp(bool always) {
+    const LinkLamp lamp = CurrentLamp();
+    if (always || lamp != m_lamp) {
+        ShowLamp(lamp);
+    }
+}
+
+void CLinkControl::ShowLamp(LinkLamp lamp) {
+    m_lamp = lamp;
+    m_host.ShowLinkState(lamp);
+}
+
 void CLinkControl::LinkLost() {
-    m_host.ShowLinkState(false);
+    ShowLamp(LinkLamp::Unlinked);
     m_host.KillTimer(m_nStatusTimer);
     StopViews();
     g_updateNum = 0;
@@ -368,7 +430,6 @@ void CLinkControl::OnConnect() {
     if (g_bRunThreadR == 0) {
         return;
     }
-    m_host.ShowLinkState(true);
     StartFileWait(kConfigNameLength, g_ConfigName);
     m_step = ConnectStep::ConfigText;
     m_nConnectTimer = m_host.StartTimer(IDT_CONNECT_STEP, kConnectStepMs);
@@ -422,6 +483,9 @@ void CLinkControl::StepConnect() {
         break;
     case ConnectStep::None:
         break;
+    }
+    if (IsConnecting()) {
+        ShowLamp(false);
     }
     m_bStepping = false;
 }
@@ -513,6 +577,7 @@ void CLinkControl::FinishConnect() {
     EndConnecting();
     AllocateParameterBlock();
     g_WaveTransOver = 1;
+    ShowLamp(false);
     m_nStatusTimer = m_host.StartTimer(IDT_STATUS_POLL, kStatusPeriodMs);
 }
 
@@ -552,7 +617,7 @@ void CLinkControl::OnDisconnect() {
         control->m_Sender.StopSender();
     }
     m_pLink->Stop();
-    m_host.ShowLinkState(false);
+    ShowLamp(LinkLamp::Unlinked);
     g_bSend = 1;
     if (control != nullptr && control->m_Sender.QueueLength() != 0) {
         control->m_Sender.ClearQueue();

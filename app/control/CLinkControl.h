@@ -30,10 +30,29 @@
 //   HasParameterBlock() is true once the receive thread has stored an RSP_SYSPARAM block
 //   into it: the control notes the link's stored-block count when it allocates and
 //   compares it later.
-// - A status tick that finds the link down shows the unlinked icon, stops timer 1, stops
+// - A status tick that finds the link down shows the unlinked lamp, stops timer 1, stops
 //   the live views (g_updateNum 0) and kills the data-poll timer.
+// - The lamp shows what the instrument does, not what the socket does (the plain design
+//   turned it green when the link opened and kept it green while nothing answered):
+//   Answering once the instrument has answered, NoAnswer once a frame sent has waited
+//   more than kNoAnswerLimit for any answer, Answering again when answers resume. The
+//   status tick and each connect step look at it; no message box is shown.
+// - No poll goes out before connect has finished (both files answered, the block
+//   allocated): the data poll, which a view may start while connect still runs, sends
+//   nothing while connect runs or no block exists.
+// - The data poll queues a lock-and-read pair only while none of its frames (CMD_LOCK
+//   with flag 1, CMD_READ_SYSPARAM) still waits in the queue, so a slow or silent
+//   instrument, which the watchdog re-arms every 300 ms, never fills the queue. When the
+//   last live view stops, what the poll still has waiting is dropped (its pairs and the
+//   channel reads, not an unlock); a parameter block that announces a record after that
+//   only unlocks the instrument, reading no channel.
 // - The data-poll timer never runs faster than every 10 ms: a poll interval below 10 ms
 //   (0 or negative included) runs it at 10 ms.
+// - While the instrument reports "STOP" (when no data poll can go) the data-poll timer
+//   ticks at the status period (500 ms) instead of the poll interval, so that a stopped
+//   instrument costs no work a hundred times a second; the first tick that finds it
+//   running again restores the interval. The wire is as before: nothing goes out while
+//   it is stopped, and the run state changes only with a block of the status poll.
 // - Disconnect and destruction stop the command channel's sender thread and the link's
 //   threads (joining them) before anything they use is freed; OnConnect also joins the
 //   threads a lost link left before it frees the previous block.
@@ -73,6 +92,8 @@ public:
     static constexpr int kMinPollPeriodMs = 10;
     static constexpr std::chrono::milliseconds kConfigTimeout{5000};
     static constexpr std::chrono::milliseconds kKeyTableTimeout{1000};
+    // How long a frame sent waits for any answer before the lamp shows NoAnswer.
+    static constexpr std::chrono::milliseconds kNoAnswerLimit{3000};
     // More registered views than this refuse a new empty window.
     static constexpr int kWindowLimit = 9;
 
@@ -160,7 +181,15 @@ private:
 
     void StatusTick();
     void DataTick();
+    void StartDataTimer(int periodMs);
+    // Ticks at the status period while the instrument is stopped, else at PollPeriod().
+    void PaceDataPoll(bool stopped);
+    bool MayPoll() const;
     void LinkLost();
+    LinkLamp CurrentLamp() const;
+    // Shows the lamp when it differs from the one shown, or always.
+    void ShowLamp(bool always);
+    void ShowLamp(LinkLamp lamp);
 
     void StepConnect();
     void StepConfigText();
@@ -183,11 +212,13 @@ private:
     unsigned int m_nStatusTimer = 0;              // id of the status-poll timer; 0 = never started
     unsigned int m_nConnectTimer = 0;             // id of the connect-step timer while connecting
     int m_nPollInterval = kDefaultPollIntervalMs; // ms
+    int m_nDataPeriod = 0;                        // ms of the data-poll timer as last started
 
     ConnectStep m_step = ConnectStep::None;
     std::chrono::steady_clock::time_point m_waitStart; // first request of the file
     int m_nAttempts = 0;                               // requests of the file so far
     bool m_bStepping = false;                          // a connect step is running
+    LinkLamp m_lamp = LinkLamp::Unlinked;              // what the lamp shows
 
     std::uint64_t m_nBlocksAtAllocation = 0; // link's stored-block count at allocation
 

@@ -1,8 +1,15 @@
 // ITimerHost: what the connection control asks of the main window: its timers and the
-// link-status icon. The main frame implements it; tests record the calls.
+// link lamp. The main frame implements it; tests record the calls.
 //
 // Threads: the user-interface thread only.
 #pragma once
+
+// What the link lamp shows.
+enum class LinkLamp {
+    Unlinked,  // no link, or nothing has answered yet
+    NoAnswer,  // linked, but the instrument has not answered for a while
+    Answering, // linked and the instrument answers
+};
 
 class ITimerHost {
 public:
@@ -13,6 +20,6 @@ public:
     virtual unsigned int StartTimer(unsigned int id, int periodMs) = 0;
     // Stops the timer; nothing when it does not run.
     virtual void KillTimer(unsigned int id) = 0;
-    // Shows the linked (true) or unlinked (false) icon.
-    virtual void ShowLinkState(bool linked) = 0;
+    // Shows the state of the link in the lamp (and says so when it does not answer).
+    virtual void ShowLinkState(LinkLamp lamp) = 0;
 };

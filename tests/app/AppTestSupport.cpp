@@ -1,6 +1,7 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "app/IniProfile.h"
+#include "platform/qt/CWindowMessageEvent.h"
 #include "shared/SharedState.h"
 
 #include <QApplication>
@@ -84,4 +85,12 @@ void ConnectAtStartTo(const CParamIniFile& ini, unsigned short port, int interva
     const std::string poll =
         intervalMs > 0 ? "[Time]\nInterval=" + std::to_string(intervalMs) + "\n" : "";
     ini.Write(poll + "[Startup]\nhardwareCheck=1\n");
+}
+
+bool CMessageCounter::eventFilter(QObject* target, QEvent* event) {
+    if (event->type() == CWindowMessageEvent::EventType() &&
+        static_cast<CWindowMessageEvent*>(event)->Message() == m_nMessage) {
+        ++m_nCount;
+    }
+    return QObject::eventFilter(target, event);
 }

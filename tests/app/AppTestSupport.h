@@ -4,11 +4,25 @@
 // tests wait.
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <chrono>
 #include <functional>
 #include <string>
+
+// Counts the window messages of one number that reach the object it filters.
+class CMessageCounter : public QObject {
+public:
+    explicit CMessageCounter(unsigned int message) : m_nMessage(message) {}
+
+    bool eventFilter(QObject* target, QEvent* event) override;
+    int Count() const { return m_nCount; }
+
+private:
+    unsigned int m_nMessage;
+    int m_nCount = 0;
+};
 
 // Writes contents as <test program folder>/Param.ini; removed when the guard goes.
 class CParamIniFile {

@@ -9,7 +9,6 @@
 #include "display/CYTSheetView.h"
 #include "link/LinkMessages.h"
 #include "link/ProtocolCodes.h"
-#include "platform/qt/CWindowMessageEvent.h"
 #include "shared/SharedState.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/platform/qt/RecordingDialogService.h"
@@ -18,7 +17,6 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QObject>
 
 #include <gtest/gtest.h>
 
@@ -32,22 +30,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// Counts the new-record messages that reach the object.
-class CNoticeCounter : public QObject {
-public:
-    bool eventFilter(QObject* target, QEvent* event) override {
-        if (event->type() == CWindowMessageEvent::EventType() &&
-            static_cast<CWindowMessageEvent*>(event)->Message() == WM_WAVE_NEWDATA) {
-            ++m_count;
-        }
-        return QObject::eventFilter(target, event);
-    }
-    int Count() const { return m_count; }
-
-private:
-    int m_count = 0;
-};
 
 // The distinct heights of a trace's points (screen coordinates).
 std::set<int> Heights(CDSOWaveform& trace) {
@@ -104,7 +86,7 @@ protected:
     CWaveApp m_app{m_dialogs};
     std::unique_ptr<CSimulatedInstrument> m_instrument;
     CYTSheetView* m_sheet = nullptr;
-    CNoticeCounter m_notices;
+    CMessageCounter m_notices{WM_WAVE_NEWDATA};
     int m_nReadsBefore = 0; // channel reads before the counting began
 };
 

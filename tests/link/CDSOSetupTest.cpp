@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -53,6 +55,34 @@ private:
     std::vector<Bytes> m_frames;
     std::vector<std::thread::id> m_threads;
     bool m_acknowledge = false;
+};
+
+// Holds each frame in Send until Release, as a transport that blocks does.
+class CBlockingSender : public IFrameSender {
+public:
+    BOOL Send(const unsigned char*, int) override {
+        std::unique_lock lock(m_mutex);
+        ++m_entered;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_released; });
+        return TRUE;
+    }
+
+    bool WaitUntilSending() {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(3), [this] { return m_entered > 0; });
+    }
+    void Release() {
+        std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_entered = 0;
+    bool m_released = false;
 };
 
 const HWND kMonitorWindow = FakeHandle(0x4242);
@@ -220,6 +250,28 @@ TEST_F(CDSOSetupTest, HandShakeSendsOneFramePerRelease) {
     EXPECT_EQ(sender.Frames()[1], BuildCommandFrame(kReadScreen));
 }
 
+// The user-interface thread queues while a frame is on its way: neither the send nor
+// the pause after it holds the queue.
+TEST_F(CDSOSetupTest, QueueingReturnsWhileAFrameIsBeingSent) {
+    CBlockingSender blocking;
+    channel.AttachSender(&blocking);
+    g_bSend.store(1);
+    Queue(kReadSysParam);
+    ASSERT_TRUE(blocking.WaitUntilSending());
+
+    std::future<std::size_t> queued = std::async(std::launch::async, [this] {
+        Queue(kReadScreen);
+        Queue(Lock(1));
+        return channel.QueueLength();
+    });
+    const bool returned = queued.wait_for(3s) == std::future_status::ready;
+    blocking.Release();
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(queued.get(), 2u);
+    channel.StopSender();
+    channel.AttachSender(nullptr);
+}
+
 TEST_F(CDSOSetupTest, WithoutASenderNothingLeavesTheQueue) {
     windows.AddWindow(kLinkMonitorTitle, kMonitorWindow);
     g_bSend.store(1);
@@ -239,7 +291,6 @@ TEST_F(CDSOSetupTest, PostsToTheMonitorWindow) {
     g_bSend.store(1);
     Queue(kReadScreen);
     ASSERT_TRUE(WaitForFrames(1));
-    ASSERT_TRUE(WaitForTurns(1));
     channel.StopSender();
 
     const std::vector<PostedMessage> posted = windows.Posted();
@@ -256,7 +307,24 @@ TEST_F(CDSOSetupTest, PostsToTheMonitorWindow) {
         }
     }
     EXPECT_EQ(framesSent, 1u);
-    EXPECT_GE(SenderTurns(posted), 2u);
+    EXPECT_EQ(SenderTurns(posted), 1u);
+}
+
+// With nothing to send the sender thread sleeps; a command wakes it.
+TEST_F(CDSOSetupTest, IdleSenderTakesNoTurnsUntilACommandIsQueued) {
+    windows.AddWindow(kLinkMonitorTitle, kMonitorWindow);
+    channel.AttachSender(&sender);
+    sender.SetAcknowledge(true);
+    g_bSend.store(1);
+    Queue(kReadSysParam);
+    ASSERT_TRUE(WaitForFrames(1));
+    const std::size_t turns = Turns();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(Turns(), turns);
+
+    Queue(kReadScreen);
+    ASSERT_TRUE(WaitForFrames(2));
+    EXPECT_EQ(Turns(), turns + 1);
 }
 
 TEST_F(CDSOSetupTest, NoMonitorWindowNoPosts) {

@@ -437,6 +437,25 @@ TEST_F(ReplyHandlerTest, LockReplyAfterTheTreesLockIsSkippedOnce) {
     EXPECT_EQ(g_WaveTransOver, 1);
 }
 
+// The unlock that follows the channel reads, and the tree's unlock, do not re-arm the
+// data poll: only the answer to its own lock does.
+TEST_F(ReplyHandlerTest, OnlyTheAnswerToALockReArmsTheDataPoll) {
+    const Bytes unlock = BuildCommandFrame({.nCode = CMD_LOCK, .nParam = 1, .llValue = 0});
+    const Bytes lock = BuildCommandFrame({.nCode = CMD_LOCK, .nParam = 1, .llValue = 1});
+    g_ReadWfm = 1;
+    m_link.Replies().NoteFrameSent(unlock);
+    m_link.Replies().NoteFrameSent(BuildCommandFrame({.nCode = CMD_READ_SYSPARAM}));
+    Feed(Reply(RSP_LOCK, {1, 0}));
+    EXPECT_EQ(g_bSend, 1);
+    EXPECT_EQ(g_WaveTransOver, 0);
+    EXPECT_EQ(g_ReadWfm, 0);
+
+    m_link.Replies().NoteFrameSent(lock);
+    Feed(Reply(RSP_LOCK, {1, 1}));
+    EXPECT_EQ(g_WaveTransOver, 1);
+    EXPECT_EQ(g_ReadWfm, 1);
+}
+
 TEST_F(ReplyHandlerTest, AbortForgetsTheRecordAndEmptiesTheQueueUnderTheLock) {
     bool lockHeld = false;
     m_host.onClearQueue = [&] { lockHeld = !LockIsFree(); };
@@ -761,6 +780,54 @@ TEST_F(WholeRecordTest, IncompleteRecordIsNeverToldAndTheNextWholeOneIs) {
         EXPECT_EQ(ADBufferCH2[1599], 0x22);
         EXPECT_EQ(Incomplete(), incomplete);
     }
+}
+
+// One channel asked for, whose transfer alone decides: a transfer longer than announced,
+// and a chunk lost for want of a buffer (the samples that did arrive look whole).
+TEST_F(WholeRecordTest, ChannelLongerThanAnnouncedOrMissingAChunkIsIncomplete) {
+    const Bytes end = Reply(RSP_WAVE, {WAVE_END});
+    struct Case {
+        const char* name;
+        std::vector<Bytes> before; // while CH1 has its buffer
+        std::vector<Bytes> lost;   // while CH1 has none
+        std::vector<Bytes> after;  // with the buffer back
+    };
+    const Case cases[] = {
+        {"longer than announced", {Announcement(1600), Chunk(0, Bytes(1700, 1)), end}, {}, {}},
+        {"first chunk lost, unannounced",
+         {},
+         {Chunk(0, Bytes(500, 1))},
+         {Chunk(0, Bytes(1600, 1)), end}},
+    };
+    std::uint64_t incomplete = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_link.Replies().ExpectRecord(CReplyHandler::kCH1);
+        FeedAll(c.before);
+        unsigned char* const ch1 = ADBufferCH1;
+        ADBufferCH1 = nullptr;
+        FeedAll(c.lost);
+        ADBufferCH1 = ch1;
+        FeedAll(c.after);
+        EXPECT_EQ(SheetNotices(), 0u);
+        EXPECT_EQ(Incomplete(), ++incomplete);
+    }
+}
+
+// The lost chunk belongs to its record: the next record, every chunk stored, is told.
+TEST_F(WholeRecordTest, WholeRecordAfterAMemoryFailureIsTold) {
+    m_link.Replies().ExpectRecord(CReplyHandler::kCH1);
+    unsigned char* const ch1 = ADBufferCH1;
+    ADBufferCH1 = nullptr;
+    FeedAll({Announcement(1600), Chunk(0, Bytes(1600, 1)), Reply(RSP_WAVE, {WAVE_END})});
+    ADBufferCH1 = ch1;
+    EXPECT_EQ(SheetNotices(), 0u);
+
+    m_link.Replies().ExpectRecord(CReplyHandler::kCH1);
+    FeedAll(Transfer(0, 1600, 0x11, false));
+    EXPECT_EQ(SheetNotices(), 1u);
+    EXPECT_EQ(ADBufferCH1[1599], 0x11);
+    EXPECT_EQ(Incomplete(), 1u);
 }
 
 TEST_F(WholeRecordTest, RecordStillMissingAChannelAtTheNextPollIsCountedOnce) {

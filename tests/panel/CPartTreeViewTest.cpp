@@ -27,7 +27,7 @@ class CNullTimerHost : public ITimerHost {
 public:
     unsigned int StartTimer(unsigned int id, int) override { return id; }
     void KillTimer(unsigned int) override {}
-    void ShowLinkState(bool) override {}
+    void ShowLinkState(LinkLamp) override {}
 };
 
 struct EditCall {

@@ -46,7 +46,7 @@ class CNullTimerHost : public ITimerHost {
 public:
     unsigned int StartTimer(unsigned int id, int) override { return id; }
     void KillTimer(unsigned int) override {}
-    void ShowLinkState(bool) override {}
+    void ShowLinkState(LinkLamp) override {}
 };
 
 template <typename Widget> Widget* Control(QWidget* dialog, int id) {

@@ -287,13 +287,14 @@ bool CSimulatedInstrument::Start() {
     m_wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_port = htons(m_options.port);
+    const std::uint16_t port = m_port != 0 ? m_port : m_options.port;
+    address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
     if (m_socket < 0 || m_wake < 0 ||
         bind(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        m_error = std::string("cannot bind 127.0.0.1:") + std::to_string(m_options.port) + ": " +
+        m_error = std::string("cannot bind 127.0.0.1:") + std::to_string(port) + ": " +
                   std::strerror(errno);
         Stop();
         return false;

@@ -145,7 +145,8 @@ public:
     CSimulatedInstrument(const CSimulatedInstrument&) = delete;
     CSimulatedInstrument& operator=(const CSimulatedInstrument&) = delete;
 
-    // Checks the options, binds 127.0.0.1 and starts the thread. False, with Error() set,
+    // Checks the options, binds 127.0.0.1 and starts the thread; after a Stop it binds the
+    // port it had, so a program linked to it finds it again. False, with Error() set,
     // when the options are bad, the port is taken or the simulator already runs.
     bool Start();
     // Stops and joins the thread and closes the socket; a series being sent is cut off.

@@ -92,7 +92,7 @@ protected:
         EXPECT_FALSE(m_model.m_Sender.IsSenderRunning());
         EXPECT_TRUE(WaitFor([&] { return ThreadCount() == m_threadsBefore; }, 2s));
         EXPECT_FALSE(m_host.LinkStates().empty());
-        EXPECT_FALSE(m_host.LinkStates().back());
+        EXPECT_EQ(m_host.LinkStates().back(), LinkLamp::Unlinked);
     }
 
     CSavedGlobals m_saved;
@@ -132,7 +132,7 @@ TEST_F(CLinkControlSimulatedTest, ConnectLoadsTheFilesPollsAndDisconnectStopsEve
     EXPECT_FALSE(m_control.HasParameterBlock());
     EXPECT_EQ(m_host.Started().back(), (TimerStart{CLinkControl::IDT_STATUS_POLL, 500}));
     EXPECT_TRUE(m_host.IsKilled(CLinkControl::IDT_CONNECT_STEP));
-    EXPECT_EQ(m_host.LinkStates(), std::vector<bool>{true});
+    EXPECT_EQ(m_host.LinkStates(), std::vector<LinkLamp>{LinkLamp::Answering});
     EXPECT_EQ(g_WaveTransOver, 1);
     EXPECT_TRUE(m_windows.Shown().empty());
 
@@ -160,13 +160,34 @@ TEST_F(CLinkControlSimulatedTest, ConnectLoadsTheFilesPollsAndDisconnectStopsEve
     ExpectLinkDownAndThreadsGone();
 }
 
+// A view that goes live while connect runs (as the start-up sheet does) polls at the
+// shortest period, yet nothing but the two file requests goes out until connect is done.
+TEST_F(CLinkControlSimulatedTest, NoPollGoesOutBeforeConnectHasFinished) {
+    StartInstrument();
+    m_control.SetPollInterval(0);
+    m_control.OnConnect();
+    m_control.AddView(&m_sheet);
+    m_sheet.StartLive();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            m_control.OnTimer(CLinkControl::IDT_DATA_POLL);
+            m_control.OnTimer(CLinkControl::IDT_CONNECT_STEP);
+            return !m_control.IsConnecting();
+        },
+        3s));
+    EXPECT_EQ(m_log.Frames(), (std::vector<Bytes>{kConfigRequest, kKeyTableRequest}));
+
+    m_control.OnTimer(CLinkControl::IDT_DATA_POLL);
+    EXPECT_TRUE(WaitFor([&] { return m_instrument->CommandCount(CMD_LOCK) == 1; }, 3s));
+}
+
 TEST_F(CLinkControlSimulatedTest, ConnectWhileConnectedOrConnectingDoesNothing) {
     StartInstrument();
     m_control.OnConnect();
     m_control.OnConnect();
     ASSERT_TRUE(DriveConnect(3s));
     m_control.OnConnect();
-    EXPECT_EQ(m_host.LinkStates(), std::vector<bool>{true});
+    EXPECT_EQ(m_host.LinkStates(), std::vector<LinkLamp>{LinkLamp::Answering});
     EXPECT_EQ(m_instrument->CommandCount(CMD_READ_FILE), 2);
 }
 
@@ -182,7 +203,7 @@ TEST_F(CLinkControlSimulatedTest, StatusTickThatFindsTheLinkDownStopsViewsAndBot
 
     m_control.Link().Stop(); // as a failed send leaves it
     m_control.OnTimer(CLinkControl::IDT_STATUS_POLL);
-    EXPECT_EQ(m_host.LinkStates(), std::vector<bool>{false});
+    EXPECT_EQ(m_host.LinkStates(), std::vector<LinkLamp>{LinkLamp::Unlinked});
     EXPECT_TRUE(m_host.IsKilled(CLinkControl::IDT_STATUS_POLL));
     EXPECT_TRUE(m_host.IsKilled(CLinkControl::IDT_DATA_POLL));
     EXPECT_FALSE(m_sheet.IsLive());
@@ -214,6 +235,10 @@ TEST_P(CLinkControlFaultTest, ConnectEndsWithoutHanging) {
     ASSERT_TRUE(DriveConnect(CLinkControl::kConfigTimeout + 2s));
     EXPECT_EQ(m_windows.Shown(), c.shown);
     EXPECT_EQ(g_bVKTable, c.vkTable);
+    // The lamp turns green on an answer, never on the socket alone.
+    const std::vector<LinkLamp>& lamps = m_host.LinkStates();
+    const bool answered = std::find(lamps.begin(), lamps.end(), LinkLamp::Answering) != lamps.end();
+    EXPECT_EQ(answered, c.fault != SimFault::Silence || c.keyTable);
     if (c.linked) {
         EXPECT_EQ(g_bRunThreadR, 1);
         EXPECT_EQ(m_host.Started().back(), (TimerStart{CLinkControl::IDT_STATUS_POLL, 500}));

@@ -61,6 +61,13 @@ protected:
         EXPECT_EQ(m_log.Frames(), expected);
     }
 
+    // What a finished connect leaves: a parameter block (the control frees it).
+    static void AllocateBlock() {
+        std::lock_guard lock(g_csLock);
+        delete[] g_pSysParamBuffer;
+        g_pSysParamBuffer = new char[4]();
+    }
+
     CSavedGlobals m_saved;
     CRecordingWindowService m_windows;
     CRecordingTimerHost m_host;
@@ -232,7 +239,8 @@ TEST_F(CLinkControlTest, StatusTickReadsTheBlockUnlessAFileDialogOrThePanelIsOpe
     m_control.m_bPollSuspend = 1;
     m_control.OnTimer(CLinkControl::IDT_STATUS_POLL);
     EXPECT_TRUE(NothingSent());
-    EXPECT_EQ(m_host.LinkStates(), (std::vector<bool>{true, true}));
+    // Nothing has answered: the lamp does not show the link as working.
+    EXPECT_EQ(m_host.LinkStates(), (std::vector<LinkLamp>{LinkLamp::Unlinked, LinkLamp::Unlinked}));
 
     m_control.m_bPollSuspend = 0;
     m_control.OnTimer(CLinkControl::IDT_STATUS_POLL);
@@ -255,6 +263,7 @@ TEST_F(CLinkControlTest, DataTickLocksAndReadsOnlyWhenAPollMayGo) {
         {"Auto", 0, 0, 1, true},  {"Stop", 0, 0, 1, true},  {"STOP", 0, 0, 1, false},
         {"Auto", 1, 0, 1, false}, {"Auto", 0, 1, 1, false}, {"Auto", 0, 0, 0, false},
     };
+    AllocateBlock();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.runState) + " " + std::to_string(c.fileProcess) +
                      std::to_string(c.suspend) + std::to_string(c.transOver));
@@ -276,6 +285,67 @@ TEST_F(CLinkControlTest, DataTickLocksAndReadsOnlyWhenAPollMayGo) {
         }
         m_model.m_Sender.AttachSender(nullptr);
     }
+}
+
+// Before connect has sized the block nothing polls; once it has, a pair goes out only
+// when the previous one has left the queue, and the last view to stop drops what the poll
+// still has waiting but the unlock.
+TEST_F(CLinkControlTest, DataTickWaitsForTheConnectAndForThePreviousPair) {
+    g_wfmParam.strRunState = "Auto";
+    g_WaveTransOver = 1;
+    CFakeAnalysisView& sheet = AddView(LinkViewKind::WaveSheet);
+    sheet.StartLive();
+    m_control.OnTimer(CLinkControl::IDT_DATA_POLL);
+    EXPECT_TRUE(NothingSent());
+    EXPECT_EQ(g_WaveTransOver, 1);
+
+    AllocateBlock();
+    g_bSend = 0; // the instrument has not taken the first frame yet
+    m_control.OnTimer(CLinkControl::IDT_DATA_POLL);
+    EXPECT_EQ(m_model.m_Sender.QueueLength(), 2u);
+    g_WaveTransOver = 1; // as the watchdog re-arms a silent link
+    m_control.OnTimer(CLinkControl::IDT_DATA_POLL);
+    EXPECT_EQ(m_model.m_Sender.CountQueuedLocks(1), 1u);
+    EXPECT_EQ(m_model.m_Sender.QueueLength(), 2u);
+
+    g_WaveTransOver = 0;
+    m_model.m_Channel[0].SetDisp(1); // the channel reads of a record, the unlock behind them
+    m_model.m_Channel[1].SetDisp(1);
+    m_control.OnParamChanged();
+    ASSERT_EQ(m_model.m_Sender.CountQueued(CMD_READ_WAVE), 2u);
+    sheet.StopLive();
+    ASSERT_EQ(m_model.m_Sender.QueueLength(), 1u);
+    EXPECT_EQ(m_model.m_Sender.CountQueuedLocks(0), 1u);
+    EXPECT_EQ(g_WaveTransOver, 1);
+    EXPECT_EQ(m_log.Count(), 0u);
+}
+
+// A stopped instrument is looked at twice a second rather than at the poll interval.
+TEST_F(CLinkControlTest, DataPollSlowsDownWhileTheInstrumentIsStopped) {
+    AllocateBlock();
+    m_control.SetPollInterval(0);
+    CFakeAnalysisView& sheet = AddView(LinkViewKind::WaveSheet);
+    sheet.StartLive();
+    g_wfmParam.strRunState = "STOP";
+    m_control.OnTimer(CLinkControl::IDT_DATA_POLL);
+    m_control.OnTimer(CLinkControl::IDT_DATA_POLL);
+    g_wfmParam.strRunState = "Auto";
+    g_WaveTransOver = 1;
+    m_control.OnTimer(CLinkControl::IDT_DATA_POLL);
+    EXPECT_EQ(m_host.Started(), (std::vector<TimerStart>{{CLinkControl::IDT_DATA_POLL, 10},
+                                                         {CLinkControl::IDT_DATA_POLL, 500},
+                                                         {CLinkControl::IDT_DATA_POLL, 10}}));
+    ExpectFrames({kLockForData, kReadSysParam});
+    sheet.StopLive();
+}
+
+// With no live view left, a block that announces a record only unlocks the instrument.
+TEST_F(CLinkControlTest, NewWaveformWithNoLiveViewOnlyUnlocks) {
+    g_updateNum = 0;
+    m_model.m_Channel[0].SetDisp(1);
+    m_model.m_Channel[1].SetDisp(1);
+    m_control.OnParamChanged();
+    ExpectFrames({kUnlock});
 }
 
 TEST_F(CLinkControlTest, NewWaveformReadsTheShownChannelsThenUnlocks) {
@@ -308,7 +378,9 @@ TEST_F(CLinkControlTest, NewWaveformReadsTheShownChannelsThenUnlocks) {
         m_model.m_Channel[1].SetDisp(c.ch2);
         m_model.m_Display.SetFormat(c.format);
         g_bSend = 0; // the commands wait until all are queued
+        g_updateNum = 1;
         m_control.OnParamChanged();
+        g_updateNum = 0;
         g_bSend = 1;
         ASSERT_TRUE(WaitFor([&] { return log.Count() == c.frames.size(); }, 3s));
         std::vector<Bytes> expected;

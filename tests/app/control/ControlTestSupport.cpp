@@ -17,8 +17,8 @@ void CRecordingTimerHost::KillTimer(unsigned int id) {
     m_killed.push_back(id);
 }
 
-void CRecordingTimerHost::ShowLinkState(bool linked) {
-    m_linkStates.push_back(linked);
+void CRecordingTimerHost::ShowLinkState(LinkLamp lamp) {
+    m_linkStates.push_back(lamp);
 }
 
 bool CRecordingTimerHost::IsKilled(unsigned int id) const {

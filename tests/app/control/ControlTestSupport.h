@@ -29,19 +29,19 @@ class CRecordingTimerHost : public ITimerHost {
 public:
     unsigned int StartTimer(unsigned int id, int periodMs) override;
     void KillTimer(unsigned int id) override;
-    void ShowLinkState(bool linked) override;
+    void ShowLinkState(LinkLamp lamp) override;
     // The control never posts the command itself.
 
     const std::vector<TimerStart>& Started() const { return m_started; }
     const std::vector<unsigned int>& Killed() const { return m_killed; }
-    const std::vector<bool>& LinkStates() const { return m_linkStates; }
+    const std::vector<LinkLamp>& LinkStates() const { return m_linkStates; }
     bool IsKilled(unsigned int id) const;
     void Clear();
 
 private:
     std::vector<TimerStart> m_started;
     std::vector<unsigned int> m_killed;
-    std::vector<bool> m_linkStates;
+    std::vector<LinkLamp> m_linkStates;
 };
 
 // A view of one kind that follows the live-view protocol through the control, as every
