@@ -2,10 +2,13 @@
 // output) made and drawn into pane-sized pictures from their columns, against the plain
 // way measured in the same run (a segment from every sample to the next, each drawn on its
 // own). n: 3,200 samples (the shortest record) and 640,000 (the deepest).
+// BM_TraceSegments: the three traces' segments alone, a column's samples taken at once,
+// against the same segments gathered point by point.
 #include "analysis/arithmetic/ArithmeticPanes.h"
 #include "analysis/arithmetic/ArithmeticTraces.h"
 #include "bench/ProcessorTime.h"
 #include "tests/analysis/arithmetic/EverySampleTraces.h"
+#include "tests/analysis/arithmetic/PointByPointTraces.h"
 
 #include <QImage>
 
@@ -79,5 +82,27 @@ void BM_PaneTraces(benchmark::State& state) {
     ReportAgainstPlain(state, start, plainMs);
 }
 BENCHMARK(BM_PaneTraces)->ArgName("n")->Arg(3200)->Arg(640000)->Unit(benchmark::kMillisecond);
+
+void BM_TraceSegments(benchmark::State& state) {
+    const CRecord record(static_cast<int>(state.range(0)));
+    const int spike = -COutputView::kMarkerSpike;
+    const double plainMs = TimeOf(
+        [&] {
+            benchmark::DoNotOptimize(PointByPointInput(record.ch1, 1.0, kPane, TraceBounds::Omit));
+            benchmark::DoNotOptimize(PointByPointInput(record.ch2, 1.0, kPane, TraceBounds::Omit));
+            benchmark::DoNotOptimize(
+                PointByPointOutput(record.output, record.markers, kMax, kPane, spike));
+        },
+        kReferenceRuns);
+
+    const std::clock_t start = std::clock();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(InputTrace(record.ch1, 1.0, kPane, TraceBounds::Omit));
+        benchmark::DoNotOptimize(InputTrace(record.ch2, 1.0, kPane, TraceBounds::Omit));
+        benchmark::DoNotOptimize(OutputTrace(record.output, record.markers, kMax, kPane, spike));
+    }
+    ReportAgainstPlain(state, start, plainMs);
+}
+BENCHMARK(BM_TraceSegments)->ArgName("n")->Arg(3200)->Arg(640000)->Unit(benchmark::kMillisecond);
 
 } // namespace
