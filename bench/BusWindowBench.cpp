@@ -7,11 +7,15 @@
 // - the same record and four more paints without a new record (the window uncovered,
 //   moved or its status panes updated).
 // The record: the simulated instrument's I2C traffic, 800,000 samples at 400 ns.
+// BM_RawTraceColumns: one raw channel of 640,000 samples reduced to the input pane's 421
+// columns, a column's samples taken together, against every sample's column and y worked
+// out on its own.
 #include "bench/ProcessorTime.h"
 #include "bus/window/BusPaneDrawing.h"
 #include "bus/window/CAnalyseView.h"
 #include "bus/window/CInputView.h"
 #include "shared/SharedState.h"
+#include "tests/bus/window/EverySampleColumns.h"
 #include "tools/instrument-sim/BusTrafficGenerator.h"
 
 #include <QApplication>
@@ -174,5 +178,28 @@ void BM_BusRecordAndRepaints(benchmark::State& state) {
     RecordThenPaints(state, kRepaints);
 }
 BENCHMARK(BM_BusRecordAndRepaints)->Unit(benchmark::kMillisecond);
+
+void BM_RawTraceColumns(benchmark::State& state) {
+    constexpr int kSamples = 640000;
+    const BusRecord record = BusTrafficGenerator::SimulatorRecord(SimBusTraffic::I2C, 1, kSamples);
+    const std::vector<std::int8_t> samples(record.data.begin(), record.data.end());
+    const float xs = 421.0F / kSamples;
+    const auto yOfValue = [](int value) { return 10 + static_cast<int>((100 - value) * 0.35); };
+    const double plainMs = TimeOf(
+        [&] {
+            benchmark::DoNotOptimize(EverySampleColumns(kSamples, xs, 0, [&](int i) {
+                return yOfValue(samples[static_cast<std::size_t>(i)]);
+            }));
+        },
+        kReferenceRuns);
+    std::vector<tagColumnSpan> columns;
+    const std::clock_t start = std::clock();
+    for (auto _ : state) {
+        SampleColumns(samples.data(), kSamples, xs, 0, 0, 421, yOfValue, columns);
+        benchmark::DoNotOptimize(columns.data());
+    }
+    ReportAgainstPlain(state, start, plainMs);
+}
+BENCHMARK(BM_RawTraceColumns)->Unit(benchmark::kMillisecond);
 
 } // namespace

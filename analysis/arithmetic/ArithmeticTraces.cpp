@@ -157,16 +157,11 @@ std::vector<TraceSegment> InputTrace(std::span<const std::int8_t> samples, doubl
         return box.left + static_cast<int>(static_cast<float>(i) * xs);
     };
     ForEachColumnRun(
-        n, PointsPerColumn(box, n), columnOf, [&](std::size_t first, std::size_t end, int x) {
-            int lowest = samples[first];
-            int highest = lowest;
-            for (std::size_t i = first + 1; i < end; ++i) {
-                lowest = std::min<int>(lowest, samples[i]);
-                highest = std::max<int>(highest, samples[i]);
-            }
-            if (kept.Holds(lowest, highest)) {
-                const int a = height(lowest);
-                const int b = height(highest);
+        0, n, PointsPerColumn(box, n), columnOf, [&](std::size_t first, std::size_t end, int x) {
+            const SampleRange range = LowestAndHighest(samples.data() + first, end - first);
+            if (kept.Holds(range.lowest, range.highest)) {
+                const int a = height(range.lowest);
+                const int b = height(range.highest);
                 segments.AddColumn(x, height(samples[first]), std::min(a, b), std::max(a, b),
                                    height(samples[end - 1]), end - first > 1);
                 return;
@@ -195,7 +190,7 @@ std::vector<TraceSegment> OutputTrace(std::span<const double> output,
     const auto columnOf = [&](std::size_t i) {
         return box.left + static_cast<int>(static_cast<double>(i) * xs);
     };
-    ForEachColumnRun(n, PointsPerColumn(box, n), columnOf,
+    ForEachColumnRun(0, n, PointsPerColumn(box, n), columnOf,
                      [&](std::size_t first, std::size_t end, int x) {
                          double lowest = output[first];
                          double highest = lowest;

@@ -75,9 +75,9 @@ void DrawRawTrace(QPainter& painter, const std::int8_t* samples, int count, int 
         return;
     }
     std::vector<tagColumnSpan> columns;
-    TraceColumns(
-        count, map.xs, map.ox, map.clip.left(), map.clip.right() + 1,
-        [&](int i) { return map.oy + Scaled(base - samples[i], map.ys); }, columns);
+    SampleColumns(
+        samples, count, map.xs, map.ox, map.clip.left(), map.clip.right() + 1,
+        [&](int value) { return map.oy + Scaled(base - value, map.ys); }, columns);
     painter.setPen(QPen(colour, 1));
     DrawColumns(painter, columns);
 }
