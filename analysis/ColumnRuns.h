@@ -33,8 +33,9 @@ void ForEachColumnRun(std::size_t begin, std::size_t count, std::size_t guess, C
     }
 }
 
-// The lowest and highest of count > 0 samples. Blocks of a fixed length let the compiler
-// compare many samples in one step.
+// The lowest and highest of count > 0 samples. The samples are compared as bytes with the
+// sign bit turned over (which keeps their order), in blocks of a fixed length, so that the
+// compiler compares many of them in one step.
 struct SampleRange {
     int lowest;
     int highest;
@@ -42,22 +43,21 @@ struct SampleRange {
 
 inline SampleRange LowestAndHighest(const std::int8_t* samples, std::size_t count) {
     constexpr std::size_t kBlock = 32;
-    std::int8_t lowest = samples[0];
-    std::int8_t highest = samples[0];
+    const auto offset = [](std::int8_t s) {
+        return static_cast<std::uint8_t>(static_cast<std::uint8_t>(s) ^ 0x80U);
+    };
+    std::uint8_t lowest = 0xFF;
+    std::uint8_t highest = 0;
     std::size_t i = 0;
     for (; i + kBlock <= count; i += kBlock) {
-        std::int8_t low = samples[i];
-        std::int8_t high = samples[i];
         for (std::size_t k = 0; k < kBlock; ++k) {
-            low = std::min(low, samples[i + k]);
-            high = std::max(high, samples[i + k]);
+            lowest = std::min(lowest, offset(samples[i + k]));
+            highest = std::max(highest, offset(samples[i + k]));
         }
-        lowest = std::min(lowest, low);
-        highest = std::max(highest, high);
     }
     for (; i < count; ++i) {
-        lowest = std::min(lowest, samples[i]);
-        highest = std::max(highest, samples[i]);
+        lowest = std::min(lowest, offset(samples[i]));
+        highest = std::max(highest, offset(samples[i]));
     }
-    return {lowest, highest};
+    return {lowest - 128, highest - 128};
 }
