@@ -4,11 +4,14 @@
 // own). n: 3,200 samples (the shortest record) and 640,000 (the deepest).
 // BM_TraceSegments: the three traces' segments alone, a column's samples taken at once,
 // against the same segments gathered point by point.
+// BM_Compute: the output of a record, one loop for each operation, against choosing the
+// operation for every sample.
 #include "analysis/arithmetic/ArithmeticPanes.h"
 #include "analysis/arithmetic/ArithmeticTraces.h"
 #include "bench/ProcessorTime.h"
 #include "tests/analysis/arithmetic/EverySampleTraces.h"
 #include "tests/analysis/arithmetic/PointByPointTraces.h"
+#include "tests/analysis/arithmetic/SampleBySampleComputation.h"
 
 #include <QImage>
 
@@ -104,5 +107,25 @@ void BM_TraceSegments(benchmark::State& state) {
     ReportAgainstPlain(state, start, plainMs);
 }
 BENCHMARK(BM_TraceSegments)->ArgName("n")->Arg(3200)->Arg(640000)->Unit(benchmark::kMillisecond);
+
+void BM_Compute(benchmark::State& state) {
+    const CRecord record(static_cast<int>(state.range(0)));
+    const ArithmeticInputs in{record.ch1, record.ch2, {200, 100}, 0, 1, ArithOperation::Add};
+    SampleBySampleResult plain;
+    SampleBySample(in, plain);
+    const double plainMs = TimeOf(
+        [&] {
+            SampleBySample(in, plain);
+            benchmark::DoNotOptimize(plain.max);
+        },
+        kReferenceRuns);
+    CArithmeticComputation computation;
+    const std::clock_t start = std::clock();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(computation.Compute(in));
+    }
+    ReportAgainstPlain(state, start, plainMs);
+}
+BENCHMARK(BM_Compute)->ArgName("n")->Arg(3200)->Arg(640000)->Unit(benchmark::kMillisecond);
 
 } // namespace
