@@ -10,6 +10,9 @@
 // BM_RawTraceColumns: one raw channel of 640,000 samples reduced to the input pane's 421
 // columns, a column's samples taken together, against every sample's column and y worked
 // out on its own.
+// BM_RawTraceDrawing: a sine of 80 counts, several periods to a column, reduced to 421
+// columns and drawn into a 421 x 130 picture, each column's span filled, against every
+// column step and span drawn as a line.
 #include "bench/ProcessorTime.h"
 #include "bus/window/BusPaneDrawing.h"
 #include "bus/window/CAnalyseView.h"
@@ -24,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <mutex>
 #include <vector>
 
@@ -201,5 +205,48 @@ void BM_RawTraceColumns(benchmark::State& state) {
     ReportAgainstPlain(state, start, plainMs);
 }
 BENCHMARK(BM_RawTraceColumns)->Unit(benchmark::kMillisecond);
+
+void BM_RawTraceDrawing(benchmark::State& state) {
+    constexpr int kSamples = 640000;
+    std::vector<std::int8_t> samples(kSamples);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] =
+            static_cast<std::int8_t>(std::lround(80 * std::sin(0.01 * static_cast<double>(i))));
+    }
+    tagPaneMapping map;
+    map.xs = 421.0F / kSamples;
+    map.ys = 0.35F;
+    map.clip = QRect(0, 0, 421, 130);
+    QImage image(421, 130, QImage::Format_RGB32);
+    std::vector<tagColumnSpan> columns;
+    const double plainMs = TimeOf(
+        [&] {
+            SampleColumns(
+                samples.data(), kSamples, map.xs, 0, 0, 421,
+                [&](int value) {
+                    return static_cast<int>((200 - value) * static_cast<double>(map.ys));
+                },
+                columns);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setPen(QPen(Qt::red, 1));
+            for (std::size_t k = 0; k < columns.size(); ++k) {
+                if (k > 0) {
+                    painter.drawLine(columns[k - 1].x, columns[k - 1].yLast, columns[k].x,
+                                     columns[k].yFirst);
+                }
+                painter.drawLine(columns[k].x, columns[k].yMin, columns[k].x, columns[k].yMax);
+            }
+        },
+        kReferenceRuns * 10);
+    const std::clock_t start = std::clock();
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        DrawRawTrace(painter, samples.data(), kSamples, 200, map, Qt::red);
+    }
+    ReportAgainstPlain(state, start, plainMs);
+}
+BENCHMARK(BM_RawTraceDrawing)->Unit(benchmark::kMillisecond);
 
 } // namespace
