@@ -43,7 +43,8 @@ void TraceColumnRuns(int count, float xs, int ox, int clipLeft, int clipRight, S
     const auto columnOf = [&](std::size_t i) {
         return ox + static_cast<int>(static_cast<float>(i) * xs);
     };
-    const auto perColumn = static_cast<std::size_t>(std::max(1.0F / xs, 1.0F));
+    const auto perColumn =
+        static_cast<std::size_t>(std::clamp(1.0F / xs, 1.0F, static_cast<float>(count)));
     ForEachColumnRun(static_cast<std::size_t>(first), static_cast<std::size_t>(last), perColumn,
                      columnOf, [&](std::size_t from, std::size_t end, int x) {
                          tagColumnSpan column =
