@@ -7,11 +7,18 @@
 // - the same record and four more paints without a new record (the window uncovered,
 //   moved or its status panes updated).
 // The record: the simulated instrument's I2C traffic, 800,000 samples at 400 ns.
+// BM_RawTraceColumns: one raw channel of 640,000 samples reduced to the input pane's 421
+// columns, a column's samples taken together, against every sample's column and y worked
+// out on its own.
+// BM_RawTraceDrawing: a sine of 80 counts, several periods to a column, reduced to 421
+// columns and drawn into a 421 x 130 picture, each column's span filled, against every
+// column step and span drawn as a line.
 #include "bench/ProcessorTime.h"
 #include "bus/window/BusPaneDrawing.h"
 #include "bus/window/CAnalyseView.h"
 #include "bus/window/CInputView.h"
 #include "shared/SharedState.h"
+#include "tests/bus/window/EverySampleColumns.h"
 #include "tools/instrument-sim/BusTrafficGenerator.h"
 
 #include <QApplication>
@@ -20,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <mutex>
 #include <vector>
 
@@ -174,5 +182,71 @@ void BM_BusRecordAndRepaints(benchmark::State& state) {
     RecordThenPaints(state, kRepaints);
 }
 BENCHMARK(BM_BusRecordAndRepaints)->Unit(benchmark::kMillisecond);
+
+void BM_RawTraceColumns(benchmark::State& state) {
+    constexpr int kSamples = 640000;
+    const BusRecord record = BusTrafficGenerator::SimulatorRecord(SimBusTraffic::I2C, 1, kSamples);
+    const std::vector<std::int8_t> samples(record.data.begin(), record.data.end());
+    const float xs = 421.0F / kSamples;
+    const auto yOfValue = [](int value) { return 10 + static_cast<int>((100 - value) * 0.35); };
+    const double plainMs = TimeOf(
+        [&] {
+            benchmark::DoNotOptimize(EverySampleColumns(kSamples, xs, 0, [&](int i) {
+                return yOfValue(samples[static_cast<std::size_t>(i)]);
+            }));
+        },
+        kReferenceRuns);
+    std::vector<tagColumnSpan> columns;
+    const std::clock_t start = std::clock();
+    for (auto _ : state) {
+        SampleColumns(samples.data(), kSamples, xs, 0, 0, 421, yOfValue, columns);
+        benchmark::DoNotOptimize(columns.data());
+    }
+    ReportAgainstPlain(state, start, plainMs);
+}
+BENCHMARK(BM_RawTraceColumns)->Unit(benchmark::kMillisecond);
+
+void BM_RawTraceDrawing(benchmark::State& state) {
+    constexpr int kSamples = 640000;
+    std::vector<std::int8_t> samples(kSamples);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] =
+            static_cast<std::int8_t>(std::lround(80 * std::sin(0.01 * static_cast<double>(i))));
+    }
+    tagPaneMapping map;
+    map.xs = 421.0F / kSamples;
+    map.ys = 0.35F;
+    map.clip = QRect(0, 0, 421, 130);
+    QImage image(421, 130, QImage::Format_RGB32);
+    std::vector<tagColumnSpan> columns;
+    const double plainMs = TimeOf(
+        [&] {
+            SampleColumns(
+                samples.data(), kSamples, map.xs, 0, 0, 421,
+                [&](int value) {
+                    return static_cast<int>((200 - value) * static_cast<double>(map.ys));
+                },
+                columns);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setPen(QPen(Qt::red, 1));
+            for (std::size_t k = 0; k < columns.size(); ++k) {
+                if (k > 0) {
+                    painter.drawLine(columns[k - 1].x, columns[k - 1].yLast, columns[k].x,
+                                     columns[k].yFirst);
+                }
+                painter.drawLine(columns[k].x, columns[k].yMin, columns[k].x, columns[k].yMax);
+            }
+        },
+        kReferenceRuns * 10);
+    const std::clock_t start = std::clock();
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        DrawRawTrace(painter, samples.data(), kSamples, 200, map, Qt::red);
+    }
+    ReportAgainstPlain(state, start, plainMs);
+}
+BENCHMARK(BM_RawTraceDrawing)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,6 +6,8 @@
 // - the same record followed by four more paints without a new record (the window
 //   uncovered, moved or its status panes updated), as a live window on a busy desktop.
 // n: 3,200 samples (the shortest record) and 1,048,576 (the largest buffer).
+// BM_InputCurve: the input plot's curve of 640,000 samples, a column's samples taken
+// together, against the same points gathered sample by sample.
 #include "analysis/spectrum/CFFTView.h"
 #include "analysis/spectrum/CPowerSpectrumPanelDlg.h"
 #include "analysis/spectrum/CYTView.h"
@@ -125,5 +127,23 @@ BENCHMARK(BM_RecordAndRepaints)
     ->Arg(3200)
     ->Arg(1 << 20)
     ->Unit(benchmark::kMillisecond);
+
+void BM_InputCurve(benchmark::State& state) {
+    std::vector<std::int8_t> samples(640000);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<std::int8_t>(
+            std::lround(90 * std::sin(static_cast<double>(i) * 0.0011)) + static_cast<int>(i % 7));
+    }
+    const int n = static_cast<int>(samples.size());
+    const double plainMs =
+        TimeOf([&] { benchmark::DoNotOptimize(PointByPointCurve(samples.data(), n, 0, 0)); },
+               kReferenceRuns);
+    const std::clock_t start = std::clock();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CYTView::Curve(samples.data(), n, 0, 0));
+    }
+    ReportAgainstPlain(state, start, plainMs);
+}
+BENCHMARK(BM_InputCurve)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,17 +5,20 @@
 
 #include <QPainter>
 
-namespace {
+#include <algorithm>
+#include <cstdlib>
 
-void DrawSegments(QPainter& painter, const std::vector<TraceSegment>& segments,
-                  const QColor& color) {
+void DrawTraceSegments(QPainter& painter, const std::vector<TraceSegment>& segments,
+                       const QColor& color) {
     painter.setPen(QPen(color, 1));
     for (const TraceSegment& s : segments) {
-        painter.drawLine(s.x1, s.y1, s.x2, s.y2);
+        if (s.x1 == s.x2) {
+            painter.fillRect(s.x1, std::min(s.y1, s.y2), 1, std::abs(s.y2 - s.y1) + 1, color);
+        } else {
+            painter.drawLine(s.x1, s.y1, s.x2, s.y2);
+        }
     }
 }
-
-} // namespace
 
 CArithmeticPane::CArithmeticPane(CArithmeticDlg& dlg, QSize size, QWidget* parent)
     : QWidget(parent), m_dlg(dlg), m_bitmap(size, QImage::Format_RGB32) {
@@ -52,11 +55,11 @@ void CMyView::OnRedrawInputs() {
     const CommonScale scale = CommonScaleOf(in.scale[0], in.scale[1]);
     const CRect box(0, 0, m_bitmap.width(), m_bitmap.height());
     QPainter painter(&m_bitmap);
-    DrawSegments(
+    DrawTraceSegments(
         painter,
         InputTrace(snapshot.Channel(in.input1), scale.factor[in.input1], box, TraceBounds::Omit),
         kInput1Color);
-    DrawSegments(
+    DrawTraceSegments(
         painter,
         InputTrace(snapshot.Channel(in.input2), scale.factor[in.input2], box, TraceBounds::Omit),
         kInput2Color);
@@ -72,7 +75,7 @@ void COutputView::OnRedrawOutput() {
         CArithmeticComputation::OutputScaleText(max, in.op, in.scale[0], in.scale[1]));
     const CRect box(0, 0, m_bitmap.width(), m_bitmap.height());
     QPainter painter(&m_bitmap);
-    DrawSegments(
+    DrawTraceSegments(
         painter,
         OutputTrace(m_computation.Output(), m_computation.Markers(), max, box, -kMarkerSpike),
         kOutputColor);

@@ -8,20 +8,30 @@
 // dialog fills it on the same thread.
 #pragma once
 
+#include "analysis/arithmetic/ArithmeticTraces.h"
 #include "analysis/arithmetic/CArithmeticComputation.h"
 
 #include <QColor>
 #include <QImage>
 #include <QWidget>
 
+#include <vector>
+
 class CArithmeticDlg;
 class QPaintEvent;
+class QPainter;
 
 // The colours of the panes.
 inline const QColor kPaneGridColor(143, 143, 143);
 inline const QColor kInput1Color(255, 0, 0);
 inline const QColor kInput2Color(0, 0, 255);
 inline const QColor kOutputColor(0, 189, 0);
+
+// Draws a trace's segments with a one-pixel pen: the same pixels as a line for each
+// segment, a vertical one filled as a one-pixel-wide rectangle, which skips the line
+// drawing's work for each pixel.
+void DrawTraceSegments(QPainter& painter, const std::vector<TraceSegment>& segments,
+                       const QColor& color);
 
 // A pane's bitmap and its copy to the screen.
 class CArithmeticPane : public QWidget {

@@ -1,9 +1,12 @@
 #include "analysis/arithmetic/ArithmeticTraces.h"
 
+#include "analysis/ColumnRuns.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -33,6 +36,18 @@ public:
             return;
         }
         StartRun(x, y);
+    }
+
+    // The points of one whole column, all kept, in one step: the first and last of them,
+    // their lowest and highest, and whether there are more than one.
+    void AddColumn(int x, int first, int low, int high, int last, bool joined) {
+        StartRun(x, first);
+        if (joined) {
+            m_nLow = low;
+            m_nHigh = high;
+            m_nLast = last;
+            m_bJoined = true;
+        }
     }
 
     std::vector<TraceSegment> Take() {
@@ -81,6 +96,35 @@ std::size_t SegmentRoom(const CRect& box, std::size_t points) {
     return std::min(points, 2 * static_cast<std::size_t>(std::max(box.Width(), 0)) + 64);
 }
 
+// About how many points of a trace share one column of the box.
+std::size_t PointsPerColumn(const CRect& box, std::size_t points) {
+    return points / static_cast<std::size_t>(std::max(std::abs(box.Width()), 1));
+}
+
+// The sample values low...high whose column's heights follow from the column's lowest and
+// highest sample: each of them has a height, and the heights run one way as the value
+// grows. Empty (low > high) when the heights do not allow it.
+struct CKeptValues {
+    int low = 1;
+    int high = 0;
+    bool Holds(int lowest, int highest) const { return lowest >= low && highest <= high; }
+};
+
+CKeptValues KeptValues(const std::array<int, 256>& heights) {
+    const auto kept = [](int height) { return height != kLeftOut; };
+    const auto first = std::find_if(heights.begin(), heights.end(), kept);
+    if (first == heights.end()) {
+        return {};
+    }
+    const auto last = std::find_if(heights.rbegin(), heights.rend(), kept).base();
+    if (!std::all_of(first, last, kept) ||
+        (!std::is_sorted(first, last) && !std::is_sorted(first, last, std::greater<int>()))) {
+        return {};
+    }
+    return {static_cast<int>(first - heights.begin()) - 128,
+            static_cast<int>(last - heights.begin()) - 129};
+}
+
 } // namespace
 
 std::vector<TraceSegment> InputTrace(std::span<const std::int8_t> samples, double factor,
@@ -106,11 +150,26 @@ std::vector<TraceSegment> InputTrace(std::span<const std::int8_t> samples, doubl
         const int y = box.top + static_cast<int>(level * static_cast<double>(ys));
         height = bounds == TraceBounds::Clamp ? std::clamp(y, box.top, box.bottom) : y;
     }
+    const auto height = [&](int s) { return heights[static_cast<std::size_t>(s + 128)]; };
+    const CKeptValues kept = KeptValues(heights);
     CColumnSegments segments(SegmentRoom(box, n));
-    for (std::size_t i = 0; i < n; ++i) {
-        segments.Add(box.left + static_cast<int>(static_cast<float>(i) * xs),
-                     heights[static_cast<std::size_t>(samples[i] + 128)]);
-    }
+    const auto columnOf = [&](std::size_t i) {
+        return box.left + static_cast<int>(static_cast<float>(i) * xs);
+    };
+    ForEachColumnRun(
+        0, n, PointsPerColumn(box, n), columnOf, [&](std::size_t first, std::size_t end, int x) {
+            const SampleRange range = LowestAndHighest(samples.data() + first, end - first);
+            if (kept.Holds(range.lowest, range.highest)) {
+                const int a = height(range.lowest);
+                const int b = height(range.highest);
+                segments.AddColumn(x, height(samples[first]), std::min(a, b), std::max(a, b),
+                                   height(samples[end - 1]), end - first > 1);
+                return;
+            }
+            for (std::size_t i = first; i < end; ++i) {
+                segments.Add(x, height(samples[i]));
+            }
+        });
     return segments.Take();
 }
 
@@ -123,16 +182,36 @@ std::vector<TraceSegment> OutputTrace(std::span<const double> output,
     }
     const double xs = static_cast<double>(box.Width()) / static_cast<double>(n);
     const double ys = static_cast<double>(box.Height()) / (2 * max);
-    auto y = [&](std::size_t i) {
-        if (markers[i] != 0) {
-            return markerY;
-        }
-        const int value = box.top + static_cast<int>((max - output[i]) * ys);
-        return std::clamp(value, box.top, box.bottom);
+    const auto level = [&](double value) {
+        return std::clamp(box.top + static_cast<int>((max - value) * ys), box.top, box.bottom);
     };
+    const auto y = [&](std::size_t i) { return markers[i] != 0 ? markerY : level(output[i]); };
     CColumnSegments segments(SegmentRoom(box, n));
-    for (std::size_t i = 0; i < n; ++i) {
-        segments.Add(box.left + static_cast<int>(static_cast<double>(i) * xs), y(i));
-    }
+    const auto columnOf = [&](std::size_t i) {
+        return box.left + static_cast<int>(static_cast<double>(i) * xs);
+    };
+    ForEachColumnRun(0, n, PointsPerColumn(box, n), columnOf,
+                     [&](std::size_t first, std::size_t end, int x) {
+                         double lowest = output[first];
+                         double highest = lowest;
+                         double probe = 0; // NaN when a value is not finite
+                         unsigned marked = 0;
+                         for (std::size_t i = first; i < end; ++i) {
+                             lowest = std::min(lowest, output[i]);
+                             highest = std::max(highest, output[i]);
+                             probe += output[i] * 0.0;
+                             marked |= markers[i];
+                         }
+                         if (marked == 0 && std::isfinite(probe)) {
+                             const int a = level(highest);
+                             const int b = level(lowest);
+                             segments.AddColumn(x, y(first), std::min(a, b), std::max(a, b),
+                                                y(end - 1), end - first > 1);
+                             return;
+                         }
+                         for (std::size_t i = first; i < end; ++i) {
+                             segments.Add(x, y(i));
+                         }
+                     });
     return segments.Take();
 }

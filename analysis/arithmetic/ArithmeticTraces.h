@@ -13,7 +13,9 @@
 // drawn on its own with a one-pixel pen, at about two segments per column of the box:
 // the joined samples that share a column become one vertical segment from the lowest to
 // the highest of them, and only the segment from a column's last sample to the next
-// column's first is kept as it is.
+// column's first is kept as it is. A column's samples are read together: where all of them
+// are kept, the column's span comes from its lowest and highest value, and each sample's
+// column is not worked out on its own.
 //
 // Any thread (pure functions).
 #pragma once

@@ -24,22 +24,33 @@ CommonScale CommonScaleOf(double s1, double s2) {
 
 namespace {
 
-double Combine(ArithOperation op, double a, double b) {
-    switch (op) {
-    case ArithOperation::Add:
-        return a + b;
-    case ArithOperation::Subtract:
-        return a - b;
-    case ArithOperation::Multiply:
-        return a * b;
-    case ArithOperation::Divide:
-        return a / b;
-    case ArithOperation::RmsSum:
-        return std::sqrt((a * a + b * b) / 2);
-    case ArithOperation::None:
-        break;
+// Combines the n sample pairs a[i] x fa and b[i] x fb into out and returns the largest
+// |result|. One loop for each operation keeps the choice of operation out of the loop.
+template <typename Combine>
+double CombineAll(const std::int8_t* a, double fa, const std::int8_t* b, double fb, double* out,
+                  std::size_t n, Combine combine) {
+    double max = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        out[i] = combine(a[i] * fa, b[i] * fb);
+        max = std::max(max, std::abs(out[i]));
     }
-    return 0;
+    return max;
+}
+
+// The same for the quotient: a divisor sample of 0 gives a marker and a slot of 0.
+double DivideAll(const std::int8_t* a, double fa, const std::int8_t* b, double fb, double* out,
+                 std::uint8_t* markers, std::size_t n) {
+    double max = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (b[i] == 0) {
+            out[i] = 0;
+            markers[i] = 1;
+            continue;
+        }
+        out[i] = (a[i] * fa) / (b[i] * fb);
+        max = std::max(max, std::abs(out[i]));
+    }
+    return max;
 }
 
 } // namespace
@@ -59,17 +70,30 @@ double CArithmeticComputation::Compute(const ArithmeticInputs& in) {
     const std::size_t n = std::min(in.ch1.size(), in.ch2.size());
     m_output.resize(n);
     m_markers.assign(n, 0);
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::int8_t divisor = blocks[c2][i];
-        if (in.op == ArithOperation::Divide && divisor == 0) {
-            m_output[i] = 0;
-            m_markers[i] = 1;
-            continue;
-        }
-        const double a = blocks[c1][i] * scale.factor[c1];
-        const double b = divisor * scale.factor[c2];
-        m_output[i] = Combine(in.op, a, b);
-        m_dMax = std::max(m_dMax, std::abs(m_output[i]));
+    const std::int8_t* a = blocks[c1].data();
+    const std::int8_t* b = blocks[c2].data();
+    const double fa = scale.factor[c1];
+    const double fb = scale.factor[c2];
+    double* out = m_output.data();
+    switch (in.op) {
+    case ArithOperation::Add:
+        m_dMax = CombineAll(a, fa, b, fb, out, n, [](double x, double y) { return x + y; });
+        break;
+    case ArithOperation::Subtract:
+        m_dMax = CombineAll(a, fa, b, fb, out, n, [](double x, double y) { return x - y; });
+        break;
+    case ArithOperation::Multiply:
+        m_dMax = CombineAll(a, fa, b, fb, out, n, [](double x, double y) { return x * y; });
+        break;
+    case ArithOperation::Divide:
+        m_dMax = DivideAll(a, fa, b, fb, out, m_markers.data(), n);
+        break;
+    case ArithOperation::RmsSum:
+        m_dMax = CombineAll(a, fa, b, fb, out, n,
+                            [](double x, double y) { return std::sqrt((x * x + y * y) / 2); });
+        break;
+    case ArithOperation::None:
+        break;
     }
     return m_dMax;
 }

@@ -23,14 +23,18 @@ int Scaled(double v, float s) {
     return static_cast<int>(v * static_cast<double>(s));
 }
 
+// Each column's span is filled as a one-pixel-wide rectangle in the pen's colour, the same
+// pixels as a one-pixel line from its lowest to its highest y without the line drawing's
+// work for each pixel.
 void DrawColumns(QPainter& painter, const std::vector<tagColumnSpan>& columns) {
+    const QColor colour = painter.pen().color();
     for (std::size_t k = 0; k < columns.size(); ++k) {
         const tagColumnSpan& c = columns[k];
         if (k > 0) {
             const tagColumnSpan& p = columns[k - 1];
             painter.drawLine(p.x, p.yLast, c.x, c.yFirst);
         }
-        painter.drawLine(c.x, c.yMin, c.x, c.yMax);
+        painter.fillRect(c.x, c.yMin, 1, c.yMax - c.yMin + 1, colour);
     }
 }
 
@@ -104,9 +108,9 @@ void DrawRawTrace(QPainter& painter, const std::int8_t* samples, int count, int 
         return;
     }
     std::vector<tagColumnSpan> columns;
-    TraceColumns(
-        count, map.xs, map.ox, map.clip.left(), map.clip.right() + 1,
-        [&](int i) { return map.oy + Scaled(base - samples[i], map.ys); }, columns);
+    SampleColumns(
+        samples, count, map.xs, map.ox, map.clip.left(), map.clip.right() + 1,
+        [&](int value) { return map.oy + Scaled(base - value, map.ys); }, columns);
     painter.setPen(QPen(colour, 1));
     DrawColumns(painter, columns);
 }

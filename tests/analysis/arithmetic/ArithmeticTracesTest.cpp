@@ -1,8 +1,12 @@
 #include "analysis/arithmetic/ArithmeticTraces.h"
 
+#include "tests/analysis/arithmetic/PointByPointTraces.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 namespace {
@@ -53,6 +57,59 @@ TEST(ArithmeticTraces, NothingToDrawWithoutTwoSamplesOrAFullScale) {
                     .empty());
     const std::vector<std::int8_t> one{5};
     EXPECT_TRUE(InputTrace(one, 1.0, kPane, TraceBounds::Omit).empty());
+}
+
+// Samples of a sine with noise that runs past the input range, flat runs and rare extremes.
+std::vector<std::int8_t> NoisySine(std::size_t n, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> noise(-10, 10);
+    std::uniform_int_distribution<int> rare(0, 299);
+    std::vector<std::int8_t> samples(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        int s = static_cast<int>(std::lround(120 * std::sin(static_cast<double>(i) * 0.0007))) +
+                noise(random);
+        if (rare(random) == 0) {
+            s = rare(random) % 2 == 0 ? -128 : 127;
+        }
+        if (i % 1009 < 50) {
+            s = -20;
+        }
+        samples[i] = static_cast<std::int8_t>(std::clamp(s, -128, 127));
+    }
+    return samples;
+}
+
+TEST(ArithmeticTraces, ColumnsTakenAtOnceGiveTheSegmentsOfEveryPoint) {
+    struct Case {
+        std::size_t n;
+        double factor;
+        CRect box;
+    };
+    const Case cases[] = {
+        {3200, 1.0, CRect(0, 0, 425, 128)},     {640000, 1.0, CRect(0, 0, 425, 128)},
+        {640000, 0.8, CRect(7, 3, 600, 203)},   {100000, -0.37, CRect(0, 0, 333, 97)},
+        {300, 1.0, CRect(0, 0, 425, 128)},      {64000, 0.0, CRect(0, 0, 425, 128)},
+        {64000, 2.5, CRect(0, 0, 1, 128)},      {64000, 1.0, CRect(0, 0, 0, 128)},
+        {50000, 1e-3, CRect(10, 40, 210, 240)}, {64000, 300.0, CRect(0, 0, 425, 128)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.n << " samples, factor " << c.factor << ", width " << c.box.Width());
+        const std::vector<std::int8_t> samples = NoisySine(c.n, static_cast<unsigned>(c.n));
+        for (const TraceBounds bounds : {TraceBounds::Omit, TraceBounds::Clamp}) {
+            EXPECT_EQ(InputTrace(samples, c.factor, c.box, bounds),
+                      PointByPointInput(samples, c.factor, c.box, bounds));
+        }
+        std::vector<double> output(c.n);
+        std::vector<std::uint8_t> markers(c.n);
+        for (std::size_t i = 0; i < c.n; ++i) {
+            output[i] = samples[i] * c.factor + samples[(i * 7) % c.n] * 0.5;
+            markers[i] = i % 4999 == 0 ? 1 : 0;
+        }
+        output[c.n / 3] = 1e6; // far above the top edge
+        EXPECT_EQ(OutputTrace(output, markers, 150.0, c.box, -10),
+                  PointByPointOutput(output, markers, 150.0, c.box, -10));
+    }
 }
 
 } // namespace

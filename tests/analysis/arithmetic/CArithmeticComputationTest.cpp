@@ -1,12 +1,16 @@
 #include "analysis/arithmetic/CArithmeticComputation.h"
 
 #include "shared/SharedState.h"
+#include "tests/analysis/arithmetic/SampleBySampleComputation.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -95,6 +99,37 @@ TEST(ArithmeticComputation, ZeroDivisorsAreMarkersOutsideTheFullScale) {
     EXPECT_EQ(
         std::string(CArithmeticComputation::OutputScaleText(0, ArithOperation::Divide, 200, 200)),
         "0.000");
+}
+
+TEST(ArithmeticComputation, EachOperationGivesTheResultsOfSampleBySample) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> value(-128, 127);
+    std::vector<std::int8_t> ch1(640000);
+    std::vector<std::int8_t> ch2(ch1.size() - 7);
+    for (auto* block : {&ch1, &ch2}) {
+        for (std::int8_t& s : *block) {
+            s = static_cast<std::int8_t>(value(random) % 3 == 0 ? 0 : value(random));
+        }
+    }
+    for (int op = 0; op < kArithOperationCount; ++op) {
+        for (const auto& [s1, s2, input1, input2] :
+             {std::tuple{200.0, 50.0, 0, 1}, std::tuple{20.0, 500.0, 1, 0},
+              std::tuple{100.0, 100.0, 1, 1}}) {
+            SCOPED_TRACE(testing::Message()
+                         << "operation " << op << ", scales " << s1 << ", " << s2);
+            const ArithmeticInputs in{ch1,    ch2,    {s1, s2},
+                                      input1, input2, static_cast<ArithOperation>(op)};
+            CArithmeticComputation computation;
+            const double max = computation.Compute(in);
+            SampleBySampleResult plain;
+            SampleBySample(in, plain);
+            EXPECT_EQ(max, plain.max);
+            EXPECT_TRUE(std::equal(computation.Output().begin(), computation.Output().end(),
+                                   plain.output.begin(), plain.output.end()));
+            EXPECT_TRUE(std::equal(computation.Markers().begin(), computation.Markers().end(),
+                                   plain.markers.begin(), plain.markers.end()));
+        }
+    }
 }
 
 TEST(ArithmeticComputation, NothingIsComputedWithoutAnOperationOrAScale) {

@@ -4,11 +4,13 @@
 #include "bus/window/BusWindowLayout.h"
 #include "bus/window/TraceColumns.h"
 #include "libs/cursor/Cursor.h"
+#include "tests/bus/window/EverySampleColumns.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -211,6 +213,35 @@ TEST(TraceColumnsTest, ColumnsHoldWhatEverySampleDrawsThere) {
         5000, xs, 10, 100, 110, [&](int i) { return y[static_cast<std::size_t>(i)]; }, columns);
     EXPECT_LE(columns.size(), 14U);
     EXPECT_GE(columns.front().x, 98);
+}
+
+TEST(TraceColumnsTest, SampleColumnsMatchEverySampleAtAnyScale) {
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> value(-128, 127);
+    std::vector<std::int8_t> samples(640000);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<std::int8_t>(i % 3001 < 40 ? 7 : value(random) / (1 + i % 5));
+    }
+    struct Case {
+        int count;
+        float width; // pixels across
+        float ys;    // pixels per count; not monotonic when 0
+    };
+    for (const Case c :
+         {Case{640000, 421.0F, 0.3F}, Case{640000, 1000.0F, -0.25F}, Case{3200, 421.0F, 1.7F},
+          Case{300, 900.0F, 0.5F}, Case{50000, 333.0F, 0.0F}}) {
+        SCOPED_TRACE(testing::Message() << c.count << " samples, ys " << c.ys);
+        const float xs = c.width / static_cast<float>(c.count);
+        const auto yOfValue = [&](int v) {
+            return c.ys != 0.0F ? 20 + static_cast<int>((100 - v) * static_cast<double>(c.ys))
+                                : (v * v) % 37;
+        };
+        std::vector<tagColumnSpan> columns;
+        SampleColumns(samples.data(), c.count, xs, 3, 0, 2000, yOfValue, columns);
+        EXPECT_TRUE(columns == EverySampleColumns(c.count, xs, 3, [&](int i) {
+                        return yOfValue(samples[static_cast<std::size_t>(i)]);
+                    }));
+    }
 }
 
 TEST(CursorTest, KeepsItsStateAndTellsTheTimeOfItsPosition) {

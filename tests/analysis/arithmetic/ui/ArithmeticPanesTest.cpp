@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,27 @@ TEST(ArithmeticPanesTest, TracesFromColumnsDrawTheSamePixelsAsEverySample) {
         DrawTrace(every, EverySampleOutput(output, markers, 140.0, kPane, spike), kOutputColor);
         EXPECT_EQ(columns, every);
     }
+}
+
+TEST(ArithmeticPanesTest, VerticalSegmentsFilledDrawTheSamePixelsAsLines) {
+    std::mt19937 random(4);
+    std::uniform_int_distribution<int> x(-3, kPane.Width() + 3);
+    std::uniform_int_distribution<int> y(-40, kPane.Height() + 40);
+    std::vector<TraceSegment> segments{
+        {5, 10, 5, 10}, {6, 10, 6, 40}, {7, 40, 7, 10}, {0, -30, 0, 20}, {424, 100, 424, 200}};
+    for (int i = 0; i < 2000; ++i) {
+        const int at = x(random);
+        const bool vertical = i % 3 != 0;
+        segments.push_back({at, y(random), vertical ? at : at + 1, y(random)});
+    }
+    QImage filled = White();
+    {
+        QPainter painter(&filled);
+        DrawTraceSegments(painter, segments, kOutputColor);
+    }
+    QImage lines = White();
+    DrawTrace(lines, segments, kOutputColor);
+    EXPECT_EQ(filled, lines);
 }
 
 TEST(ArithmeticPanesTest, ATraceWithinRangeTakesAtMostTwoSegmentsPerColumn) {

@@ -360,4 +360,27 @@ TEST(InputCurve, DrawsAsTheLineThroughEverySample) {
     }
 }
 
+TEST(InputCurve, ColumnsTakenAtOnceGiveThePointsOfEverySample) {
+    std::mt19937 random(29);
+    std::uniform_int_distribution<int> noise(-15, 15);
+    struct Case {
+        int n;
+        int c;
+        int d;
+    };
+    for (const Case k : {Case{1, 0, 0}, Case{777, 0, 0}, Case{3200, 0, 0}, Case{640000, 0, 0},
+                         Case{640000, 300, 1000}, Case{1 << 20, 17, -5}, Case{99991, 0, 0}}) {
+        std::vector<std::int8_t> samples(static_cast<std::size_t>(k.n));
+        for (int i = 0; i < k.n; ++i) {
+            const long s =
+                i % 2003 < 30 ? 4 : std::lround(95 * std::sin(i * 0.0011)) + noise(random);
+            samples[static_cast<std::size_t>(i)] =
+                static_cast<std::int8_t>(std::clamp(s, -128L, 127L));
+        }
+        EXPECT_EQ(CYTView::Curve(samples.data(), k.n, k.c, k.d),
+                  PointByPointCurve(samples.data(), k.n, k.c, k.d))
+            << k.n << " samples at " << k.c << ", " << k.d;
+    }
+}
+
 } // namespace
