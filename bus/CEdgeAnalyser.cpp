@@ -137,9 +137,7 @@ template <bool rising> struct EdgePass {
                 continue;
             }
             const int next = i + 1 < k ? c[i + 1] : n;
-            for (int j = c[i]; !afterSeen && j < next; ++j) {
-                afterSeen = After().Holds(s[j]);
-            }
+            afterSeen = afterSeen || After().First(c[i], next) < next;
             if (!(beforeSeen && afterSeen)) {
                 ++i;
                 continue;
