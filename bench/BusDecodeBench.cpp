@@ -4,9 +4,10 @@
 // words), as the bus window's analysis does once per record. The START search's worst case: SCL
 // held high (with or without a short low every 4,096 samples), SDA toggling at every sample, at 1
 // ns a sample, for build and keep times from 1 us to 5 ms, so that every SDA fall is a START to
-// check. After the benchmarks, the straightforward way to decode the same I2C and SPI logic,
-// sigrok-cli over a VCD file, is timed once in the same run and the ratios are printed (skipped
-// when sigrok-cli is not installed).
+// check; and the SPI idle check's (a clock pulse at every other sample or every 4,096). After the
+// benchmarks, the straightforward way to decode the same I2C and SPI logic, sigrok-cli over a VCD
+// file, is timed once in the same run and the ratios are printed (skipped when sigrok-cli is not
+// installed).
 #include "bus/CEdgeAnalyser.h"
 #include "bus/CI2CDecoder.h"
 #include "bus/CSPIDecoder.h"
@@ -132,6 +133,37 @@ void BM_I2CStartSearchWorstCase(benchmark::State& state) {
 }
 BENCHMARK(BM_I2CStartSearchWorstCase)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 4096}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
+// The SPI idle check's worst case: the idle time before every rising clock edge is checked.
+// The clock idles low with a one-sample pulse every `gap` samples (2: a pulse at every other
+// sample, the most checks a record can ask for), DATA toggling, at 1 ns a sample, for build
+// times from 1 us to 1 ms. Each check reads back from its edge only to the pulse before it,
+// so the time stays the same for any build time.
+void BM_SpiIdleCheckWorstCase(benchmark::State& state) {
+    const char* const time = kStartTimes[state.range(0)];
+    const int gap = static_cast<int>(state.range(1));
+    std::vector<BYTE> clk(kSamples, CEdgeAnalyser::kLow);
+    std::vector<BYTE> data(kSamples);
+    for (int i = 0; i < kSamples; ++i) {
+        data[static_cast<std::size_t>(i)] = i % 2 == 0 ? CEdgeAnalyser::kHigh : CEdgeAnalyser::kLow;
+    }
+    for (int i = gap - 1; i < kSamples; i += gap) {
+        clk[static_cast<std::size_t>(i)] = CEdgeAnalyser::kHigh;
+    }
+    CSPIDecoder decoder;
+    decoder.SetStartBuildTime(time);
+    decoder.SetBits(1);
+    decoder.SetSamplesPerDivision(kWaveDots);
+    decoder.SetTimeBase(100.0F); // 1 ns a sample
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(decoder.Decode(clk.data(), kSamples, data.data()));
+    }
+    state.SetLabel(std::string(time) + ", a clock pulse every " + std::to_string(gap));
+}
+BENCHMARK(BM_SpiIdleCheckWorstCase)
+    ->ArgsProduct({{0, 1, 2}, {2, 4096}})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 

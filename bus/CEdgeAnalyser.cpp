@@ -137,9 +137,7 @@ template <bool rising> struct EdgePass {
                 continue;
             }
             const int next = i + 1 < k ? c[i + 1] : n;
-            for (int j = c[i]; !afterSeen && j < next; ++j) {
-                afterSeen = After().Holds(s[j]);
-            }
+            afterSeen = afterSeen || After().First(c[i], next) < next;
             if (!(beforeSeen && afterSeen)) {
                 ++i;
                 continue;
@@ -257,15 +255,19 @@ void CEdgeAnalyser::MeasureLevels(int zero, const signed char* samples, float vo
     m_levels.LoadSorted(zero, voltsPerDiv, samples, count);
     m_levels.CalcTop(count);
     m_levels.CalcBase(count);
-    // Plain loops over bytes, which the compiler turns into vector code.
-    signed char smallest = samples[0];
-    signed char largest = samples[0];
-    for (int i = 1; i < count; ++i) {
-        smallest = samples[i] < smallest ? samples[i] : smallest;
-        largest = samples[i] > largest ? samples[i] : largest;
+    // Plain loops over bytes, which the compiler turns into vector code. The samples are
+    // taken with their sign bit flipped, an order-keeping map onto unsigned bytes, whose
+    // minimum and maximum every x86-64 processor finds sixteen at a time.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(samples);
+    unsigned char smallest = 0xFF;
+    unsigned char largest = 0;
+    for (int i = 0; i < count; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i] ^ 0x80U);
+        smallest = b < smallest ? b : smallest;
+        largest = b > largest ? b : largest;
     }
-    m_nSmallest = smallest;
-    m_nLargest = largest;
+    m_nSmallest = static_cast<int>(smallest) - 128;
+    m_nLargest = static_cast<int>(largest) - 128;
 }
 
 void CEdgeAnalyser::QualifyEdges(const signed char* samples, int count, int zero,

@@ -275,7 +275,7 @@ CI2CDecoder::Step CI2CDecoder::FinishFrame(tagFrameWalk& walk) {
         stop.strLabel = kStopLabel;
         stop.nBitCount = 1;
         stop.vecBits.push_back(tagBusBit{1, m_nStopHigh - m_nStopLow, m_nStopLow});
-        m_vecFrames.push_back(stop);
+        m_vecFrames.push_back(std::move(stop));
         EndTransaction();
         return Step::Done;
     }

@@ -68,6 +68,8 @@ public:
 
     // A copy of the frames of the last Decode.
     std::vector<tagBusFrame> GetResults() const { return m_vecFrames; }
+    // The same frames without a copy; valid until the next Decode.
+    const std::vector<tagBusFrame>& Results() const { return m_vecFrames; }
     int GetFrameCount() const { return m_nFrameCount; }
     // Why the last Decode stopped, or empty.
     CString GetErrorText() const { return m_strError; }

@@ -146,6 +146,7 @@ void CSPIDecoder::BuildDataFrame() {
     tagBusFrame frame;
     frame.strLabel = kDataLabel;
     const int bits = FrameBits(GetBits());
+    frame.vecBits.reserve(static_cast<std::size_t>(bits));
     bool visitedAll = true;
     for (int bit = 0; bit < bits; ++bit) {
         if (m_nSamplingPosition >= m_nCount) {
@@ -168,7 +169,7 @@ void CSPIDecoder::BuildDataFrame() {
         m_nPosition = m_nSamplingPosition;
     }
     frame.nBitCount = m_nBitCounter;
-    m_vecFrames.push_back(frame);
+    m_vecFrames.push_back(std::move(frame));
     ++m_nFrameCount;
 }
 

@@ -1,8 +1,11 @@
 #include "bus/window/BusFrameBoxes.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -76,10 +79,20 @@ void PlaceBox(tagBoxWalk& walk, tagFrameBox& box, std::vector<tagFrameBox>& boxe
     boxes.push_back(std::move(box));
 }
 
+// The digits of value in base 8, 10 or 16 (upper-case letters), as printf's %llo, %llu
+// and %llX write them, without a format string to interpret for each box.
+CString Digits(std::uint64_t value, int base) {
+    std::array<char, 24> digits{};
+    char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), value, base).ptr;
+    std::transform(digits.data(), end, digits.data(), [](char c) {
+        return c >= 'a' && c <= 'f' ? static_cast<char>(c - 'a' + 'A') : c;
+    });
+    return CString(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+}
+
 } // namespace
 
 CString FrameValueText(std::uint64_t value, int m, int radix, const CString& previous) {
-    CString text;
     switch (radix) {
     case 0: {
         int digits = 1;
@@ -96,14 +109,11 @@ CString FrameValueText(std::uint64_t value, int m, int radix, const CString& pre
         return CString(binary);
     }
     case 1:
-        text.Format("%llo", static_cast<unsigned long long>(value));
-        return text;
+        return Digits(value, 8);
     case 2:
-        text.Format("%llu", static_cast<unsigned long long>(value));
-        return text;
+        return Digits(value, 10);
     case 3:
-        text.Format("%llX", static_cast<unsigned long long>(value));
-        return text;
+        return Digits(value, 16);
     default:
         return previous;
     }
@@ -112,6 +122,7 @@ CString FrameValueText(std::uint64_t value, int m, int radix, const CString& pre
 std::vector<tagFrameBox> I2CFrameBoxes(const std::vector<tagBusFrame>& frames,
                                        const tagBoxSettings& settings) {
     std::vector<tagFrameBox> boxes;
+    boxes.reserve(frames.size());
     tagBoxWalk walk;
     const int a = settings.nAddressBits;
     const int at = settings.nAddressType;
@@ -187,6 +198,7 @@ std::vector<tagFrameBox> I2CFrameBoxes(const std::vector<tagBusFrame>& frames,
 std::vector<tagFrameBox> SPIFrameBoxes(const std::vector<tagBusFrame>& frames,
                                        const tagBoxSettings& settings) {
     std::vector<tagFrameBox> boxes;
+    boxes.reserve(frames.size());
     tagBoxWalk walk;
     for (const tagBusFrame& frame : frames) {
         const int n = std::min(frame.nBitCount, BitRecords(frame));

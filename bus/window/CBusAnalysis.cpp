@@ -30,6 +30,8 @@ int IndexOf(int length, double fraction) {
 
 } // namespace
 
+const std::vector<tagBusFrame> CBusAnalysis::kNoFrames;
+
 CBusAnalysis::CBusAnalysis(int length) : m_strRadixName(kHexName[Language()]) {
     AllocSampleBuffers(length);
 }
@@ -46,7 +48,7 @@ void CBusAnalysis::ForgetSampleBuffers() {
     m_bBuffers = false;
     m_nCount[0] = m_nCount[1] = 0;
     m_bTracesShown = false;
-    m_frames.clear();
+    m_pFrames = &kNoFrames;
     m_boxes.clear();
 }
 
@@ -185,7 +187,7 @@ void CBusAnalysis::Refresh(const std::int8_t* ch1, const std::int8_t* ch2, int r
         Digitize(ch1 + m_nStart, ch2 + m_nStart);
         m_bTracesShown = true;
     }
-    m_frames.clear();
+    m_pFrames = &kNoFrames;
     m_boxes.clear();
     if (fits && !m_bScanning) {
         Decode();
@@ -220,8 +222,8 @@ void CBusAnalysis::Decode() {
         } else {
             return;
         }
-        m_frames = m_i2c.GetResults();
-        m_boxes = I2CFrameBoxes(m_frames, settings);
+        m_pFrames = &m_i2c.Results();
+        m_boxes = I2CFrameBoxes(*m_pFrames, settings);
     } else if (m_strBusType == "SPI") {
         m_spi.SetLevelBase(m_nSpiLevelBase);
         m_spi.SetTimeBase(m_fTimeBase);
@@ -235,8 +237,8 @@ void CBusAnalysis::Decode() {
         } else {
             return;
         }
-        m_frames = m_spi.m_vecFrames;
-        m_boxes = SPIFrameBoxes(m_frames, settings);
+        m_pFrames = &m_spi.m_vecFrames;
+        m_boxes = SPIFrameBoxes(*m_pFrames, settings);
     }
 }
 

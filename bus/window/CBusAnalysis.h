@@ -63,8 +63,9 @@ public:
     bool TracesShown() const { return m_bTracesShown; }
     // Channel 0 or 1: the valid part of its logic trace.
     std::span<const BYTE> Trace(int channel) const;
-    // Frames of the last decode (none without a decode or for an unknown bus or line pair).
-    const std::vector<tagBusFrame>& Frames() const { return m_frames; }
+    // Frames of the last decode (none without a decode or for an unknown bus or line pair):
+    // the decoder's own list, read in place.
+    const std::vector<tagBusFrame>& Frames() const { return *m_pFrames; }
     const std::vector<tagFrameBox>& Boxes() const { return m_boxes; }
 
     // Settings.
@@ -120,6 +121,7 @@ private:
     int m_nEnd = 0;
     int m_nCount[2] = {0, 0};
     bool m_bTracesShown = false;
-    std::vector<tagBusFrame> m_frames;
+    static const std::vector<tagBusFrame> kNoFrames;
+    const std::vector<tagBusFrame>* m_pFrames = &kNoFrames; // the decoder's frames, or none
     std::vector<tagFrameBox> m_boxes;
 };

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <map>
 #include <random>
 #include <string>
@@ -175,6 +177,23 @@ TEST(BusFrameBoxesTest, ReadLabelsRadixAndStartByte) {
     EXPECT_EQ(FrameValueText(12, 0, 1, ""), "14");
     EXPECT_EQ(FrameValueText(12, 0, 2, ""), "12");
     EXPECT_EQ(FrameValueText(12, 0, 7, "kept"), "kept");
+}
+
+// The octal, decimal and hexadecimal texts are printf's, whatever the value's size.
+TEST(BusFrameBoxesTest, ValueTextsAreThoseOfPrintf) {
+    std::mt19937_64 random(27);
+    const char* const formats[] = {"%llo", "%llu", "%llX"};
+    for (int i = 0; i < 2000; ++i) {
+        const std::uint64_t value = random() >> (random() % 64);
+        for (int radix = 1; radix <= 3; ++radix) {
+            char expected[32];
+            std::snprintf(expected, sizeof expected, formats[radix - 1],
+                          static_cast<unsigned long long>(value));
+            ASSERT_EQ(FrameValueText(value, 8, radix, ""), expected) << value;
+        }
+    }
+    EXPECT_EQ(FrameValueText(0, 8, 3, ""), "0");
+    EXPECT_EQ(FrameValueText(0xFFFFFFFFFFFFFFFFULL, 64, 3, ""), "FFFFFFFFFFFFFFFF");
 }
 
 TEST(BusFrameBoxesTest, SpiWordsShorterThanTheBitsLeaveNoBox) {
