@@ -26,6 +26,13 @@ double ClockMs(clockid_t clock) {
     return 1000.0 * static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// Runs the event loop for span; unlike polling the loop, it adds no wake-up of its own.
+void RunEventLoop(std::chrono::milliseconds span) {
+    QEventLoop loop;
+    QTimer::singleShot(span, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 } // namespace
 
 CLiveMeter::CLiveMeter(std::vector<pid_t> leftOut) : m_leftOut(std::move(leftOut)) {
@@ -42,26 +49,31 @@ CLiveMeter::~CLiveMeter() {
 
 LiveFigures CLiveMeter::Measure(std::chrono::milliseconds span) {
     m_records.clear();
-    m_dLongestLateMs = 0;
-    const double processStart = ClockMs(CLOCK_PROCESS_CPUTIME_ID) - LeftOutMs();
+    const double processStart = ProcessMs();
     const double uiStart = ClockMs(CLOCK_THREAD_CPUTIME_ID);
     const qint64 wallStart = m_clock.nsecsElapsed();
-    m_nLastTickNs = wallStart;
-    m_ticks.start();
-    QEventLoop loop;
-    QTimer::singleShot(span, &loop, &QEventLoop::quit);
-    loop.exec();
-    m_ticks.stop();
+    RunEventLoop(span);
 
     LiveFigures figures;
     figures.seconds = static_cast<double>(m_clock.nsecsElapsed() - wallStart) / 1e9;
-    figures.processorMs = ClockMs(CLOCK_PROCESS_CPUTIME_ID) - LeftOutMs() - processStart;
+    figures.processorMs = ProcessMs() - processStart;
     figures.uiProcessorMs = ClockMs(CLOCK_THREAD_CPUTIME_ID) - uiStart;
     figures.records = MostRecords();
     // Memory that the program has freed counts no more (scenarios run one after another).
     malloc_trim(0);
     figures.residentMb = ResidentMegabytes();
+
+    m_dLongestLateMs = 0;
+    const double probeStart = ProcessMs();
+    const qint64 probeWallStart = m_clock.nsecsElapsed();
+    m_nLastTickNs = probeWallStart;
+    m_ticks.start();
+    RunEventLoop(span);
+    m_ticks.stop();
+    const double probeSeconds = static_cast<double>(m_clock.nsecsElapsed() - probeWallStart) / 1e9;
     figures.longestLateMs = m_dLongestLateMs;
+    figures.probeMsPerS =
+        (ProcessMs() - probeStart) / probeSeconds - figures.processorMs / figures.seconds;
     return figures;
 }
 
@@ -87,6 +99,10 @@ void CLiveMeter::OnTick() {
     const double lateMs = static_cast<double>(now - m_nLastTickNs) / 1e6 - kTickMs;
     m_dLongestLateMs = std::max(m_dLongestLateMs, lateMs);
     m_nLastTickNs = now;
+}
+
+double CLiveMeter::ProcessMs() const {
+    return ClockMs(CLOCK_PROCESS_CPUTIME_ID) - LeftOutMs();
 }
 
 double CLiveMeter::LeftOutMs() const {
