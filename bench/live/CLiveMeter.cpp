@@ -64,6 +64,8 @@ LiveFigures CLiveMeter::Measure(std::chrono::milliseconds span) {
     figures.residentMb = ResidentMegabytes();
 
     m_dLongestLateMs = 0;
+    m_dLongestLateOffCpuMs = 0;
+    m_dLastTickCpuMs = ClockMs(CLOCK_THREAD_CPUTIME_ID);
     const double probeStart = ProcessMs();
     const qint64 probeWallStart = m_clock.nsecsElapsed();
     m_nLastTickNs = probeWallStart;
@@ -72,6 +74,7 @@ LiveFigures CLiveMeter::Measure(std::chrono::milliseconds span) {
     m_ticks.stop();
     const double probeSeconds = static_cast<double>(m_clock.nsecsElapsed() - probeWallStart) / 1e9;
     figures.longestLateMs = m_dLongestLateMs;
+    figures.longestLateOffCpuMs = m_dLongestLateOffCpuMs;
     figures.probeMsPerS =
         (ProcessMs() - probeStart) / probeSeconds - figures.processorMs / figures.seconds;
     return figures;
@@ -96,9 +99,15 @@ bool CLiveMeter::eventFilter(QObject* watched, QEvent* event) {
 
 void CLiveMeter::OnTick() {
     const qint64 now = m_clock.nsecsElapsed();
-    const double lateMs = static_cast<double>(now - m_nLastTickNs) / 1e6 - kTickMs;
-    m_dLongestLateMs = std::max(m_dLongestLateMs, lateMs);
+    const double cpuMs = ClockMs(CLOCK_THREAD_CPUTIME_ID);
+    const double gapMs = static_cast<double>(now - m_nLastTickNs) / 1e6;
+    const double lateMs = gapMs - kTickMs;
+    if (lateMs > m_dLongestLateMs) {
+        m_dLongestLateMs = lateMs;
+        m_dLongestLateOffCpuMs = std::max(0.0, gapMs - (cpuMs - m_dLastTickCpuMs));
+    }
     m_nLastTickNs = now;
+    m_dLastTickCpuMs = cpuMs;
 }
 
 double CLiveMeter::ProcessMs() const {

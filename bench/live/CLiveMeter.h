@@ -32,7 +32,10 @@ struct LiveFigures {
     int records = 0;          // new-data messages of the window that got the most
     double residentMb = 0;    // MiB at the end
     double longestLateMs = 0; // of the 5 ms timer, in the second span
-    double probeMsPerS = 0;   // processor time the timer added, per second of its span
+    // Of the longest lateness, the time the user-interface thread did not run: waiting on a
+    // lock or a blocking call, or for a processor; the rest is its own work.
+    double longestLateOffCpuMs = 0;
+    double probeMsPerS = 0; // processor time the timer added, per second of its span
 };
 
 class CLiveMeter : public QObject {
@@ -64,5 +67,7 @@ private:
     QTimer m_ticks;
     QElapsedTimer m_clock;
     qint64 m_nLastTickNs = 0;
+    double m_dLastTickCpuMs = 0; // the user-interface thread's processor time at the last tick
     double m_dLongestLateMs = 0;
+    double m_dLongestLateOffCpuMs = 0;
 };

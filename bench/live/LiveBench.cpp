@@ -134,6 +134,7 @@ void RunScenario(benchmark::State& state, const Scenario& scenario) {
         state.counters["records_per_s"] = figures.records / figures.seconds;
         state.counters["rss_mb"] = figures.residentMb;
         state.counters["longest_late_ms"] = figures.longestLateMs;
+        state.counters["late_off_cpu_ms"] = figures.longestLateOffCpuMs;
         state.counters["probe_ms_per_s"] = figures.probeMsPerS;
         g_figures[scenario.name].push_back(figures);
     }
@@ -162,7 +163,8 @@ double PerRecord(double ms, int records) {
 
 void PrintTable() {
     std::printf(
-        "\n| scenario | figure | goal | records/s | RSS | longest wait of the UI thread | "
+        "\n| scenario | figure | goal | records/s | RSS | longest wait of the UI thread (of it off "
+        "the processor) | "
         "UI thread per record | cost of the 5 ms timer |\n|---|---|---|---|---|---|---|---|\n");
     double longestLate = 0;
     for (const Scenario& scenario : kScenarios) {
@@ -177,6 +179,8 @@ void PrintTable() {
             MedianOf(runs, [](const LiveFigures& f) { return f.processorMs / f.seconds; });
         const double resident = MedianOf(runs, [](const LiveFigures& f) { return f.residentMb; });
         const double late = MedianOf(runs, [](const LiveFigures& f) { return f.longestLateMs; });
+        const double offCpu =
+            MedianOf(runs, [](const LiveFigures& f) { return f.longestLateOffCpuMs; });
         longestLate = std::max(longestLate, late);
         std::string figure(32, '\0');
         switch (scenario.shown) {
@@ -193,10 +197,10 @@ void PrintTable() {
             break;
         }
         std::printf(
-            "| %s | %s | %s | %.1f | %.0f MB | %.1f ms | %.1f ms | %.1f ms/s |\n", scenario.row,
-            figure.c_str(), scenario.goal,
+            "| %s | %s | %s | %.1f | %.0f MB | %.1f ms (%.1f ms) | %.1f ms | %.1f ms/s |\n",
+            scenario.row, figure.c_str(), scenario.goal,
             MedianOf(runs, [](const LiveFigures& f) { return f.records / f.seconds; }), resident,
-            late,
+            late, offCpu,
             MedianOf(runs,
                      [](const LiveFigures& f) { return PerRecord(f.uiProcessorMs, f.records); }),
             MedianOf(runs, [](const LiveFigures& f) { return f.probeMsPerS; }));
