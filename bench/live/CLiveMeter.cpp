@@ -104,7 +104,10 @@ void CLiveMeter::OnTick() {
     const double lateMs = gapMs - kTickMs;
     if (lateMs > m_dLongestLateMs) {
         m_dLongestLateMs = lateMs;
-        m_dLongestLateOffCpuMs = std::max(0.0, gapMs - (cpuMs - m_dLastTickCpuMs));
+        // The thread is meant to be idle for the timer's interval; beyond it, the time it
+        // did not run.
+        const double idleMs = gapMs - (cpuMs - m_dLastTickCpuMs);
+        m_dLongestLateOffCpuMs = std::clamp(idleMs - kTickMs, 0.0, lateMs);
     }
     m_nLastTickNs = now;
     m_dLastTickCpuMs = cpuMs;
