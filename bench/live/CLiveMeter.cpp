@@ -26,6 +26,13 @@ double ClockMs(clockid_t clock) {
     return 1000.0 * static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// Runs the event loop for span; unlike polling the loop, it adds no wake-up of its own.
+void RunEventLoop(std::chrono::milliseconds span) {
+    QEventLoop loop;
+    QTimer::singleShot(span, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 } // namespace
 
 CLiveMeter::CLiveMeter(std::vector<pid_t> leftOut) : m_leftOut(std::move(leftOut)) {
@@ -42,26 +49,34 @@ CLiveMeter::~CLiveMeter() {
 
 LiveFigures CLiveMeter::Measure(std::chrono::milliseconds span) {
     m_records.clear();
-    m_dLongestLateMs = 0;
-    const double processStart = ClockMs(CLOCK_PROCESS_CPUTIME_ID) - LeftOutMs();
+    const double processStart = ProcessMs();
     const double uiStart = ClockMs(CLOCK_THREAD_CPUTIME_ID);
     const qint64 wallStart = m_clock.nsecsElapsed();
-    m_nLastTickNs = wallStart;
-    m_ticks.start();
-    QEventLoop loop;
-    QTimer::singleShot(span, &loop, &QEventLoop::quit);
-    loop.exec();
-    m_ticks.stop();
+    RunEventLoop(span);
 
     LiveFigures figures;
     figures.seconds = static_cast<double>(m_clock.nsecsElapsed() - wallStart) / 1e9;
-    figures.processorMs = ClockMs(CLOCK_PROCESS_CPUTIME_ID) - LeftOutMs() - processStart;
+    figures.processorMs = ProcessMs() - processStart;
     figures.uiProcessorMs = ClockMs(CLOCK_THREAD_CPUTIME_ID) - uiStart;
     figures.records = MostRecords();
     // Memory that the program has freed counts no more (scenarios run one after another).
     malloc_trim(0);
     figures.residentMb = ResidentMegabytes();
+
+    m_dLongestLateMs = 0;
+    m_dLongestLateOffCpuMs = 0;
+    m_dLastTickCpuMs = ClockMs(CLOCK_THREAD_CPUTIME_ID);
+    const double probeStart = ProcessMs();
+    const qint64 probeWallStart = m_clock.nsecsElapsed();
+    m_nLastTickNs = probeWallStart;
+    m_ticks.start();
+    RunEventLoop(span);
+    m_ticks.stop();
+    const double probeSeconds = static_cast<double>(m_clock.nsecsElapsed() - probeWallStart) / 1e9;
     figures.longestLateMs = m_dLongestLateMs;
+    figures.longestLateOffCpuMs = m_dLongestLateOffCpuMs;
+    figures.probeMsPerS =
+        (ProcessMs() - probeStart) / probeSeconds - figures.processorMs / figures.seconds;
     return figures;
 }
 
@@ -84,9 +99,22 @@ bool CLiveMeter::eventFilter(QObject* watched, QEvent* event) {
 
 void CLiveMeter::OnTick() {
     const qint64 now = m_clock.nsecsElapsed();
-    const double lateMs = static_cast<double>(now - m_nLastTickNs) / 1e6 - kTickMs;
-    m_dLongestLateMs = std::max(m_dLongestLateMs, lateMs);
+    const double cpuMs = ClockMs(CLOCK_THREAD_CPUTIME_ID);
+    const double gapMs = static_cast<double>(now - m_nLastTickNs) / 1e6;
+    const double lateMs = gapMs - kTickMs;
+    if (lateMs > m_dLongestLateMs) {
+        m_dLongestLateMs = lateMs;
+        // The thread is meant to be idle for the timer's interval; beyond it, the time it
+        // did not run.
+        const double idleMs = gapMs - (cpuMs - m_dLastTickCpuMs);
+        m_dLongestLateOffCpuMs = std::clamp(idleMs - kTickMs, 0.0, lateMs);
+    }
     m_nLastTickNs = now;
+    m_dLastTickCpuMs = cpuMs;
+}
+
+double CLiveMeter::ProcessMs() const {
+    return ClockMs(CLOCK_PROCESS_CPUTIME_ID) - LeftOutMs();
 }
 
 double CLiveMeter::LeftOutMs() const {

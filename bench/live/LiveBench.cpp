@@ -4,8 +4,10 @@
 // opens its windows through File > New, lets the records flow for a moment and then
 // measures a span of the event loop (CLiveMeter): processor time per record of the whole
 // process (the simulated instrument's thread left out), records per second, resident
-// memory, and the longest lateness of a 5 ms timer on the user-interface thread. At the
-// end it prints the table of the scenarios with their goals, medians over the runs.
+// memory; then, in a second span of the same length, the longest lateness of a 5 ms timer
+// on the user-interface thread and what that timer costs itself (not counted in the
+// first span's figures). At the end it prints the table of the scenarios with their
+// goals, medians over the runs.
 //
 // Run it with scripts/live-bench. Options (before Google Benchmark's own):
 //   --seconds=N  the measured span of each run, seconds (default 5)
@@ -132,6 +134,8 @@ void RunScenario(benchmark::State& state, const Scenario& scenario) {
         state.counters["records_per_s"] = figures.records / figures.seconds;
         state.counters["rss_mb"] = figures.residentMb;
         state.counters["longest_late_ms"] = figures.longestLateMs;
+        state.counters["late_off_cpu_ms"] = figures.longestLateOffCpuMs;
+        state.counters["probe_ms_per_s"] = figures.probeMsPerS;
         g_figures[scenario.name].push_back(figures);
     }
 }
@@ -158,8 +162,10 @@ double PerRecord(double ms, int records) {
 }
 
 void PrintTable() {
-    std::printf("\n| scenario | figure | goal | records/s | RSS | longest wait of the UI thread | "
-                "UI thread per record |\n|---|---|---|---|---|---|---|\n");
+    std::printf(
+        "\n| scenario | figure | goal | records/s | RSS | longest wait of the UI thread (of it off "
+        "the processor) | "
+        "UI thread per record | cost of the 5 ms timer |\n|---|---|---|---|---|---|---|---|\n");
     double longestLate = 0;
     for (const Scenario& scenario : kScenarios) {
         const auto found = g_figures.find(scenario.name);
@@ -173,6 +179,8 @@ void PrintTable() {
             MedianOf(runs, [](const LiveFigures& f) { return f.processorMs / f.seconds; });
         const double resident = MedianOf(runs, [](const LiveFigures& f) { return f.residentMb; });
         const double late = MedianOf(runs, [](const LiveFigures& f) { return f.longestLateMs; });
+        const double offCpu =
+            MedianOf(runs, [](const LiveFigures& f) { return f.longestLateOffCpuMs; });
         longestLate = std::max(longestLate, late);
         std::string figure(32, '\0');
         switch (scenario.shown) {
@@ -188,18 +196,22 @@ void PrintTable() {
                 std::snprintf(figure.data(), figure.size(), "%.1f ms CPU per second", perSecond));
             break;
         }
-        std::printf("| %s | %s | %s | %.1f | %.0f MB | %.1f ms | %.1f ms |\n", scenario.row,
-                    figure.c_str(), scenario.goal,
-                    MedianOf(runs, [](const LiveFigures& f) { return f.records / f.seconds; }),
-                    resident, late, MedianOf(runs, [](const LiveFigures& f) {
-                        return PerRecord(f.uiProcessorMs, f.records);
-                    }));
+        std::printf(
+            "| %s | %s | %s | %.1f | %.0f MB | %.1f ms (%.1f ms) | %.1f ms | %.1f ms/s |\n",
+            scenario.row, figure.c_str(), scenario.goal,
+            MedianOf(runs, [](const LiveFigures& f) { return f.records / f.seconds; }), resident,
+            late, offCpu,
+            MedianOf(runs,
+                     [](const LiveFigures& f) { return PerRecord(f.uiProcessorMs, f.records); }),
+            MedianOf(runs, [](const LiveFigures& f) { return f.probeMsPerS; }));
     }
-    std::printf("| longest wait of the user-interface thread | %.1f ms | <= 20 ms | | | | |\n",
+    std::printf("| longest wait of the user-interface thread | %.1f ms | <= 20 ms | | | | | |\n",
                 longestLate);
-    std::printf("\nMedians of %d run(s) of %d s each; CPU: the whole process less the simulated "
-                "instrument's thread.\n",
-                g_options.runs, g_options.seconds);
+    std::printf(
+        "\nMedians of %d run(s) of %d s each; CPU: the whole process less the simulated "
+        "instrument's thread, measured without the 5 ms timer, whose lateness and own cost come "
+        "from a second span of the same length.\n",
+        g_options.runs, g_options.seconds);
 }
 
 // Takes --seconds=N and --runs=N out of the arguments.

@@ -1,10 +1,7 @@
 #include "bench/live/ProcessThreads.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 std::vector<pid_t> ProcessThreads() {
@@ -17,22 +14,13 @@ std::vector<pid_t> ProcessThreads() {
 }
 
 double ThreadProcessorMs(pid_t thread) {
-    std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/stat");
-    std::string line;
-    if (!std::getline(file, line)) {
+    // The first field of schedstat is the time the thread has run, nanoseconds.
+    std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/schedstat");
+    long long ns = 0;
+    if (!(file >> ns)) {
         return 0;
     }
-    // The fields after the command name, which ends with the last ')': state is field 3,
-    // user time field 14 and system time field 15.
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    long long ticks = 0;
-    for (int number = 3; number <= 15 && fields >> field; ++number) {
-        if (number >= 14) {
-            ticks += std::stoll(field);
-        }
-    }
-    return 1000.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return static_cast<double>(ns) / 1e6;
 }
 
 double ResidentMegabytes() {

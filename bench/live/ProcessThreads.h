@@ -7,8 +7,8 @@
 
 // The ids of the process's threads.
 std::vector<pid_t> ProcessThreads();
-// Processor time (user and system) of thread id of this process so far, milliseconds;
-// 0 for a thread that has ended. Counted in clock ticks (10 ms on most systems).
+// Processor time of thread id of this process so far, milliseconds (from the scheduler's
+// own count, nanoseconds); 0 for a thread that has ended.
 double ThreadProcessorMs(pid_t thread);
 // Resident memory of the process, megabytes (MiB).
 double ResidentMegabytes();
