@@ -1,7 +1,7 @@
 #include "app/CAboutDlg.h"
 
-#include "app/resources/CResourceLibrary.h"
-#include "app/resources/ResourceIds.h"
+#include "framework/resources/CResourceLibrary.h"
+#include "framework/resources/ResourceIds.h"
 #include "platform/qt/DialogCodes.h"
 #include "shared/SharedState.h"
 

@@ -29,9 +29,9 @@
 #pragma once
 
 #include "app/CWorkspaceFile.h"
-#include "app/control/CLinkControl.h"
-#include "app/control/ITimerHost.h"
-#include "app/frame/IMainFrameHost.h"
+#include "framework/control/CLinkControl.h"
+#include "framework/control/ITimerHost.h"
+#include "framework/frame/IMainFrameHost.h"
 #include "platform/CString.h"
 #include "platform/qt/CMessageWindow.h"
 #include "platform/qt/ICommandTarget.h"

@@ -1,6 +1,6 @@
 #include "app/CNewTypeDlg.h"
 
-#include "app/resources/ResourceIds.h"
+#include "framework/resources/ResourceIds.h"
 #include "platform/qt/DialogCodes.h"
 #include "shared/SharedState.h"
 

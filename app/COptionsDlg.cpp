@@ -1,7 +1,7 @@
 #include "app/COptionsDlg.h"
 
-#include "app/resources/CResourceLibrary.h"
-#include "app/resources/ResourceIds.h"
+#include "framework/resources/CResourceLibrary.h"
+#include "framework/resources/ResourceIds.h"
 #include "platform/NumberText.h"
 #include "platform/qt/CDialogService.h"
 #include "shared/SharedState.h"

@@ -30,7 +30,7 @@
 #include "app/CMainFrame.h"
 #include "app/CQtProfileStorage.h"
 #include "app/CRecentFileList.h"
-#include "app/resources/CResourceLibrary.h"
+#include "framework/resources/CResourceLibrary.h"
 #include "platform/qt/CDocTemplate.h"
 #include "platform/qt/CQtTranslation.h"
 #include "platform/qt/CQtWindowService.h"

@@ -6,7 +6,7 @@
 // document templates. User-interface thread only.
 #pragma once
 
-#include "app/control/IAnalysisView.h"
+#include "framework/control/IAnalysisView.h"
 #include "platform/CArchive.h"
 #include "platform/CString.h"
 

@@ -1,6 +1,6 @@
 #include "app/ToolbarIcons.h"
 
-#include "app/resources/ResourceIds.h"
+#include "framework/resources/ResourceIds.h"
 #include "platform/qt/DrawnIcon.h"
 
 #include <QPainter>

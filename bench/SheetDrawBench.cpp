@@ -8,14 +8,14 @@
 //   (OnWaveDataReady) and the paint that follows it;
 // - one record of 3,840 samples (the smallest store depth) in nine shown sheets, tiled in
 //   the area of the analysis windows.
-#include "app/control/CLinkControl.h"
-#include "app/control/ITimerHost.h"
-#include "app/frame/CChildFrame.h"
-#include "app/resources/CResourceLibrary.h"
 #include "bench/ProcessorTime.h"
 #include "display/CYTSheetView.h"
 #include "display/TraceBuilding.h"
 #include "display/YTSheetWindow.h"
+#include "framework/control/CLinkControl.h"
+#include "framework/control/ITimerHost.h"
+#include "framework/frame/CChildFrame.h"
+#include "framework/resources/CResourceLibrary.h"
 #include "platform/qt/CDC.h"
 #include "shared/SharedState.h"
 

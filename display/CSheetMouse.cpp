@@ -1,9 +1,9 @@
 #include "display/CSheetMouse.h"
 
-#include "app/frame/CChildFrame.h"
-#include "app/resources/ResourceIds.h"
 #include "display/CYTSheetView.h"
 #include "display/SheetZoom.h"
+#include "framework/frame/CChildFrame.h"
+#include "framework/resources/ResourceIds.h"
 #include "libs/graph/GraphPaint.h"
 #include "platform/qt/CCmdUI.h"
 #include "platform/qt/CDC.h"

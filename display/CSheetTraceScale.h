@@ -3,7 +3,7 @@
 // and vertical position, passed on to the drawing object. User-interface thread only.
 #pragma once
 
-#include "app/frame/IScaledTrace.h"
+#include "framework/frame/IScaledTrace.h"
 
 class CDSOWaveform;
 

@@ -1,9 +1,9 @@
 #include "display/CWfmFile.h"
 
-#include "app/frame/CChildFrame.h"
-#include "app/frame/IMainFrameHost.h"
-#include "app/resources/ResourceIds.h"
 #include "display/CYTSheetView.h"
+#include "framework/frame/CChildFrame.h"
+#include "framework/frame/IMainFrameHost.h"
+#include "framework/resources/ResourceIds.h"
 #include "libs/graph/GraphRecord.h"
 #include "platform/CArchiveException.h"
 #include "platform/FileBytes.h"

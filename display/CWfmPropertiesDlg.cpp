@@ -1,9 +1,9 @@
 #include "display/CWfmPropertiesDlg.h"
 
-#include "app/buttons/CIconButton.h"
-#include "app/resources/CResourceLibrary.h"
-#include "app/resources/ResourceIds.h"
 #include "display/CYTSheetView.h"
+#include "framework/buttons/CIconButton.h"
+#include "framework/resources/CResourceLibrary.h"
+#include "framework/resources/ResourceIds.h"
 #include "libs/graph/GraphPaint.h"
 #include "platform/qt/CDialogService.h"
 #include "shared/SharedState.h"

@@ -13,7 +13,7 @@
 // User-interface thread only.
 #pragma once
 
-#include "app/resources/ResourceIds.h"
+#include "framework/resources/ResourceIds.h"
 
 #include "libs/graph/LOGFONT.h"
 #include "platform/ColorRef.h"

@@ -1,8 +1,8 @@
 #include "display/CYTSheetDoc.h"
 
-#include "app/control/CLinkControl.h"
-#include "app/frame/CChildFrame.h"
 #include "display/CYTSheetView.h"
+#include "framework/control/CLinkControl.h"
+#include "framework/frame/CChildFrame.h"
 #include "platform/qt/CDialogService.h"
 #include "platform/qt/DialogCodes.h"
 #include "shared/SharedState.h"

@@ -61,9 +61,6 @@
 //   reopened sheet shows the readout it had when it was saved.
 #pragma once
 
-#include "app/control/IAnalysisView.h"
-#include "app/frame/ILiveView.h"
-#include "app/frame/IWaveSheetView.h"
 #include "display/CDeferredScroll.h"
 #include "display/CSceneBackground.h"
 #include "display/CSheetExport.h"
@@ -72,6 +69,9 @@
 #include "display/CSheetRecord.h"
 #include "display/CSheetTraceScale.h"
 #include "display/CYTSheetDoc.h"
+#include "framework/control/IAnalysisView.h"
+#include "framework/frame/ILiveView.h"
+#include "framework/frame/IWaveSheetView.h"
 #include "libs/graph/CDSOCursor.h"
 #include "libs/graph/CDSOGraticule.h"
 #include "libs/graph/CDSOInfo.h"

@@ -1,8 +1,8 @@
 #include "display/YTSheetWindow.h"
 
-#include "app/frame/CChildFrame.h"
-#include "app/resources/ResourceIds.h"
 #include "display/CYTSheetView.h"
+#include "framework/frame/CChildFrame.h"
+#include "framework/resources/ResourceIds.h"
 
 std::unique_ptr<QWidget> CreateYTSheetWindow(const CResourceLibrary& resources, CLinkControl& views,
                                              IMainFrameHost* host, const CString& path) {

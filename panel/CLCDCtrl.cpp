@@ -1,8 +1,8 @@
 #include "panel/CLCDCtrl.h"
 
-#include "app/preview/CPreviewFrame.h"
-#include "app/preview/CViewPrintPreview.h"
-#include "app/preview/OpenPrintPreview.h"
+#include "framework/preview/CPreviewFrame.h"
+#include "framework/preview/CViewPrintPreview.h"
+#include "framework/preview/OpenPrintPreview.h"
 #include "panel/LcdPalette.h"
 #include "panel/LcdPrintLayout.h"
 #include "platform/qt/CDC.h"

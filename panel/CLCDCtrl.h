@@ -11,7 +11,7 @@
 // after the lock is released.
 #pragma once
 
-#include "app/preview/CPrintOwner.h"
+#include "framework/preview/CPrintOwner.h"
 #include "platform/ColorRef.h"
 
 #include <QFont>

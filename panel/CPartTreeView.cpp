@@ -1,7 +1,7 @@
 #include "panel/CPartTreeView.h"
 
-#include "app/control/IAnalysisView.h"
-#include "app/resources/ResourceIds.h"
+#include "framework/control/IAnalysisView.h"
+#include "framework/resources/ResourceIds.h"
 #include "link/LinkMessages.h"
 #include "link/ProtocolCodes.h"
 #include "panel/CPartTreeNodes.h"

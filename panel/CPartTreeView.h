@@ -22,7 +22,7 @@
 // Threads: the user-interface thread only; any thread may post to its handle.
 #pragma once
 
-#include "app/control/CLinkControl.h"
+#include "framework/control/CLinkControl.h"
 #include "link/CParamControl.h"
 #include "panel/CParamEditor.h"
 #include "panel/CParamIntake.h"

@@ -1,6 +1,6 @@
 #include "panel/CPropertyDlg.h"
 
-#include "app/resources/CResourceLibrary.h"
+#include "framework/resources/CResourceLibrary.h"
 #include "libs/halvenor/CUI_Sys_table.h"
 #include "panel/VoltSpin.h"
 #include "platform/CRect.h"

@@ -20,7 +20,7 @@
 // CParamEditor).
 #pragma once
 
-#include "app/resources/ResourceIds.h"
+#include "framework/resources/ResourceIds.h"
 #include "link/CParamControl.h"
 #include "panel/CParamEditor.h"
 #include "panel/CPropertyFields.h"

@@ -3,7 +3,7 @@
 #include "analysis/arithmetic/CArithmeticView.h"
 #include "analysis/frame/AnalysisIcons.h"
 #include "analysis/frame/CAnalysisRecordFile.h"
-#include "app/resources/ResourceIds.h"
+#include "framework/resources/ResourceIds.h"
 #include "link/LinkMessages.h"
 
 namespace {

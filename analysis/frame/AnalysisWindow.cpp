@@ -1,7 +1,7 @@
 #include "analysis/frame/AnalysisWindow.h"
 
 #include "analysis/frame/CAnalysisView.h"
-#include "app/frame/CChildFrame.h"
+#include "framework/frame/CChildFrame.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "analysis/frame/CAnalysisPrinter.h"
 
 #include "analysis/frame/CAnalysisView.h"
-#include "app/preview/CPreviewFrame.h"
-#include "app/preview/CViewPrintPreview.h"
-#include "app/preview/PrintPageFrame.h"
 #include "display/SheetPrintLayout.h"
+#include "framework/preview/CPreviewFrame.h"
+#include "framework/preview/CViewPrintPreview.h"
+#include "framework/preview/PrintPageFrame.h"
 #include "platform/qt/CDC.h"
 #include "platform/qt/CDialogService.h"
 #include "platform/qt/CPrintInfo.h"

@@ -15,7 +15,7 @@
 // User-interface thread only.
 #pragma once
 
-#include "app/preview/CPrintOwner.h"
+#include "framework/preview/CPrintOwner.h"
 #include "libs/graph/LOGFONT.h"
 
 #include <QPointer>

@@ -45,9 +45,9 @@
 
 #include "analysis/frame/AnalysisKind.h"
 #include "analysis/frame/CAnalysisPrinter.h"
-#include "app/control/IAnalysisView.h"
-#include "app/frame/ILiveView.h"
 #include "display/SheetPrintLayout.h"
+#include "framework/control/IAnalysisView.h"
+#include "framework/frame/ILiveView.h"
 #include "platform/CArchive.h"
 #include "platform/CRect.h"
 #include "platform/CString.h"

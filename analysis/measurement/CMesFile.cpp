@@ -1,7 +1,7 @@
 #include "analysis/measurement/CMesFile.h"
 
 #include "analysis/measurement/CWaveformMeasurementView.h"
-#include "app/frame/CChildFrame.h"
+#include "framework/frame/CChildFrame.h"
 #include "platform/CArchiveException.h"
 
 #include <QRadioButton>

@@ -5,7 +5,7 @@
 #include "analysis/measurement/CMesFile.h"
 #include "analysis/measurement/MeasurePictograms.h"
 #include "analysis/measurement/MeasurementKind.h"
-#include "app/resources/ResourceIds.h"
+#include "framework/resources/ResourceIds.h"
 #include "platform/qt/CCmdUI.h"
 #include "platform/qt/CDC.h"
 #include "platform/qt/CDialogService.h"

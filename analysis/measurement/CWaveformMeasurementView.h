@@ -28,7 +28,7 @@
 #include "analysis/CMeasurementComputation.h"
 #include "analysis/frame/CAnalysisView.h"
 #include "analysis/frame/CViewSampleMemory.h"
-#include "app/frame/IMeasurementView.h"
+#include "framework/frame/IMeasurementView.h"
 #include "libs/grid/CFlexGrid.h"
 #include "platform/CString.h"
 #include "shared/FenwoldTypes.h"

@@ -3,7 +3,7 @@
 #include "analysis/frame/AnalysisIcons.h"
 #include "analysis/measurement/CMesFile.h"
 #include "analysis/measurement/CWaveformMeasurementView.h"
-#include "app/resources/ResourceIds.h"
+#include "framework/resources/ResourceIds.h"
 #include "link/LinkMessages.h"
 
 namespace {

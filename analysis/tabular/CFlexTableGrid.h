@@ -5,7 +5,7 @@
 // User-interface thread only.
 #pragma once
 
-#include "app/frame/ITableGrid.h"
+#include "framework/frame/ITableGrid.h"
 
 class CFlexGrid;
 

@@ -40,7 +40,7 @@
 #include "analysis/frame/CViewSampleMemory.h"
 #include "analysis/tabular/CFlexTableGrid.h"
 #include "analysis/tabular/TabularPage.h"
-#include "app/frame/ITabularView.h"
+#include "framework/frame/ITabularView.h"
 #include "libs/grid/CFlexGrid.h"
 
 #include <array>

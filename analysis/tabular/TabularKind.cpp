@@ -4,7 +4,7 @@
 #include "analysis/frame/CAnalysisRecordFile.h"
 #include "analysis/tabular/CTabularRecord.h"
 #include "analysis/tabular/CWaveformTabularView.h"
-#include "app/resources/ResourceIds.h"
+#include "framework/resources/ResourceIds.h"
 #include "link/LinkMessages.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "bench/live/CLiveProgram.h"
 
 #include "app/CMainFrame.h"
-#include "app/resources/ResourceIds.h"
 #include "bench/live/ProcessThreads.h"
+#include "framework/resources/ResourceIds.h"
 #include "shared/SharedState.h"
 
 #include <QMdiArea>

@@ -1,9 +1,9 @@
 #include "bus/window/BusKind.h"
 
 #include "analysis/frame/AnalysisIcons.h"
-#include "app/resources/ResourceIds.h"
 #include "bus/window/CAnalyse_BusView.h"
 #include "bus/window/CBusFile.h"
+#include "framework/resources/ResourceIds.h"
 #include "link/LinkMessages.h"
 
 namespace {

@@ -1,7 +1,5 @@
 #include "bus/window/CAnalyse_BusView.h"
 
-#include "app/frame/CChildFrame.h"
-#include "app/resources/ResourceIds.h"
 #include "bus/BusMessages.h"
 #include "bus/print/BusPrintDrawing.h"
 #include "bus/print/BusPrintLayout.h"
@@ -15,6 +13,8 @@
 #include "bus/window/CAnalyseView.h"
 #include "bus/window/CBusPropertyDlg.h"
 #include "bus/window/CInputView.h"
+#include "framework/frame/CChildFrame.h"
+#include "framework/resources/ResourceIds.h"
 #include "platform/NumberText.h"
 #include "platform/qt/CCmdUI.h"
 #include "platform/qt/CDC.h"

@@ -1,9 +1,9 @@
 #include "bus/window/CBusPropertyDlg.h"
 
-#include "app/buttons/CIconButton.h"
-#include "app/resources/CResourceLibrary.h"
-#include "app/resources/ResourceIds.h"
 #include "bus/BusMessages.h"
+#include "framework/buttons/CIconButton.h"
+#include "framework/resources/CResourceLibrary.h"
+#include "framework/resources/ResourceIds.h"
 #include "platform/qt/CDialogService.h"
 #include "platform/qt/CWindowRegistry.h"
 

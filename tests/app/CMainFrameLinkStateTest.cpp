@@ -2,9 +2,9 @@
 // the lamp and the status bar tell a silent instrument from one that answers, and the data
 // poll keeps to one lock-and-read pair in the queue and stops with the last live window.
 #include "app/CMainFrame.h"
-#include "app/frame/CChildFrame.h"
-#include "app/resources/ResourceIds.h"
 #include "display/CYTSheetView.h"
+#include "framework/frame/CChildFrame.h"
+#include "framework/resources/ResourceIds.h"
 #include "link/LinkMessages.h"
 #include "link/ProtocolCodes.h"
 #include "panel/CPartTreeView.h"

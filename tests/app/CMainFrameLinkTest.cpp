@@ -4,7 +4,7 @@
 // link thread.
 #include "app/CMainFrame.h"
 #include "app/CWaveApp.h"
-#include "app/resources/ResourceIds.h"
+#include "framework/resources/ResourceIds.h"
 #include "libs/carrowel/CCarrowel.h"
 #include "link/ProtocolCodes.h"
 #include "panel/CPartTreeView.h"

@@ -3,8 +3,8 @@
 // windows are placed, and the default buttons of the questions. Headless.
 #include "app/CMainFrame.h"
 #include "app/CWaveApp.h"
-#include "app/preview/CPreviewFrame.h"
-#include "app/resources/ResourceIds.h"
+#include "framework/preview/CPreviewFrame.h"
+#include "framework/resources/ResourceIds.h"
 #include "platform/qt/DialogCodes.h"
 #include "shared/SharedState.h"
 #include "tests/app/AppTestSupport.h"

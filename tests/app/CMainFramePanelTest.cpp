@@ -4,7 +4,7 @@
 // live panel is also saved there as a PNG.
 #include "app/CMainFrame.h"
 #include "app/CWaveApp.h"
-#include "app/resources/ResourceIds.h"
+#include "framework/resources/ResourceIds.h"
 #include "panel/CPartTreeView.h"
 #include "panel/CVirtualKeyboardDlg.h"
 #include "panel/LcdPalette.h"

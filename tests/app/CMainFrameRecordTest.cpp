@@ -4,9 +4,9 @@
 // that were not shown.
 #include "app/CMainFrame.h"
 #include "app/CWaveApp.h"
-#include "app/frame/CChildFrame.h"
-#include "app/resources/ResourceIds.h"
 #include "display/CYTSheetView.h"
+#include "framework/frame/CChildFrame.h"
+#include "framework/resources/ResourceIds.h"
 #include "link/LinkMessages.h"
 #include "link/ProtocolCodes.h"
 #include "shared/SharedState.h"

@@ -3,7 +3,7 @@
 // 127.0.0.1 a saved setup holds the instrument's block and a loaded one goes back to it.
 #include "app/CMainFrame.h"
 #include "app/CWaveApp.h"
-#include "app/resources/ResourceIds.h"
+#include "framework/resources/ResourceIds.h"
 #include "link/ProtocolCodes.h"
 #include "panel/CPartTreeView.h"
 #include "platform/CArchive.h"

@@ -5,7 +5,7 @@
 #include "app/CMainFrame.h"
 #include "app/CWaveApp.h"
 #include "app/IniProfile.h"
-#include "app/resources/ResourceIds.h"
+#include "framework/resources/ResourceIds.h"
 #include "shared/SharedState.h"
 #include "shared/TextTables.h"
 #include "tests/app/AppTestSupport.h"

@@ -1,8 +1,8 @@
 #include "tests/app/CSimulatedRun.h"
 
 #include "app/CMainFrame.h"
-#include "app/frame/CChildFrame.h"
-#include "app/resources/ResourceIds.h"
+#include "framework/frame/CChildFrame.h"
+#include "framework/resources/ResourceIds.h"
 #include "shared/SharedState.h"
 
 #include <QMdiArea>

@@ -8,7 +8,7 @@
 #include "app/CQtProfileStorage.h"
 #include "app/CRecentFileList.h"
 #include "app/CWaveApp.h"
-#include "app/resources/ResourceIds.h"
+#include "framework/resources/ResourceIds.h"
 #include "platform/qt/CCmdUI.h"
 #include "platform/qt/CDocTemplate.h"
 #include "platform/qt/ICommandTarget.h"

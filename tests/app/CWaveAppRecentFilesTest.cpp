@@ -11,8 +11,8 @@
 #include "app/CQtProfileStorage.h"
 #include "app/CRecentFileList.h"
 #include "app/CWaveApp.h"
-#include "app/frame/CChildFrame.h"
 #include "bus/window/BusKind.h"
+#include "framework/frame/CChildFrame.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/platform/qt/RecordingDialogService.h"
 

@@ -2,7 +2,7 @@
 // commands, messages and bars, headless.
 #include "app/CWaveApp.h"
 #include "app/CMainFrame.h"
-#include "app/resources/ResourceIds.h"
+#include "framework/resources/ResourceIds.h"
 #include "link/LinkMessages.h"
 #include "platform/qt/CQtTranslation.h"
 #include "shared/SharedState.h"

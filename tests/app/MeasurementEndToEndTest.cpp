@@ -2,7 +2,7 @@
 // a measurement window, which goes live by itself and shows the frequency and amplitude of
 // the instrument's CH1 sine within the instrument's resolution.
 #include "analysis/measurement/CWaveformMeasurementView.h"
-#include "app/frame/CChildFrame.h"
+#include "framework/frame/CChildFrame.h"
 #include "shared/SharedState.h"
 #include "tests/app/CSimulatedRun.h"
 

@@ -3,8 +3,8 @@
 // the parameter tree's model and in the live waveform sheet.
 #include "app/CMainFrame.h"
 #include "app/CWaveApp.h"
-#include "app/frame/CChildFrame.h"
 #include "display/CYTSheetView.h"
+#include "framework/frame/CChildFrame.h"
 #include "libs/halvenor/CUI_Sys_table.h"
 #include "link/ProtocolCodes.h"
 #include "panel/CPartTreeView.h"

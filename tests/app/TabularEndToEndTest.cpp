@@ -2,7 +2,7 @@
 // tabular data window, which goes live by itself and lists the samples of the instrument's
 // CH1 sine, page by page.
 #include "analysis/tabular/CWaveformTabularView.h"
-#include "app/frame/CChildFrame.h"
+#include "framework/frame/CChildFrame.h"
 #include "shared/SharedState.h"
 #include "tests/app/CSimulatedRun.h"
 

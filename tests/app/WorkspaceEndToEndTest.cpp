@@ -3,7 +3,7 @@
 // generation.
 #include "app/CMainFrame.h"
 #include "app/CWorkspaceFile.h"
-#include "app/frame/CChildFrame.h"
+#include "framework/frame/CChildFrame.h"
 #include "platform/FileBytes.h"
 #include "tests/app/CSimulatedRun.h"
 

@@ -1,8 +1,8 @@
 // The waveform sheet's bitmap export: the file dialog, a valid 16-bit bitmap of the scroll
 // size with padded rows, the X-Y picture as the screen shows it, black and white, and the
 // message when the file cannot be written.
-#include "app/resources/ResourceIds.h"
 #include "display/CYTSheetView.h"
+#include "framework/resources/ResourceIds.h"
 #include "platform/FileBytes.h"
 #include "shared/TextTables.h"
 #include "tests/display/SheetTestSupport.h"

@@ -2,9 +2,9 @@
 // events on a headless sheet: cursor drags and the readout, tracking, drags dropped at the
 // client's edge, handle and rail drags, cursor rebinding, panning, window zoom, the arrow
 // keys and the tool commands.
-#include "app/frame/CChildFrame.h"
-#include "app/resources/ResourceIds.h"
 #include "display/CYTSheetView.h"
+#include "framework/frame/CChildFrame.h"
+#include "framework/resources/ResourceIds.h"
 #include "platform/qt/CCmdUI.h"
 #include "platform/qt/CDC.h"
 #include "tests/display/SheetTestSupport.h"

@@ -2,10 +2,10 @@
 // the place of the scene on each page, the margins and the header, black and white, the
 // print flags, and the print preview with the main window it stands in for.
 #include "display/CSheetPrinter.h"
-#include "app/preview/CPreviewFrame.h"
-#include "app/preview/CViewPrintPreview.h"
-#include "app/resources/ResourceIds.h"
 #include "display/CYTSheetView.h"
+#include "framework/preview/CPreviewFrame.h"
+#include "framework/preview/CViewPrintPreview.h"
+#include "framework/resources/ResourceIds.h"
 #include "platform/qt/AppMainWindow.h"
 #include "platform/qt/CCmdUI.h"
 #include "platform/qt/CDC.h"

@@ -1,9 +1,9 @@
 // The waveform sheet's .wfm file: its bytes, the round trip through a file, the save
 // commands and their dialog, and damaged or hostile files, which change nothing.
 #include "display/CWfmFile.h"
-#include "app/frame/CChildFrame.h"
-#include "app/resources/ResourceIds.h"
 #include "display/CYTSheetView.h"
+#include "framework/frame/CChildFrame.h"
+#include "framework/resources/ResourceIds.h"
 #include "platform/CArchive.h"
 #include "platform/CArchiveException.h"
 #include "platform/FileBytes.h"

@@ -3,9 +3,9 @@
 // keeps what Apply did after Cancel, changes the cursor style in place, copies the trigger
 // point under the lock, and takes colours and fonts from their dialogs.
 #include "display/CWfmPropertiesDlg.h"
-#include "app/buttons/CIconButton.h"
-#include "app/resources/ResourceIds.h"
 #include "display/CYTSheetView.h"
+#include "framework/buttons/CIconButton.h"
+#include "framework/resources/ResourceIds.h"
 #include "tests/display/SheetTestSupport.h"
 
 #include <QApplication>

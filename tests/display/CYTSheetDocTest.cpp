@@ -1,7 +1,7 @@
 // The waveform sheet's document: new sheets numbered "Wave_%d" within the window limit,
 // sheets of a file titled with its path and not limited.
-#include "app/frame/CChildFrame.h"
 #include "display/CYTSheetView.h"
+#include "framework/frame/CChildFrame.h"
 #include "platform/CArchive.h"
 #include "shared/TextTables.h"
 #include "tests/display/SheetTestSupport.h"

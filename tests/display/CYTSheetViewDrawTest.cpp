@@ -1,10 +1,10 @@
 // The waveform sheet's paint: the X-Y picture, the time display's traces, what the other
 // display formats leave, the status panes, the scale boxes, and the handles and marks a
 // paint shows, hides and hands on.
-#include "app/frame/CChildFrame.h"
-#include "app/frame/CPaneStatusBar.h"
 #include "display/CYTSheetView.h"
 #include "display/TraceBuilding.h"
+#include "framework/frame/CChildFrame.h"
+#include "framework/frame/CPaneStatusBar.h"
 #include "platform/qt/CDC.h"
 #include "shared/SharedState.h"
 #include "shared/TextTables.h"

@@ -2,10 +2,10 @@
 // and the data-poll timer, record lengths from the registry, the new-data message, a
 // hidden sheet that builds the newest record when it is shown or written, the frame's Run
 // and Stop, the key filter and the context menu.
-#include "app/control/CLinkControl.h"
-#include "app/frame/CChildFrame.h"
-#include "app/resources/ResourceIds.h"
 #include "display/CYTSheetView.h"
+#include "framework/control/CLinkControl.h"
+#include "framework/frame/CChildFrame.h"
+#include "framework/resources/ResourceIds.h"
 #include "libs/graph/GraphPaint.h"
 #include "link/LinkMessages.h"
 #include "platform/CArchive.h"

@@ -2,9 +2,9 @@
 // screen, the math and spectrum traces, the handles that follow the traces that are on,
 // the refilled scale boxes (changed only with their choices), and the stores the receive thread
 // resizes.
-#include "app/frame/CChildFrame.h"
 #include "display/CYTSheetView.h"
 #include "display/TraceBuilding.h"
+#include "framework/frame/CChildFrame.h"
 #include "libs/halvenor/CUI_Sys_table.h"
 #include "shared/SharedState.h"
 #include "shared/TextTables.h"

@@ -1,8 +1,8 @@
 // Zoom commands of the waveform sheet: steps and texts, their ends, zoom to fit, the
 // scroll sizes for the client, and the point kept at the centre.
-#include "app/frame/CChildFrame.h"
-#include "app/resources/ResourceIds.h"
 #include "display/CYTSheetView.h"
+#include "framework/frame/CChildFrame.h"
+#include "framework/resources/ResourceIds.h"
 #include "platform/qt/CCmdUI.h"
 #include "tests/display/SheetTestSupport.h"
 

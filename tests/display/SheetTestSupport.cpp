@@ -1,8 +1,8 @@
 #include "tests/display/SheetTestSupport.h"
 
-#include "app/frame/CChildFrame.h"
 #include "display/CYTSheetView.h"
 #include "display/YTSheetWindow.h"
+#include "framework/frame/CChildFrame.h"
 #include "shared/SharedState.h"
 
 #include <QCoreApplication>

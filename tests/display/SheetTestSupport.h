@@ -4,11 +4,11 @@
 // registry whose main window records its timers.
 #pragma once
 
-#include "app/control/CLinkControl.h"
-#include "app/resources/CResourceLibrary.h"
+#include "framework/control/CLinkControl.h"
+#include "framework/resources/CResourceLibrary.h"
 #include "platform/CString.h"
 #include "shared/tagWaveformParam.h"
-#include "tests/app/control/ControlTestSupport.h"
+#include "tests/framework/control/ControlTestSupport.h"
 #include "tests/platform/qt/RecordingDialogService.h"
 
 #include <QSize>

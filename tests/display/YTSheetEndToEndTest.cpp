@@ -3,9 +3,9 @@
 // shows the instrument's sine on CH1 and its square on CH2.
 #include "app/CMainFrame.h"
 #include "app/CWaveApp.h"
-#include "app/frame/CChildFrame.h"
-#include "app/resources/ResourceIds.h"
 #include "display/CYTSheetView.h"
+#include "framework/frame/CChildFrame.h"
+#include "framework/resources/ResourceIds.h"
 #include "shared/SharedState.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/display/SheetTestSupport.h"

@@ -2,8 +2,8 @@
 // icons and the intake of a parameter block.
 #include "panel/CPartTreeView.h"
 
-#include "app/control/ITimerHost.h"
-#include "app/resources/CResourceLibrary.h"
+#include "framework/control/ITimerHost.h"
+#include "framework/resources/CResourceLibrary.h"
 #include "link/LinkMessages.h"
 #include "panel/CPartTreeNodes.h"
 #include "platform/CWindowService.h"

@@ -3,8 +3,8 @@
 // refusals and the virtual panel item.
 #include "panel/CPropertyDlg.h"
 
-#include "app/control/ITimerHost.h"
-#include "app/resources/CResourceLibrary.h"
+#include "framework/control/ITimerHost.h"
+#include "framework/resources/CResourceLibrary.h"
 #include "libs/carrowel/CCarrowel.h"
 #include "libs/carrowel/CVKTable_Carrowel.h"
 #include "libs/halvenor/CUI_Sys_table.h"

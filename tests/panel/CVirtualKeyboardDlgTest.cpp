@@ -3,7 +3,7 @@
 // its export and its print.
 #include "panel/CVirtualKeyboardDlg.h"
 
-#include "app/resources/ResourceIds.h"
+#include "framework/resources/ResourceIds.h"
 #include "libs/carrowel/CVKTable_Carrowel.h"
 #include "link/CParamControl.h"
 #include "link/FrameCodec.h"

@@ -2,7 +2,7 @@
 
 #include "analysis/frame/AnalysisWindow.h"
 #include "analysis/frame/CAnalysisView.h"
-#include "app/frame/CChildFrame.h"
+#include "framework/frame/CChildFrame.h"
 #include "platform/CWindowService.h"
 #include "shared/SharedState.h"
 

@@ -5,13 +5,13 @@
 #pragma once
 
 #include "analysis/frame/AnalysisKind.h"
-#include "app/control/CLinkControl.h"
-#include "app/resources/CResourceLibrary.h"
+#include "framework/control/CLinkControl.h"
+#include "framework/resources/CResourceLibrary.h"
 #include "platform/CString.h"
 #include "platform/qt/CQtWindowService.h"
 #include "shared/FenwoldTypes.h"
 #include "shared/tagWaveformParam.h"
-#include "tests/app/control/ControlTestSupport.h"
+#include "tests/framework/control/ControlTestSupport.h"
 #include "tests/platform/qt/RecordingDialogService.h"
 
 #include <QWidget>

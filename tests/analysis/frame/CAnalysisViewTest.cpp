@@ -2,9 +2,9 @@
 // plugs into it as every real kind does.
 #include "analysis/frame/CAnalysisView.h"
 #include "analysis/frame/AnalysisWindow.h"
-#include "app/frame/CChildFrame.h"
-#include "app/frame/CPaneStatusBar.h"
-#include "app/resources/ResourceIds.h"
+#include "framework/frame/CChildFrame.h"
+#include "framework/frame/CPaneStatusBar.h"
+#include "framework/resources/ResourceIds.h"
 #include "link/LinkMessages.h"
 #include "platform/CArchiveException.h"
 #include "platform/CWindowService.h"

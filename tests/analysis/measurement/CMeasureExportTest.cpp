@@ -2,7 +2,7 @@
 #include "analysis/measurement/CMeasureExport.h"
 #include "analysis/measurement/CWaveformMeasurementView.h"
 #include "analysis/measurement/MeasurementKind.h"
-#include "app/resources/ResourceIds.h"
+#include "framework/resources/ResourceIds.h"
 #include "link/LinkMessages.h"
 #include "platform/CWindowService.h"
 #include "platform/GbkText.h"

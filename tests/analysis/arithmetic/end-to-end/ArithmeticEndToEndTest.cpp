@@ -6,7 +6,7 @@
 #include "analysis/arithmetic/CArithmeticDlg.h"
 #include "analysis/arithmetic/CArithmeticSetupDlg.h"
 #include "analysis/arithmetic/CArithmeticView.h"
-#include "app/frame/CChildFrame.h"
+#include "framework/frame/CChildFrame.h"
 #include "shared/SharedState.h"
 #include "tests/app/CSimulatedRun.h"
 

@@ -5,7 +5,7 @@
 #include "analysis/arithmetic/ArithmeticPanes.h"
 #include "analysis/arithmetic/CArithmeticDlg.h"
 #include "analysis/arithmetic/CArithmeticSetupDlg.h"
-#include "app/resources/ResourceIds.h"
+#include "framework/resources/ResourceIds.h"
 #include "link/LinkMessages.h"
 #include "platform/CWindowService.h"
 #include "platform/qt/CCmdUI.h"

@@ -7,8 +7,8 @@
 #include "analysis/spectrum/CPowerSpectrumPanelDlg.h"
 #include "analysis/spectrum/CPowerSpectrumView.h"
 #include "app/CMainFrame.h"
-#include "app/frame/CChildFrame.h"
-#include "app/resources/ResourceIds.h"
+#include "framework/frame/CChildFrame.h"
+#include "framework/resources/ResourceIds.h"
 #include "shared/SharedState.h"
 #include "tests/app/CSimulatedRun.h"
 

@@ -8,7 +8,7 @@
 #include "analysis/spectrum/CSpectrumInputDlg.h"
 #include "analysis/spectrum/CSpectrumWindowDlg.h"
 #include "analysis/spectrum/PowerSpectrumKind.h"
-#include "app/resources/ResourceIds.h"
+#include "framework/resources/ResourceIds.h"
 #include "link/LinkMessages.h"
 #include "platform/CWindowService.h"
 #include "platform/qt/CCmdUI.h"

@@ -3,10 +3,10 @@
 // stop time typed into its panel puts the whole record between the cursors, and the window
 // decodes each record into the addresses and data that the instrument sent. With
 // KALVENN_SCREENSHOT set to a file name, the program's picture is saved there.
-#include "app/frame/CChildFrame.h"
 #include "bus/setup/CBusSetupDlg.h"
 #include "bus/window/CAnalyseView.h"
 #include "bus/window/CAnalyse_BusView.h"
+#include "framework/frame/CChildFrame.h"
 #include "shared/SharedState.h"
 #include "tests/app/CSimulatedRun.h"
 #include "tests/bus/BusTestSupport.h"

@@ -4,14 +4,14 @@
 // damaged files.
 #include "bus/window/CAnalyse_BusView.h"
 
-#include "app/frame/CChildFrame.h"
-#include "app/resources/ResourceIds.h"
 #include "bus/BusMessages.h"
 #include "bus/setup/CBusSetupDlg.h"
 #include "bus/window/BusKind.h"
 #include "bus/window/CAnalyseView.h"
 #include "bus/window/CBusPropertyDlg.h"
 #include "bus/window/CInputView.h"
+#include "framework/frame/CChildFrame.h"
+#include "framework/resources/ResourceIds.h"
 #include "link/LinkMessages.h"
 #include "platform/CWindowService.h"
 #include "platform/qt/CCmdUI.h"
