@@ -1,5 +1,7 @@
 #include "bus/CEdgeAnalyser.h"
 
+#include "analysis/ColumnRuns.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -255,19 +257,14 @@ void CEdgeAnalyser::MeasureLevels(int zero, const signed char* samples, float vo
     m_levels.LoadSorted(zero, voltsPerDiv, samples, count);
     m_levels.CalcTop(count);
     m_levels.CalcBase(count);
-    // Plain loops over bytes, which the compiler turns into vector code. The samples are
-    // taken with their sign bit flipped, an order-keeping map onto unsigned bytes, whose
-    // minimum and maximum every x86-64 processor finds sixteen at a time.
-    const auto* bytes = reinterpret_cast<const unsigned char*>(samples);
-    unsigned char smallest = 0xFF;
-    unsigned char largest = 0;
-    for (int i = 0; i < count; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i] ^ 0x80U);
-        smallest = b < smallest ? b : smallest;
-        largest = b > largest ? b : largest;
+    if (count <= 0) {
+        m_nSmallest = 127;
+        m_nLargest = -128;
+        return;
     }
-    m_nSmallest = static_cast<int>(smallest) - 128;
-    m_nLargest = static_cast<int>(largest) - 128;
+    const SampleRange range = LowestAndHighest(samples, static_cast<std::size_t>(count));
+    m_nSmallest = range.lowest;
+    m_nLargest = range.highest;
 }
 
 void CEdgeAnalyser::QualifyEdges(const signed char* samples, int count, int zero,

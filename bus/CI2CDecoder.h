@@ -141,7 +141,6 @@ private:
     // No transaction is open any more (after a STOP, a refusal or a failure).
     void EndTransaction();
 
-    bool SclHigh(int i) const { return Level(m_pScl[i]) > m_nSclMid; }
     bool SdaHigh(int i) const { return Level(m_pSda[i]) > m_nSdaMid; }
 
     int m_nAddressBits = 7;

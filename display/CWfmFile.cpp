@@ -334,9 +334,8 @@ void CWfmFile::RebuildScales(CYTSheetView& view) {
     } else if (view.m_Block3.GetBlockEnable() != 0 && p.nMathMode == CYTSheetView::kFftMode) {
         ShowSpectrumScales(view);
     } else if (view.m_Block3.GetBlockEnable() != 0) {
-        ShowChannelScales(view, view.m_WfmCH1.m_bEnable != 0   ? 0
-                                : view.m_WfmCH2.m_bEnable != 0 ? 1
-                                                               : 0);
+        ShowChannelScales(view,
+                          view.m_WfmCH1.m_bEnable == 0 && view.m_WfmCH2.m_bEnable != 0 ? 1 : 0);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <iconv.h>
+#include <utility>
 
 namespace {
 
@@ -64,23 +65,19 @@ private:
     iconv_t m_cd;
 };
 
-std::optional<std::string> Convert(const char* to, const char* from, std::string_view input) {
+std::optional<std::string> Convert(const char* to, const char* from, std::string_view input,
+                                   SequenceSize skip = nullptr) {
     Converter converter(to, from);
     std::string output;
-    if (!converter.IsOpen() || !converter.Convert(input, output, nullptr)) {
+    if (!converter.IsOpen() || !converter.Convert(input, output, skip)) {
         return std::nullopt;
     }
     return output;
 }
 
-std::string ConvertReplacing(const char* to, const char* from, std::string_view input,
-                             SequenceSize skip) {
-    Converter converter(to, from);
-    std::string output;
-    if (!converter.IsOpen() || !converter.Convert(input, output, skip)) {
-        return std::string(input.size(), '?');
-    }
-    return output;
+// The converted text, or as many '?' as the input has bytes when it could not be converted.
+std::string OrQuestionMarks(std::optional<std::string> converted, std::size_t inputSize) {
+    return converted ? std::move(*converted) : std::string(inputSize, '?');
 }
 
 } // namespace
@@ -111,11 +108,11 @@ std::optional<std::string> GbkToUtf8(std::string_view gbk) {
 }
 
 std::string Utf8ToGbkReplacing(std::string_view utf8) {
-    return ConvertReplacing("GBK", "UTF-8", utf8, Utf8SequenceSize);
+    return OrQuestionMarks(Convert("GBK", "UTF-8", utf8, Utf8SequenceSize), utf8.size());
 }
 
 std::string GbkToUtf8Replacing(std::string_view gbk) {
     // A broken character costs its first byte alone; the byte after it is read afresh.
-    return ConvertReplacing("UTF-8", "GBK", gbk,
-                            [](std::string_view, std::size_t) -> std::size_t { return 1; });
+    const auto oneByte = [](std::string_view, std::size_t) -> std::size_t { return 1; };
+    return OrQuestionMarks(Convert("UTF-8", "GBK", gbk, oneByte), gbk.size());
 }

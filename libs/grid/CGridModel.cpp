@@ -95,17 +95,16 @@ long long CGridModel::WaitingIndex(int row, int col) const {
     return static_cast<long long>(row - block.firstRow) * block.cols + (col - block.firstCol);
 }
 
-bool CGridModel::MakeText(int row, int col) const {
+void CGridModel::MakeText(int row, int col) const {
     const long long at = WaitingIndex(row, col);
     if (at < 0 || !m_onDemand.waiting[static_cast<std::size_t>(at)]) {
-        return false;
+        return;
     }
     m_onDemand.waiting[static_cast<std::size_t>(at)] = false;
     m_cells[static_cast<std::size_t>(row) * m_nCols + col].text = m_onDemand.make(row, col);
     if (--m_onDemand.left == 0) {
         m_onDemand = {};
     }
-    return true;
 }
 
 void CGridModel::MakeWaitingTexts(int rows, int cols) {

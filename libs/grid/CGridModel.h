@@ -114,8 +114,8 @@ private:
     void CellChanged(int row, int col);
     // Index of (row, col) in the block's waiting flags, or -1 outside the block.
     long long WaitingIndex(int row, int col) const;
-    // Makes the cell's text if it waits; true when it did.
-    bool MakeText(int row, int col) const;
+    // Makes the cell's text if it waits.
+    void MakeText(int row, int col) const;
     // Before the shape changes: makes the texts that wait in the first rows and cols, and
     // drops the block.
     void MakeWaitingTexts(int rows, int cols);

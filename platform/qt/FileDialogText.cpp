@@ -59,15 +59,6 @@ std::vector<std::string> QtNameFilters(std::string_view windowsFilter) {
     return filters;
 }
 
-std::string QtNameFilter(std::string_view windowsFilter, int index) {
-    const std::vector<std::string_view> parts = SplitAtBars(windowsFilter);
-    const std::size_t name = 2 * static_cast<std::size_t>(index);
-    if (index < 0 || name + 1 >= parts.size()) {
-        return {};
-    }
-    return QtFormOf(parts[name], parts[name + 1]);
-}
-
 int WindowsFilterIndex(std::string_view windowsFilter, std::string_view qtFilter) {
     const std::vector<std::string_view> parts = SplitAtBars(windowsFilter);
     for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {

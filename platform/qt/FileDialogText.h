@@ -16,10 +16,6 @@ std::vector<std::string> QtNameFilters(std::string_view windowsFilter);
 // The file name to preselect: initialName, or empty when it holds a wildcard ('*', '?').
 std::string InitialSelection(std::string_view initialName);
 
-// The filter pair at index (0-based) in Qt's form ("" when the pair is missing or has no
-// patterns), the form QtNameFilters gives it.
-std::string QtNameFilter(std::string_view windowsFilter, int index);
-
 // The 0-based index of the pair (with patterns) whose Qt form or whose name is qtFilter
 // (a dialog that hides the filters' details names the chosen one by its name); -1 for none.
 int WindowsFilterIndex(std::string_view windowsFilter, std::string_view qtFilter);

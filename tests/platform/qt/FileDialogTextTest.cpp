@@ -49,10 +49,6 @@ TEST(FileDialogTextTest, DefaultSuffixDropsLeadingWildcardAndDot) {
 TEST(FileDialogTextTest, FilterIndicesAndEndings) {
     const char* filter =
         "Text Files(*.txt)|*.txt|Blank| |CSV Files(*.csv)|*.csv|All Files(*.*)|*.*|";
-    EXPECT_EQ(QtNameFilter(filter, 2), "CSV Files(*.csv) (*.csv)");
-    EXPECT_EQ(QtNameFilter(filter, 1), "");
-    EXPECT_EQ(QtNameFilter(filter, 4), "");
-    EXPECT_EQ(QtNameFilter(filter, -1), "");
     EXPECT_EQ(WindowsFilterIndex(filter, "CSV Files(*.csv) (*.csv)"), 2);
     EXPECT_EQ(WindowsFilterIndex(filter, "All Files(*.*) (*.*)"), 3);
     EXPECT_EQ(WindowsFilterIndex(filter, "CSV Files(*.csv)"), 2);
