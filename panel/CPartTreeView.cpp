@@ -582,6 +582,7 @@ bool CPartTreeView::event(QEvent* event) {
 void CPartTreeView::OnWindowMessage(unsigned int message, std::uintptr_t, std::intptr_t) {
     if (message == WM_SYSPARAM_NEWDATA) {
         m_intake.OnSysParamReceived();
+        m_linkControl.OnBlockTakenIn();
     }
 }
 

@@ -4,8 +4,9 @@
 // shows or hides CH1, CH2 and Math in the waveform sheets through their eye icons, and
 // owns the live settings model, which it hands to the main frame's link control. It
 // takes in every parameter block that the receive thread announces with
-// WM_SYSPARAM_NEWDATA (g_hLeftWnd is its handle), and keeps the setup file (CSetupFile),
-// whose record is also the first object of a workspace file.
+// WM_SYSPARAM_NEWDATA (g_hLeftWnd is its handle), then tells the link control, whose
+// data poll may go next, and keeps the setup file (CSetupFile), whose record is also the
+// first object of a workspace file.
 //
 // Items carry their node id (the row of their caption in ItemName), their item data (the
 // id for the items that can be edited or that decide a sub-selector, else 0) and their

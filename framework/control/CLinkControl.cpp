@@ -168,7 +168,11 @@ void CLinkControl::SetParamControl(CParamControl* control) {
 }
 
 int CLinkControl::PollPeriod() const {
-    return std::max(m_nPollInterval, kMinPollPeriodMs);
+    return std::max(m_nPollInterval, kAnsweredPollMs);
+}
+
+bool CLinkControl::FollowsAnswers() const {
+    return m_nPollInterval < kAnsweredPollMs;
 }
 
 void CLinkControl::SetPollInterval(int ms) {
@@ -368,6 +372,12 @@ void CLinkControl::DataTick() {
     Send({.nCode = CMD_LOCK, .nParam = 1, .llValue = 1});
     Send({.nCode = CMD_READ_SYSPARAM});
     NotifyMonitor(MONITOR_DATA_POLL);
+}
+
+void CLinkControl::OnBlockTakenIn() {
+    if (g_updateNum > 0 && FollowsAnswers()) {
+        DataTick();
+    }
 }
 
 bool CLinkControl::MayPoll() const {

@@ -46,8 +46,15 @@
 //   last live view stops, what the poll still has waiting is dropped (its pairs and the
 //   channel reads, not an unlock); a parameter block that announces a record after that
 //   only unlocks the instrument, reading no channel.
-// - The data-poll timer never runs faster than every 10 ms: a poll interval below 10 ms
-//   (0 or negative included) runs it at 10 ms.
+// - A poll interval below kAnsweredPollMs (100 ms; 0, the shortest, and negative values
+//   included) means "as fast as the instrument answers": the data poll goes as soon as
+//   the parameter tree has taken in a block (OnBlockTakenIn), when the pair it asked for
+//   has been answered, instead of on a timer tick every 10 ms. The timer then ticks every
+//   100 ms only as a safety net, for the re-arms that take in no block (the watchdog, the
+//   parameter tree, the virtual panel). The rate on the wire is the same: the sender's
+//   80 ms pause after each frame already keeps a lock-and-read pair from going more than
+//   every 160 ms. The pair goes behind the unlock and the channel reads the block queued,
+//   as it mostly did with the 10 ms tick. Intervals of 100 ms and more tick as set.
 // - While the instrument reports "STOP" (when no data poll can go) the data-poll timer
 //   ticks at the status period (500 ms) instead of the poll interval, so that a stopped
 //   instrument costs no work a hundred times a second; the first tick that finds it
@@ -89,7 +96,8 @@ public:
     static constexpr int kStatusPeriodMs = 500;
     static constexpr int kConnectStepMs = 20;
     static constexpr int kDefaultPollIntervalMs = 2000;
-    static constexpr int kMinPollPeriodMs = 10;
+    // Poll intervals below this follow the instrument's answers (see the header comment).
+    static constexpr int kAnsweredPollMs = 100;
     static constexpr std::chrono::milliseconds kConfigTimeout{5000};
     static constexpr std::chrono::milliseconds kKeyTableTimeout{1000};
     // How long a frame sent waits for any answer before the lamp shows NoAnswer.
@@ -149,6 +157,10 @@ public:
     void OnParamChanged();
     // Sizes the live views for a record of n samples of which ratio is displayed.
     void SetViewsDataLength(int n, float ratio);
+    // After the parameter tree has taken in a block (g_csLock released): with a poll
+    // interval below kAnsweredPollMs and a live view, the data poll goes at once when it
+    // may.
+    void OnBlockTakenIn();
 
     // Empties the configuration buffer, then asks for the file name (g_ConfignameLen
     // bytes of it).
@@ -184,6 +196,7 @@ private:
     void StartDataTimer(int periodMs);
     // Ticks at the status period while the instrument is stopped, else at PollPeriod().
     void PaceDataPoll(bool stopped);
+    bool FollowsAnswers() const;
     bool MayPoll() const;
     void LinkLost();
     LinkLamp CurrentLamp() const;

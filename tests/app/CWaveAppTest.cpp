@@ -159,7 +159,7 @@ TEST_F(CWaveAppTest, EnglishLoadsNoQtTranslation) {
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
 }
 
-TEST_F(CWaveAppTest, IntervalThatIsNotANumberGivesZeroAndTheDataPollRunsAtTenMs) {
+TEST_F(CWaveAppTest, IntervalThatIsNotANumberGivesZeroAndTheDataPollFollowsTheAnswers) {
     CMainFrame& frame = Start("[Time]\nInterval=abc\n[Startup]\nhardwareCheck=0\n");
     EXPECT_EQ(frame.LinkControl().GetPollInterval(), 0);
 
@@ -167,7 +167,7 @@ TEST_F(CWaveAppTest, IntervalThatIsNotANumberGivesZeroAndTheDataPollRunsAtTenMs)
     const auto* timer = frame.findChild<QTimer*>(QStringLiteral("timer2"));
     ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(timer->isActive());
-    EXPECT_EQ(timer->interval(), 10);
+    EXPECT_EQ(timer->interval(), CLinkControl::kAnsweredPollMs);
     frame.LinkControl().StopLiveView();
     EXPECT_FALSE(timer->isActive());
 }

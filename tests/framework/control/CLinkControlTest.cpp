@@ -141,11 +141,13 @@ TEST_F(CLinkControlTest, NewPollIntervalRestartsARunningDataPollOnly) {
     EXPECT_EQ(m_host.Started().back(), (TimerStart{CLinkControl::IDT_DATA_POLL, 1000}));
 }
 
-TEST_F(CLinkControlTest, DataPollNeverRunsFasterThanTenMilliseconds) {
+// Intervals too short for a timer to matter follow the instrument's answers; the timer
+// then ticks only as a safety net.
+TEST_F(CLinkControlTest, ShortPollIntervalsTickAtTheSafetyNetPeriod) {
     const struct {
         int interval;
         int period;
-    } cases[] = {{0, 10}, {-5, 10}, {9, 10}, {10, 10}, {20000, 20000}};
+    } cases[] = {{0, 100}, {-5, 100}, {10, 100}, {99, 100}, {100, 100}, {20000, 20000}};
     CFakeAnalysisView& view = AddView(LinkViewKind::PowerSpectrum);
     view.StartLive();
     for (const auto& c : cases) {
@@ -156,7 +158,56 @@ TEST_F(CLinkControlTest, DataPollNeverRunsFasterThanTenMilliseconds) {
     view.StopLive();
     m_control.SetPollInterval(0);
     view.StartLive();
-    EXPECT_EQ(m_host.Started().back(), (TimerStart{CLinkControl::IDT_DATA_POLL, 10}));
+    EXPECT_EQ(m_host.Started().back(),
+              (TimerStart{CLinkControl::IDT_DATA_POLL, CLinkControl::kAnsweredPollMs}));
+}
+
+// A block taken in lets the next pair go at once, but only at a short interval, with a
+// live view, a running instrument and nothing of the previous pair waiting.
+TEST_F(CLinkControlTest, ABlockTakenInLetsTheNextPollGoAtShortIntervalsOnly) {
+    const struct {
+        const char* name;
+        int interval;
+        bool live;
+        const char* runState;
+        int transOver;
+        bool sends;
+    } cases[] = {
+        {"shortest interval", 0, true, "Auto", 1, true},
+        {"interval just short", 99, true, "Auto", 1, true},
+        {"interval of the options", 1000, true, "Auto", 1, false},
+        {"no live view", 0, false, "Auto", 1, false},
+        {"stopped", 0, true, "STOP", 1, false},
+        {"previous pair unanswered", 0, true, "Auto", 0, false},
+    };
+    AllocateBlock();
+    CFakeAnalysisView& sheet = AddView(LinkViewKind::WaveSheet);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFrameLog log;
+        m_model.m_Sender.AttachSender(&log);
+        m_control.SetPollInterval(c.interval);
+        if (c.live) {
+            sheet.StartLive();
+        }
+        g_wfmParam.strRunState = c.runState;
+        g_WaveTransOver = c.transOver;
+        m_control.OnBlockTakenIn();
+        if (c.sends) {
+            ASSERT_TRUE(WaitFor([&] { return log.Count() == 2; }, 3s));
+            EXPECT_EQ(log.Frames(), (std::vector<Bytes>{BuildCommandFrame(kLockForData),
+                                                        BuildCommandFrame(kReadSysParam)}));
+            m_control.OnBlockTakenIn(); // the lock is not answered yet
+            EXPECT_EQ(log.Count() + m_model.m_Sender.QueueLength(), 2u);
+        } else {
+            EXPECT_EQ(log.Count() + m_model.m_Sender.QueueLength(), 0u);
+        }
+        if (c.live) {
+            sheet.StopLive();
+        }
+        m_model.m_Sender.AttachSender(nullptr);
+        m_model.m_Sender.ClearQueue();
+    }
 }
 
 TEST_F(CLinkControlTest, DisplayedLengthOfTheRecord) {
@@ -332,9 +383,9 @@ TEST_F(CLinkControlTest, DataPollSlowsDownWhileTheInstrumentIsStopped) {
     g_wfmParam.strRunState = "Auto";
     g_WaveTransOver = 1;
     m_control.OnTimer(CLinkControl::IDT_DATA_POLL);
-    EXPECT_EQ(m_host.Started(), (std::vector<TimerStart>{{CLinkControl::IDT_DATA_POLL, 10},
+    EXPECT_EQ(m_host.Started(), (std::vector<TimerStart>{{CLinkControl::IDT_DATA_POLL, 100},
                                                          {CLinkControl::IDT_DATA_POLL, 500},
-                                                         {CLinkControl::IDT_DATA_POLL, 10}}));
+                                                         {CLinkControl::IDT_DATA_POLL, 100}}));
     ExpectFrames({kLockForData, kReadSysParam});
     sheet.StopLive();
 }
