@@ -12,6 +12,7 @@
 #include "platform/qt/CCmdUI.h"
 #include "platform/qt/CDC.h"
 #include "platform/qt/CDialogService.h"
+#include "platform/qt/CTurnQueue.h"
 #include "platform/qt/CommandRouting.h"
 #include "platform/qt/DialogCodes.h"
 #include "shared/SharedState.h"
@@ -205,7 +206,7 @@ void CAnalysisView::OnWindowMessage(unsigned int message, std::uintptr_t, std::i
     CopyNewRecord();
     m_bRecordWaiting = true;
     if (shown) {
-        ShowWaitingRecord(!m_kind.progressFirst);
+        CTurnQueue::Queue(*this, [this] { ShowWaitingRecord(!m_kind.progressFirst); });
     } else {
         m_shownWatch.Arm();
     }

@@ -10,8 +10,10 @@
 //   the kind says so (the bus window);
 // - live update: StartUpdate and StopUpdate set the live flag and follow the live-view
 //   protocol (the first live view starts the data poll, the last one stops it);
-// - new data: the kind's message copies the record (CopyNewRecord), then shows it
-//   (ShowCopiedRecord) with the progress display in the kind's order; a window that does
+// - new data: the kind's message copies the record (CopyNewRecord) at once, then shows it
+//   (ShowCopiedRecord) with the progress display in the kind's order on a later turn of
+//   the event loop (CTurnQueue), so that the windows that take one record show it one
+//   per turn and the program answers between them; a window that does
 //   not show (hidden, minimised, or covered whole by other windows, CShownWatch) only
 //   copies: it keeps the newest record and shows it when it comes into view, or at once
 //   when a save, an export or a print reads the window;

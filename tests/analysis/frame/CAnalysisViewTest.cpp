@@ -208,6 +208,30 @@ TEST_F(CAnalysisViewTest, ARecordIsTakenAtOnceOrWhenAHiddenWindowIsShown) {
     EXPECT_EQ(FrameOf(*window).GetProgressCtrl()->value(), 0);
 }
 
+// The windows that take one record copy it at once and show it one per turn of the
+// event loop, so the program answers between them.
+TEST_F(CAnalysisViewTest, WindowsTakingOneRecordShowItOnePerTurn) {
+    std::unique_ptr<QWidget> first = Open(kProbeKind);
+    std::unique_ptr<QWidget> second = Open(kProbeKind);
+    first->show();
+    second->move(first->width(), 0);
+    second->show();
+    PumpEvents();
+    CProbeView& one = ProbeOf(*first);
+    CProbeView& two = ProbeOf(*second);
+    ASSERT_TRUE(CWindowService::Post(one.GetSafeHwnd(), WM_TABULAR_NEWDATA));
+    ASSERT_TRUE(CWindowService::Post(two.GetSafeHwnd(), WM_TABULAR_NEWDATA));
+
+    QCoreApplication::sendPostedEvents(); // the link's messages
+    EXPECT_EQ(one.m_nCopies + two.m_nCopies, 2);
+    EXPECT_EQ(one.m_nRecords + two.m_nRecords, 0);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(one.m_nRecords, 1);
+    EXPECT_EQ(two.m_nRecords, 0);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(two.m_nRecords, 1);
+}
+
 TEST_F(CAnalysisViewTest, WhatReadsTheWindowFirstShowsTheRecordThatWaits) {
     std::unique_ptr<QWidget> window = Open(kProbeKind); // never shown
     CProbeView& view = ProbeOf(*window);
