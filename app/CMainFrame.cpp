@@ -17,6 +17,7 @@
 #include "platform/CWindowService.h"
 #include "platform/qt/CCmdUI.h"
 #include "platform/qt/CDialogService.h"
+#include "platform/qt/CIdleTick.h"
 #include "platform/qt/CommandRouting.h"
 #include "platform/qt/HelpFile.h"
 #include "platform/qt/PrinterSetup.h"
@@ -52,7 +53,6 @@ namespace {
 
 using namespace ResourceIds;
 
-constexpr int kIdlePeriodMs = 100;
 constexpr int kLinkIconWidth = 25; // pixels of the toolbar slot
 constexpr int kIconSize = 16;
 constexpr const char* kHelpFileName = "Merevant.CHM";
@@ -136,8 +136,7 @@ CMainFrame::CMainFrame(const CResourceLibrary& resources, int pollInterval, int 
     MallocWaveDataBuf(4000, 0, 0.8f);
     ShowLinkState(LinkLamp::Unlinked);
 
-    connect(&m_idleTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
-    m_idleTimer.start(kIdlePeriodMs);
+    CIdleTick::Join(*this, [this] { UpdateCommandStates(); });
     UpdateCommandStates();
 }
 
@@ -148,7 +147,7 @@ void CMainFrame::ConnectAtStart() {
 }
 
 CMainFrame::~CMainFrame() {
-    m_idleTimer.stop();
+    CIdleTick::Leave(*this);
     qDeleteAll(m_mdiArea->subWindowList());
     delete m_workBar;
     if (g_pMainFrame == this) {
@@ -684,6 +683,6 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     if (g_bPreview == 0) {
         CarrowelParam.TableClear();
     }
-    m_idleTimer.stop();
+    CIdleTick::Leave(*this);
     event->accept();
 }

@@ -3,13 +3,13 @@
 // the analysis windows. Commands arrive by id (one QAction per id) and go, as does the
 // state request of each at idle time, to the active analysis window's view, then to its
 // frame, then to the frame's own handlers, then to the application (see ICommandTarget);
-// a short idle timer refreshes the enable and check states, and a command nobody answers
-// is disabled. The connection,
-// the polls and the view registry are CLinkControl's; the frame lends it its timers and
-// its link icon (ITimerHost) and shows the failures that the link's threads post. The
-// workspace commands and the workspace question on closing are CWorkspaceFile's: closing
-// the window, or Exit, asks first; the application's own close at exit does not. Closing
-// then disconnects and, unless a print preview is open, clears the translation tables.
+// the idle tick shared by every window (CIdleTick) refreshes the enable and check states, and a
+// command nobody answers is disabled. The connection, the polls and the view registry are
+// CLinkControl's; the frame lends it its timers and its link icon (ITimerHost) and shows the
+// failures that the link's threads post. The workspace commands and the workspace question on
+// closing are CWorkspaceFile's: closing the window, or Exit, asks first; the application's own
+// close at exit does not. Closing then disconnects and, unless a print preview is open, clears the
+// translation tables.
 //
 // Menus: while an analysis window is current, the menu bar holds the menu of its kind
 // (the menu resource of the window's template, CChildFrame::m_nTemplateId); with no
@@ -17,7 +17,7 @@
 // tile, arrange icons) lists the open analysis windows below them when it opens, the
 // current one checked; choosing one activates it. Every File menu with the recent-file
 // item shows the recent files. The command states are refreshed when another window
-// becomes current and when a popup opens, besides the idle timer.
+// becomes current and when a popup opens, besides the idle tick.
 //
 // The work bar's one tab holds the parameter tree, which owns the settings model whose
 // command channel sends every command of the link; the tree is destroyed before the
@@ -179,7 +179,6 @@ private:
     std::map<int, std::function<void()>> m_handlers;
     std::map<int, std::function<void(CCmdUI&)>> m_updateHandlers;
     ICommandTarget* m_pApplication; // last target of every command, or null
-    QTimer m_idleTimer;             // refreshes the command states
 
     std::map<int, std::vector<QMenu*>> m_menus; // popups by menu id, children of the frame
     int m_nMenuId = 0;                          // menu in the menu bar; 0 before the first

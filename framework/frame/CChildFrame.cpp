@@ -16,6 +16,7 @@
 #include "platform/NumberText.h"
 #include "platform/qt/CCmdUI.h"
 #include "platform/qt/CDialogService.h"
+#include "platform/qt/CIdleTick.h"
 #include "platform/qt/WindowMessageIds.h"
 #include "shared/SharedState.h"
 #include "shared/StepCalculators.h"
@@ -48,7 +49,6 @@ namespace {
 
 using namespace ResourceIds;
 
-constexpr int kIdlePeriodMs = 100;
 constexpr int kComboWidth = 100;
 constexpr int kSourceWidth = 50;
 constexpr int kPageButtonWidth = 40;
@@ -187,8 +187,7 @@ CChildFrame::CChildFrame(const CResourceLibrary& resources, int templateId, IMai
     CreateStatusBar();
     resize(InitialSize());
 
-    connect(&m_idleTimer, &QTimer::timeout, this, [this] { OnIdleUpdateCmdUI(); });
-    m_idleTimer.start(kIdlePeriodMs);
+    CIdleTick::Join(*this, [this] { OnIdleUpdateCmdUI(); });
 
     if (g_bRunThreadR != 0) {
         CWindowService::Post(GetSafeHwnd(), WM_COMMAND, ID_ACQUIRE_RUN);
@@ -196,7 +195,7 @@ CChildFrame::CChildFrame(const CResourceLibrary& resources, int templateId, IMai
 }
 
 CChildFrame::~CChildFrame() {
-    m_idleTimer.stop();
+    CIdleTick::Leave(*this);
     // The filter sees the events of the inner window while it is taken apart, after the zoom
     // box has gone.
     m_pZoomCombo = nullptr;

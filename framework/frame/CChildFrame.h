@@ -12,9 +12,9 @@
 //
 // Commands: a toolbar button or source or page button activates this window and goes
 // through the main frame's routing (view, frame, main frame, application); a WM_COMMAND
-// posted to the frame goes to its own view, then to the frame. An idle timer asks the
-// state of each toolbar button (no answer disables it) and of the four page controls;
-// the boxes and source buttons keep the state the code gives them.
+// posted to the frame goes to its own view, then to the frame. The idle tick (CIdleTick)
+// asks the state of each toolbar button (no answer disables it) and of the four page
+// controls; the boxes and source buttons keep the state the code gives them.
 //
 // Behaviour chosen where the plain design loses data or misplaces windows:
 // - Closing asks first; only Yes drops the pending new-waveform mark (g_ReadWfm).
@@ -41,7 +41,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRect>
-#include <QTimer>
 
 #include <cstdint>
 #include <map>
@@ -245,7 +244,6 @@ private:
     QButtonGroup* m_pSourceGroup = nullptr;
     std::map<int, QAction*> m_buttons;      // toolbar buttons by command id
     std::map<int, QWidget*> m_idleControls; // page controls by command id
-    QTimer m_idleTimer;
     QFont m_fontCombo;
     QRect m_rcRestore;           // geometry before full screen, area coordinates
     bool m_bCloseAtOnce = false; // the close under way skips the question
