@@ -45,16 +45,21 @@ bool RouteUpdateCommand(const std::vector<ICommandTarget*>& targets, unsigned in
 
 void UpdateActionStates(const std::vector<ICommandTarget*>& targets,
                         const std::map<int, QAction*>& actions) {
+    // An action is touched only where its state changes: most ticks change nothing.
     for (const auto& [id, action] : actions) {
         CCmdUI ui(static_cast<unsigned int>(id));
-        if (!RouteUpdateCommand(targets, ui.m_nID, ui)) {
-            action->setEnabled(false);
-            continue;
+        const bool answered = RouteUpdateCommand(targets, ui.m_nID, ui);
+        const bool enabled = answered && ui.IsEnabled();
+        if (action->isEnabled() != enabled) {
+            action->setEnabled(enabled);
         }
-        action->setEnabled(ui.IsEnabled());
-        if (ui.IsCheckSet()) {
-            action->setCheckable(true);
-            action->setChecked(ui.IsChecked());
+        if (answered && ui.IsCheckSet()) {
+            if (!action->isCheckable()) {
+                action->setCheckable(true);
+            }
+            if (action->isChecked() != ui.IsChecked()) {
+                action->setChecked(ui.IsChecked());
+            }
         }
     }
 }

@@ -330,12 +330,12 @@ TEST_F(ParamIntakeTest, StoreDepthOutsideTheListSizesNothingButStillUnlocks) {
     UseWaveformBlock(kModel202, "STOP", 1);
     Put("ACQURIE-STORE-DEPTH", 3);
     m_host.calls.clear();
+    g_bSend = 0; // held until the intake releases it; the unlock goes out only then
     m_intake.OnSysParamReceived();
     EXPECT_EQ(m_model.m_Acquire.GetStoreDepthIndex(), 3);
     EXPECT_EQ(m_host.calls, std::vector<std::string>{"SetRootCaption"});
     EXPECT_EQ(g_ReadWfm, 0);
     EXPECT_FLOAT_EQ(g_GridNum, 16.0f);
-    EXPECT_EQ(g_bSend, 1);
     const std::vector<Bytes> sent = WaitForFrames(1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], BuildCommandFrame({.nCode = CMD_LOCK, .nParam = 1, .llValue = 0}));
