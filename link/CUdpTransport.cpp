@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -70,6 +71,8 @@ bool CUdpTransport::Send(const unsigned char* frame, std::size_t length) {
     return sent == static_cast<ssize_t>(length);
 }
 
+// While a record streams a datagram is nearly always waiting: it is taken at once, and the
+// socket is waited on only when nothing is there.
 ITransport::ReadResult CUdpTransport::Receive(unsigned char* buffer, std::size_t capacity,
                                               std::size_t& received, int timeoutMs) {
     received = 0;
@@ -77,18 +80,34 @@ ITransport::ReadResult CUdpTransport::Receive(unsigned char* buffer, std::size_t
     if (handle < 0) {
         return ReadResult::Lost;
     }
-    pollfd waiting{handle, POLLIN, 0};
-    const int ready = poll(&waiting, 1, timeoutMs);
+    if (const std::optional<ReadResult> waiting =
+            TakeDatagram(handle, buffer, capacity, received)) {
+        return *waiting;
+    }
+    pollfd arrival{handle, POLLIN, 0};
+    const int ready = poll(&arrival, 1, timeoutMs);
     if (ready <= 0) {
         return ReadResult::Nothing;
     }
-    if ((waiting.revents & POLLNVAL) != 0) {
+    if ((arrival.revents & POLLNVAL) != 0) {
         return ReadResult::Lost;
     }
+    return TakeDatagram(handle, buffer, capacity, received).value_or(ReadResult::Nothing);
+}
+
+std::optional<ITransport::ReadResult> CUdpTransport::TakeDatagram(int handle, unsigned char* buffer,
+                                                                  std::size_t capacity,
+                                                                  std::size_t& received) {
     sockaddr_in source{};
     socklen_t sourceLength = sizeof source;
-    const ssize_t count = recvfrom(handle, buffer, capacity, MSG_TRUNC,
+    const ssize_t count = recvfrom(handle, buffer, capacity, MSG_TRUNC | MSG_DONTWAIT,
                                    reinterpret_cast<sockaddr*>(&source), &sourceLength);
+    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        return std::nullopt;
+    }
+    if (count < 0 && errno == EBADF) {
+        return ReadResult::Lost;
+    }
     if (count <= 0 || source.sin_family != AF_INET ||
         ntohl(source.sin_addr.s_addr) != g_nLANIP.load()) {
         return ReadResult::Nothing;

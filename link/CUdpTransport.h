@@ -1,7 +1,8 @@
 // CUdpTransport: frames as UDP datagrams to the instrument's address and port, taken
 // from the connection settings (g_nLANIP, g_nPort) at every send and receive. The socket
 // is non-blocking and unbound: the system picks the local port with the first datagram.
-// Datagrams from any other address than the instrument's are dropped.
+// Datagrams from any other address than the instrument's are dropped. Receive takes a
+// datagram that waits at once and waits on the socket only when none does.
 //
 // Open and Send may run on the user-interface and sender threads, Receive on the receive
 // thread; the socket handle is guarded by a mutex. Close must not run while another
@@ -11,6 +12,7 @@
 #include "link/ITransport.h"
 
 #include <mutex>
+#include <optional>
 
 class CUdpTransport : public ITransport {
 public:
@@ -28,6 +30,9 @@ public:
 
 private:
     int Socket() const;
+    // The datagram waiting on the socket, or nothing when none waits.
+    static std::optional<ReadResult> TakeDatagram(int handle, unsigned char* buffer,
+                                                  std::size_t capacity, std::size_t& received);
 
     mutable std::mutex m_mutex;
     int m_socket = -1;
