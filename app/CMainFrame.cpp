@@ -170,6 +170,7 @@ QAction* CMainFrame::Action(int id) {
     connect(action, &QAction::triggered, this,
             [this, id] { ExecuteCommand(static_cast<unsigned int>(id)); });
     m_actions.emplace(id, action);
+    m_actionStates.Add(id, *action);
     return action;
 }
 
@@ -450,7 +451,7 @@ bool CMainFrame::OnUpdateCommand(unsigned int id, CCmdUI& ui) {
 
 void CMainFrame::UpdateCommandStates() {
     UpdateMenu();
-    UpdateActionStates(CommandTargets(), m_actions);
+    m_actionStates.Update(CommandTargets());
 }
 
 // Analysis windows ---------------------------------------------------------------------

@@ -33,6 +33,7 @@
 #include "framework/control/ITimerHost.h"
 #include "framework/frame/IMainFrameHost.h"
 #include "platform/CString.h"
+#include "platform/qt/CActionStates.h"
 #include "platform/qt/CMessageWindow.h"
 #include "platform/qt/ICommandTarget.h"
 
@@ -176,6 +177,7 @@ private:
     std::unique_ptr<CWorkspaceFile> m_pWorkspace; // made once the work bar exists
 
     std::map<int, QAction*> m_actions; // by command id
+    CActionStates m_actionStates;      // the same actions, refreshed by the idle tick
     std::map<int, std::function<void()>> m_handlers;
     std::map<int, std::function<void(CCmdUI&)>> m_updateHandlers;
     ICommandTarget* m_pApplication; // last target of every command, or null

@@ -280,6 +280,7 @@ void CChildFrame::AddButton(int id) {
     connect(action, &QAction::triggered, this, [this, id] { OnControlCommand(id); });
     m_wndToolBar->addAction(action);
     m_buttons.emplace(id, action);
+    m_buttonStates.Add(id, *action);
 }
 
 void CChildFrame::SetComboFont() {
@@ -520,7 +521,7 @@ bool CChildFrame::OnUpdateCommand(unsigned int id, CCmdUI& ui) {
 
 void CChildFrame::OnIdleUpdateCmdUI() {
     const std::vector<ICommandTarget*> targets = OwnTargets();
-    UpdateActionStates(targets, m_buttons);
+    m_buttonStates.Update(targets);
     for (const auto& [id, control] : m_idleControls) {
         CCmdUI ui(static_cast<unsigned int>(id));
         if (RouteUpdateCommand(targets, ui.m_nID, ui)) {

@@ -32,6 +32,7 @@
 
 #include "framework/frame/IMainFrameHost.h"
 #include "platform/CRect.h"
+#include "platform/qt/CActionStates.h"
 #include "platform/qt/CMessageWindow.h"
 #include "platform/qt/CommandRouting.h"
 #include "platform/qt/ICommandTarget.h"
@@ -243,6 +244,7 @@ private:
     QPointer<QWidget> m_pView;
     QButtonGroup* m_pSourceGroup = nullptr;
     std::map<int, QAction*> m_buttons;      // toolbar buttons by command id
+    CActionStates m_buttonStates;           // the same buttons, refreshed by the idle tick
     std::map<int, QWidget*> m_idleControls; // page controls by command id
     QFont m_fontCombo;
     QRect m_rcRestore;           // geometry before full screen, area coordinates

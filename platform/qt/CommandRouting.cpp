@@ -2,7 +2,6 @@
 
 #include "platform/qt/CCmdUI.h"
 
-#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -41,25 +40,4 @@ bool RouteUpdateCommand(const std::vector<ICommandTarget*>& targets, unsigned in
         }
     }
     return false;
-}
-
-void UpdateActionStates(const std::vector<ICommandTarget*>& targets,
-                        const std::map<int, QAction*>& actions) {
-    // An action is touched only where its state changes: most ticks change nothing.
-    for (const auto& [id, action] : actions) {
-        CCmdUI ui(static_cast<unsigned int>(id));
-        const bool answered = RouteUpdateCommand(targets, ui.m_nID, ui);
-        const bool enabled = answered && ui.IsEnabled();
-        if (action->isEnabled() != enabled) {
-            action->setEnabled(enabled);
-        }
-        if (answered && ui.IsCheckSet()) {
-            if (!action->isCheckable()) {
-                action->setCheckable(true);
-            }
-            if (action->isChecked() != ui.IsChecked()) {
-                action->setChecked(ui.IsChecked());
-            }
-        }
-    }
 }

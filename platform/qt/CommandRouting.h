@@ -5,11 +5,9 @@
 
 #include "platform/qt/ICommandTarget.h"
 
-#include <map>
 #include <vector>
 
 class CCmdUI;
-class QAction;
 class QMdiArea;
 class QWidget;
 
@@ -32,9 +30,3 @@ bool RouteCommand(const std::vector<ICommandTarget*>& targets, unsigned int id);
 
 // Asks each target in turn for the state of command id; true when one set it in ui.
 bool RouteUpdateCommand(const std::vector<ICommandTarget*>& targets, unsigned int id, CCmdUI& ui);
-
-// Gives each action (by command id) the state that the first answering target sets: enabled
-// or not, and a check mark, which makes the action checkable. An action no target answers
-// is disabled.
-void UpdateActionStates(const std::vector<ICommandTarget*>& targets,
-                        const std::map<int, QAction*>& actions);
