@@ -93,14 +93,24 @@ void CRunLine::Write(int x, int top, int bottom) {
     if (top > bottom) {
         return;
     }
-    m_runs.Write(x, top, bottom);
     Written& last = m_written.front();
-    if (last.x != x || last.top > last.bottom) {
-        m_written.back() = last;
-        last = {x, top, bottom};
-    } else if (top <= last.bottom + 1 && bottom >= last.top - 1) {
+    const bool sameColumn = last.x == x && last.top <= last.bottom;
+    if (sameColumn && top <= last.bottom + 1 && bottom >= last.top - 1) {
+        // Only the rows not written yet.
+        if (top < last.top) {
+            m_runs.Write(x, top, last.top - 1);
+        }
+        if (bottom > last.bottom) {
+            m_runs.Write(x, last.bottom + 1, bottom);
+        }
         last.top = std::min(last.top, top);
         last.bottom = std::max(last.bottom, bottom);
+        return;
+    }
+    m_runs.Write(x, top, bottom);
+    if (!sameColumn) {
+        m_written.back() = last;
+        last = {x, top, bottom};
     } else if (bottom - top > last.bottom - last.top) {
         last = {x, top, bottom};
     }

@@ -42,7 +42,8 @@ public:
     void Draw(std::span<const CPoint> points, bool lineGoesOn);
 
 private:
-    // The rows of one column written into the image so far (one interval of them).
+    // Rows of one column written into the image so far: one interval of them (a run that
+    // overlaps it writes only the rows outside it).
     struct Written {
         int x = 0;
         int top = 0;
