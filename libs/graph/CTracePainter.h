@@ -8,13 +8,13 @@
 // needed; a smaller store is enlarged) and go to the painter whenever it is full and at
 // Finish.
 // A line sets the pixels of the polyline through the kept points from gap to gap, as the
-// painter strokes it. Where the painter draws on a 32-bit image of its own through a
-// whole-pixel shift with an opaque one-pixel cosmetic pen and at most a rectangular clip
-// (the sheet's picture), CRunLine writes the long vertical runs inside columns straight
-// into the image and strokes only the rest, pixel for pixel the same. Elsewhere (printers,
-// previews, scaled or blended drawing) the line goes to the painter as polylines of up to
-// 512 points, each starting at the last point of the one before; there a line of more
-// than 512 points may differ from the single polyline by a pixel where two parts meet.
+// painter strokes it. Where the painter draws on a 32-bit image through a whole-pixel
+// shift with an opaque one-pixel cosmetic pen and at most a rectangular clip (the sheet's
+// picture), CRunLine writes the long vertical runs inside columns straight into the image
+// and strokes only the rest, pixel for pixel the same. Elsewhere (printers, previews,
+// scaled or blended drawing) the line goes to the painter as polylines of up to 512
+// points, each starting at the last point of the one before; there a line of more than
+// 512 points may differ from the single polyline by a pixel where two parts meet.
 // User-interface thread only; one trace per painter object, the painter's state left
 // unchanged until Finish.
 #pragma once
