@@ -1,18 +1,29 @@
 // One paint of a trace of a million points (a noisy sine across the screen) into a
 // 1000 x 800 image that the screen fills, as dots and as vectors, and stretched twenty
 // times across so that only a twentieth of it is visible.
+// The line of a trace through every column of that image, each column spanning `band`
+// rows (a deep record of a fast wave: 8 a thin trace, 300 a wide band), against the plain
+// way measured in the same run in processor time: the same trace painter drawing all of
+// the line as polylines, as it does where it may not write into the image (here: a pen a
+// shade short of opaque).
+#include "bench/ProcessorTime.h"
 #include "libs/graph/CDSOWaveform.h"
+#include "libs/graph/CTracePainter.h"
 #include "platform/qt/CDC.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -53,6 +64,69 @@ BENCHMARK(BM_DrawWaveform)
     ->Args({WFM_DISPLAY_VECTORS, 1})
     ->Args({WFM_DISPLAY_VECTORS, 20})
     ->Unit(benchmark::kMillisecond);
+
+struct LineColumn {
+    long first, low, high, last;
+};
+
+// Every column of the image: a slow sine over the image's height, each column spanning
+// band rows around it (a fast wave sampled deep: every column holds some of its periods)
+// and entered and left anywhere in between.
+std::vector<LineColumn> LineColumns(int width, int height, int band) {
+    std::mt19937 generator(11);
+    std::uniform_int_distribution<long> edge(-2, 2);
+    std::uniform_int_distribution<long> inside(0, band);
+    std::vector<LineColumn> columns;
+    for (int x = 0; x < width; ++x) {
+        const long low = std::lround(height / 2 + height / 4 * std::sin(x / 80.0)) - band / 2;
+        columns.push_back({low + inside(generator), low + edge(generator),
+                           low + band + edge(generator), low + inside(generator)});
+    }
+    return columns;
+}
+
+void PrepareLine(QImage& image, QPainter& painter, int alpha) {
+    painter.begin(&image);
+    QPen pen(QColor(255, 255, 0, alpha));
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.setClipRect(image.rect());
+}
+
+void BM_TraceLine(benchmark::State& state) {
+    const int band = static_cast<int>(state.range(0));
+    QImage image(1000, 800, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const std::vector<LineColumn> columns = LineColumns(image.width(), image.height(), band);
+    QPainter painter;
+    std::vector<CPoint> store;
+    const auto draw = [&] {
+        CTracePainter trace(painter, store, WFM_DISPLAY_VECTORS, 1.0, 0.0);
+        for (std::size_t x = 0; x < columns.size(); ++x) {
+            const LineColumn& c = columns[x];
+            trace.AddColumn(static_cast<long>(x), c.first, c.low, c.high, c.last);
+        }
+        trace.Finish();
+    };
+    const double plainMs = TimeOf(
+        [&] {
+            // A pen a shade short of opaque: the trace painter draws all of the line as
+            // polylines, which the raster engine strokes at the cost of an opaque pen.
+            PrepareLine(image, painter, 254);
+            draw();
+            painter.end();
+        },
+        200);
+    const std::clock_t start = std::clock();
+    for (auto _ : state) {
+        PrepareLine(image, painter, 255);
+        draw();
+        painter.end();
+    }
+    ReportAgainstPlain(state, start, plainMs);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(columns.size()));
+}
+BENCHMARK(BM_TraceLine)->ArgName("band")->Arg(8)->Arg(60)->Arg(300)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -26,6 +26,11 @@ CTracePainter::CTracePainter(QPainter& painter, std::vector<CPoint>& store, WFM_
     if (m_store.size() < kMinStore) {
         m_store.resize(kMinStore);
     }
+    if (m_style == WFM_DISPLAY_VECTORS) {
+        if (const std::optional<CPixelRuns> runs = CPixelRuns::For(m_painter)) {
+            m_line.emplace(m_painter, *runs);
+        }
+    }
 }
 
 void CTracePainter::Add(long column, long y) {
@@ -108,7 +113,11 @@ void CTracePainter::DrawStore(bool lineGoesOn) {
         m_nStored = 0;
         return;
     }
-    DrawLine();
+    if (m_line) {
+        m_line->Draw({m_store.data(), m_nStored}, lineGoesOn);
+    } else {
+        DrawLine();
+    }
     const CPoint last = m_store[m_nStored - 1];
     m_nStored = 0;
     if (lineGoesOn) {

@@ -6,15 +6,27 @@
 // mapped to device pixels (an affine map) only for the points a column keeps.
 // The points gather in a store that the caller lends (at least kMinStore points are
 // needed; a smaller store is enlarged) and go to the painter whenever it is full and at
-// Finish. User-interface thread only; one trace per painter object.
+// Finish.
+// A line sets the pixels of the polyline through the kept points from gap to gap, as the
+// painter strokes it. Where the painter draws on a 32-bit image through a whole-pixel
+// shift with an opaque one-pixel cosmetic pen and at most a rectangular clip (the sheet's
+// picture), CRunLine writes the long vertical runs inside columns straight into the image
+// and strokes only the rest, pixel for pixel the same. Elsewhere (printers, previews,
+// scaled or blended drawing) the line goes to the painter as polylines of up to 512
+// points, each starting at the last point of the one before; there a line of more than
+// 512 points may differ from the single polyline by a pixel where two parts meet.
+// User-interface thread only; one trace per painter object, the painter's state left
+// unchanged until Finish.
 #pragma once
 
+#include "libs/graph/CRunLine.h"
 #include "libs/graph/GraphTypes.h"
 #include "platform/CPoint.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -74,4 +86,6 @@ private:
     long m_nMinY = 0;
     long m_nMaxY = 0;
     long m_nLastY = 0;
+
+    std::optional<CRunLine> m_line; // lines drawn with runs written into the image
 };
