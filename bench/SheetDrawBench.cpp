@@ -7,7 +7,9 @@
 // - one record of two channels of 640,000 samples in a shown sheet: the notice
 //   (OnWaveDataReady) and the paint that follows it;
 // - one record of 3,840 samples (the smallest store depth) in nine shown sheets, tiled in
-//   the area of the analysis windows.
+//   the area of the analysis windows;
+// - the texts of one paint of a sheet (labels, trigger mark, scale block lines) drawn from
+//   the glyphs kept since the last paint, against drawText shaping them each time.
 #include "bench/ProcessorTime.h"
 #include "display/CYTSheetView.h"
 #include "display/TraceBuilding.h"
@@ -16,6 +18,9 @@
 #include "framework/control/ITimerHost.h"
 #include "framework/frame/CChildFrame.h"
 #include "framework/resources/CResourceLibrary.h"
+#include "libs/graph/CShapedText.h"
+#include "libs/graph/GraphPaint.h"
+#include "libs/graph/LOGFONT.h"
 #include "platform/qt/CDC.h"
 #include "shared/SharedState.h"
 
@@ -25,11 +30,13 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPolygonF>
+#include <QString>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -37,6 +44,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -292,5 +300,72 @@ void BM_RecordToPixelsNineSheets(benchmark::State& state) {
     RecordToPixels(state, kSmallPoints, kSheets);
 }
 BENCHMARK(BM_RecordToPixelsNineSheets)->Unit(benchmark::kMillisecond);
+
+// A text of a sheet's paint: where its baseline starts (scene pixels) and whether it is a
+// label (small bold font) or a line of a text block (13 pixels at 100 %).
+struct SheetText {
+    QString text;
+    QPoint baselineLeft;
+    bool label;
+};
+
+std::vector<SheetText> SheetTexts() {
+    return {
+        {QStringLiteral("1"), {32, 18}, true},
+        {QStringLiteral("1"), {10, 234}, true},
+        {QStringLiteral("2"), {10, 310}, true},
+        {QStringLiteral("T"), {32, 234}, true},
+        {QStringLiteral("Roroz-102"), {34, 358}, false},
+        {QStringLiteral("CH1  500mV  500us"), {34, 374}, false},
+        {QStringLiteral("CH2  200mV  500us"), {34, 390}, false},
+        {QStringLiteral("X1: -1.250ms  X2: 2.500ms  dX: 3.750ms"), {320, 358}, false},
+        {QStringLiteral("1/dX: 266.7Hz"), {320, 374}, false},
+    };
+}
+
+// Draws every text in its font with draw(painter, index, text).
+template <typename Draw>
+void DrawSheetTexts(QImage& image, const std::vector<SheetText>& texts,
+                    const std::pair<QFont, QFont>& fonts, Draw draw) {
+    QPainter painter(&image);
+    painter.setPen(QColor(255, 255, 0));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        painter.setFont(texts[i].label ? fonts.first : fonts.second);
+        draw(painter, i, texts[i]);
+    }
+}
+
+void BM_SheetTexts(benchmark::State& state) {
+    LOGFONT blockFont;
+    blockFont.lfHeight = -65;
+    blockFont.lfWeight = 400;
+    blockFont.lfFaceName = "Arial";
+    const std::pair<QFont, QFont> fonts(graph::LabelFont(), graph::MakeFont(blockFont, 13));
+    const std::vector<SheetText> texts = SheetTexts();
+    QImage image = SceneImage();
+    image.fill(Qt::black);
+    constexpr int kPlainRuns = 200;
+    const double referenceMs = TimeOf(
+        [&] {
+            DrawSheetTexts(image, texts, fonts,
+                           [](QPainter& painter, std::size_t, const SheetText& t) {
+                               painter.drawText(t.baselineLeft, t.text);
+                           });
+        },
+        kPlainRuns);
+
+    std::vector<CShapedText> shaped(texts.size());
+    const std::clock_t start = std::clock();
+    for (auto _ : state) {
+        DrawSheetTexts(image, texts, fonts,
+                       [&](QPainter& painter, std::size_t i, const SheetText& t) {
+                           shaped[i].Draw(painter, t.baselineLeft, t.text);
+                       });
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    ReportAgainstPlain(state, start, referenceMs);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
+}
+BENCHMARK(BM_SheetTexts)->Unit(benchmark::kMicrosecond);
 
 } // namespace

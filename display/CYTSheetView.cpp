@@ -844,7 +844,7 @@ void CYTSheetView::DrawXY(CDC& dc) {
     painter.save();
     painter.setPen(colour);
     const QPoint topLeft = graph::ToDevice(dc, CPoint(x, y));
-    painter.drawText(topLeft.x(), topLeft.y() + metrics.ascent(), text);
+    m_xyModeText.Draw(painter, QPoint(topLeft.x(), topLeft.y() + metrics.ascent()), text);
     painter.restore();
 }
 

@@ -79,6 +79,7 @@
 #include "libs/graph/CDSOMoveRail.h"
 #include "libs/graph/CDSOParam.h"
 #include "libs/graph/CDSOWaveform.h"
+#include "libs/graph/CShapedText.h"
 #include "platform/CArchive.h"
 #include "platform/CPoint.h"
 #include "platform/CString.h"
@@ -362,6 +363,7 @@ private:
     QImage m_picture;              // the off-screen picture of the last paint
     CSceneBackground m_background; // m_picture's background
     QMenu* m_pContextMenu = nullptr;
+    CShapedText m_xyModeText; // the XY display's caption as last drawn
 
     // Interaction, bitmap export, printing and the Properties dialog work on the view's
     // objects and boxes.

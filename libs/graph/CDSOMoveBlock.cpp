@@ -83,8 +83,8 @@ void CDSOMoveBlock::DrawBlock(CDC* pDC) const {
     painter.drawPolygon(arrow);
     painter.setPen(m_bEnable != 0 ? (bw ? paper : black) : own);
     painter.setFont(graph::LabelFont());
-    painter.drawText(QRect(box.left(), box.top(), bodyRight - box.left() + 1, box.height()),
-                     Qt::AlignCenter, graph::ChannelLabel(m_nID));
+    m_label.Draw(painter, QRect(box.left(), box.top(), bodyRight - box.left() + 1, box.height()),
+                 Qt::AlignCenter, graph::ChannelLabel(m_nID));
     painter.restore();
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "libs/graph/CDSOHandle.h"
+#include "libs/graph/CShapedText.h"
 #include "platform/CArchive.h"
 #include "platform/CPoint.h"
 #include "platform/CRect.h"
@@ -46,4 +47,5 @@ private:
     int m_bEnable = 0;
     std::optional<COLORREF> m_crBlock;
     CPoint m_ptCentre;
+    mutable CShapedText m_label; // the channel label as last drawn
 };

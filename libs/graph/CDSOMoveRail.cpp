@@ -101,8 +101,8 @@ void CDSOMoveRail::DrawRail(CDC* pDC) const {
     painter.drawPolygon(marker);
     painter.setPen(paper);
     painter.setFont(graph::LabelFont());
-    painter.drawText(span.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                     graph::ChannelLabel(m_nID));
+    m_label.Draw(painter, span.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                 graph::ChannelLabel(m_nID));
     painter.restore();
 }
 

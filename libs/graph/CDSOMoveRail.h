@@ -7,6 +7,7 @@
 #pragma once
 
 #include "libs/graph/CDSOHandle.h"
+#include "libs/graph/CShapedText.h"
 #include "libs/graph/GraphGeometry.h"
 #include "platform/CArchive.h"
 #include "platform/CPoint.h"
@@ -57,4 +58,5 @@ private:
     CPoint m_ptEnd{graph::kScreenWidth, 0};
     CPoint m_ptTrigger{graph::kScreenCentreX, 0};
     int m_bTrigLock = 0;
+    mutable CShapedText m_label; // the channel label as last drawn
 };

@@ -100,8 +100,9 @@ void CDSOTextBlock::DrawInfo(CDC* pDC) const {
     painter.setPen(pen);
     const QRect box = graph::ToDevice(*pDC, LogicalRect(measure, lines.size()));
     int baseline = box.top() + kPadding + measure.ascent;
-    for (const CString& line : lines) {
-        painter.drawText(box.left() + kPadding, baseline, ToQString(line));
+    m_shaped.resize(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        m_shaped[i].Draw(painter, QPoint(box.left() + kPadding, baseline), ToQString(lines[i]));
         baseline += measure.lineSpacing;
     }
     if (IsHighlighted()) {

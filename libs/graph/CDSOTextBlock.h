@@ -7,6 +7,7 @@
 #pragma once
 
 #include "libs/graph/CDSOItem.h"
+#include "libs/graph/CShapedText.h"
 #include "libs/graph/CTextLinesMeasure.h"
 #include "libs/graph/GraphGeometry.h"
 #include "libs/graph/GraphTypes.h"
@@ -71,5 +72,6 @@ private:
     COLORREF m_crText;
     float m_fZoom = graph::kDefaultZoom;
     COLOR_MODE m_nColorMode = COLOR_MODE_RGB;
-    mutable CTextLinesMeasure m_measure; // of the lines last drawn or hit-tested
+    mutable CTextLinesMeasure m_measure;       // of the lines last drawn or hit-tested
+    mutable std::vector<CShapedText> m_shaped; // the lines as last drawn, top first
 };

@@ -342,7 +342,7 @@ void CDSOWaveform::DrawTriggerMark(CDC& dc) {
                            std::min(trigger.x() - box.width() / 2, screen.right() - box.width()));
     const int y = std::min(screen.bottom(),
                            std::max(trigger.y() + box.height() / 2, screen.top() + box.height()));
-    painter.drawText(x, y, QStringLiteral("T"));
+    m_markText.Draw(painter, QPoint(x, y), QStringLiteral("T"));
 }
 
 // Record --------------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #pragma once
 
 #include "libs/graph/CColumnSummary.h"
+#include "libs/graph/CShapedText.h"
 #include "libs/graph/GraphTypes.h"
 #include "platform/CArchive.h"
 #include "platform/CPoint.h"
@@ -223,6 +224,7 @@ private:
     QFont m_markFont;
     int m_nMarkDpi = 0;
     QRect m_rcMarkBox;
+    CShapedText m_markText; // the mark's letter as last drawn
 };
 
 template <typename PointAt> void CDSOWaveform::SetPoints(std::size_t count, PointAt pointAt) {
