@@ -18,6 +18,7 @@
 #include "platform/qt/CDC.h"
 #include "platform/qt/CDialogService.h"
 #include "platform/qt/CShownWatch.h"
+#include "platform/qt/CTurnQueue.h"
 #include "platform/qt/CommandRouting.h"
 #include "platform/qt/DialogCodes.h"
 #include "platform/qt/DrawnIcon.h"
@@ -387,12 +388,16 @@ void CYTSheetView::OnWaveDataReady() {
         ShowMemoryError();
         return;
     }
+    m_bTracesStale = true;
     if (!IsShown()) {
-        m_bTracesStale = true;
         m_shownWatch.Arm();
         return;
     }
-    if (RebuildTraces()) {
+    CTurnQueue::Queue(*this, [this] { ShowTakenRecord(); });
+}
+
+void CYTSheetView::ShowTakenRecord() {
+    if (m_bTracesStale && RebuildTraces()) {
         StepProgress();
         Invalidate();
     }

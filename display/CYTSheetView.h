@@ -37,8 +37,11 @@
 // - Each paint draws the visible part of the scene into one off-screen picture of the
 //   client's size (the same pixels as the whole scene drawn and scrolled) and copies it
 //   in one go.
-// - Each notice copies the record (CSheetRecord) and the traces are built from the copy
-//   outside g_csLock. A sheet that is not shown (hidden, minimised, covered whole by other
+// - Each notice copies the record (CSheetRecord) at once; the traces are built from the
+//   copy outside g_csLock on a later turn of the event loop (CTurnQueue), one window per
+//   turn, so that sheets and analysis windows taking one record leave the program free
+//   to answer between them. A paint or a save before that turn builds them first. A
+//   sheet that is not shown (hidden, minimised, covered whole by other
 //   windows or in a minimised program window: CShownWatch) builds nothing: it keeps the
 //   copy of the newest record and builds from it when it comes into view or is painted,
 //   or when its record is written to a file. What a paint writes into the drawing objects
@@ -146,8 +149,9 @@ public:
     void StartLiveUpdate();
     // Stops following it: live flag off, the live-view protocol, the scale boxes shown.
     void StopLiveUpdate();
-    // Rebuilds the traces from the shared buffers and the settings and repaints; a sheet
-    // that is not shown only copies the record (see the header comment).
+    // Copies the record, then rebuilds the traces from it and repaints on a later turn of
+    // the event loop; a sheet that is not shown only copies the record (see the header
+    // comment).
     void OnWaveDataReady() override;
     // Every trace's store reserved for n points; n becomes the point count and the
     // capacity. User-interface thread (the registry calls it under g_csLock).
@@ -284,6 +288,9 @@ private:
     bool IsShown() const;
     // Builds the traces from the record copied last when it has not been built yet.
     void BringTracesUpToDate();
+    // The turn after a notice: builds the traces of the record taken, unless a paint or a
+    // save has already, and repaints.
+    void ShowTakenRecord();
     // Before the record is written: the traces as above, and the drawing objects as a
     // paint of them leaves them (rail, handles, scale block) when none has run since.
     void BringRecordUpToDate();

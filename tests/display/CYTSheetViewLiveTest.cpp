@@ -171,6 +171,32 @@ TEST_F(CYTSheetViewLiveTest, ALiveSheetPaintsOncePerRecord) {
     CWindowService::Install(nullptr);
 }
 
+// A shown sheet copies a record at once and builds it on the next turn of the event loop;
+// the link's next record, written into the shared buffers meanwhile, is not what it shows.
+// A paint before that turn builds the record first.
+TEST_F(CYTSheetViewLiveTest, AShownSheetBuildsTheRecordItTookOnTheNextTurn) {
+    CTestSampleBuffers buffers(3200, 0x02);
+    CYTSheetView& sheet = Sheet();
+    sheet.SetWaveLength(3200);
+    sheet.StartLiveUpdate();
+    Rebuild(TwoChannelSettings());
+    QApplication::processEvents(); // the window is on the screen
+    ASSERT_EQ(sheet.m_WfmCH1.GetPoint(3199).y, 0x02 * 8);
+
+    std::fill(buffers.ch1.begin(), buffers.ch1.end(), 0x05);
+    sheet.OnWaveDataReady();
+    EXPECT_EQ(sheet.m_WfmCH1.GetPoint(3199).y, 0x02 * 8);
+    std::fill(buffers.ch1.begin(), buffers.ch1.end(), 0x30);
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(sheet.m_WfmCH1.GetPoint(3199).y, 0x05 * 8);
+
+    std::fill(buffers.ch1.begin(), buffers.ch1.end(), 0x14);
+    sheet.OnWaveDataReady();
+    sheet.viewport()->repaint();
+    EXPECT_EQ(sheet.m_WfmCH1.GetPoint(3199).y, 0x14 * 8);
+    sheet.StopLiveUpdate();
+}
+
 TEST_F(CYTSheetViewLiveTest, KeyFilterTakesEscAndFAndCtrlFGoesFullScreen) {
     CChildFrame& frame = Frame();
     frame.show();

@@ -132,6 +132,7 @@ void CSheetTest::Rebuild(const tagWaveformParam& settings) {
         g_wfmParam = settings;
     }
     Sheet().OnWaveDataReady();
+    QCoreApplication::sendPostedEvents(); // the turn that builds the traces
 }
 
 CYTSheetView& ViewOf(QWidget& window) {
