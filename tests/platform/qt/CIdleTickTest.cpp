@@ -1,28 +1,37 @@
-// Every window that joins the idle tick is refreshed on the same ticks, in the order
-// joined; one that leaves, or is destroyed, is refreshed no more.
+// The idle tick refreshes every joined window on the same ticks, in the order joined,
+// after the program has done something; with nothing done it stops until the next event.
+// A window that leaves, or is destroyed, is refreshed no more.
 #include "platform/qt/CIdleTick.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QObject>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
 namespace {
 
-// Runs the event loop until the log has grown by at least count refreshes.
-bool RunUntil(const std::string& log, std::size_t count) {
-    QDeadlineTimer deadline(5000);
+using namespace std::chrono_literals;
+
+// Runs the event loop for span, or until the log holds count refreshes.
+void RunEvents(const std::string& log, std::size_t count, std::chrono::milliseconds span) {
+    QDeadlineTimer deadline(span);
     while (log.size() < count && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     }
-    return log.size() >= count;
 }
 
-TEST(CIdleTickTest, JoinedWindowsAreRefreshedTogetherUntilTheyLeaveOrGo) {
+// Something the program does: an event for an object of the user-interface thread.
+void PostAnEvent(QObject& target) {
+    QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+}
+
+TEST(CIdleTickTest, JoinedWindowsAreRefreshedTogetherAfterTheProgramDidSomething) {
     QObject mainFrame;
     auto child = std::make_unique<QObject>();
     QObject panel;
@@ -30,14 +39,20 @@ TEST(CIdleTickTest, JoinedWindowsAreRefreshedTogetherUntilTheyLeaveOrGo) {
     CIdleTick::Join(mainFrame, [&log] { log += 'm'; });
     CIdleTick::Join(*child, [&log] { log += 'c'; });
     CIdleTick::Join(panel, [&log] { log += 'p'; });
-    ASSERT_TRUE(RunUntil(log, 3));
+    RunEvents(log, 3, 5s);
     EXPECT_EQ(log.substr(0, 3), "mcp"); // one tick refreshes all three
+
+    RunEvents(log, 1000, 500ms); // nothing happens: the refresh stops
+    const std::size_t settled = log.size();
+    RunEvents(log, settled + 1, 400ms);
+    EXPECT_EQ(log.size(), settled);
 
     CIdleTick::Leave(panel);
     child.reset();
     log.clear();
-    ASSERT_TRUE(RunUntil(log, 2));
-    EXPECT_EQ(log.find_first_not_of('m'), std::string::npos) << log;
+    PostAnEvent(mainFrame);
+    RunEvents(log, 1, 5s);
+    EXPECT_EQ(log, "m");
     CIdleTick::Leave(mainFrame);
 }
 
