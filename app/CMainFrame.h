@@ -3,13 +3,13 @@
 // the analysis windows. Commands arrive by id (one QAction per id) and go, as does the
 // state request of each at idle time, to the active analysis window's view, then to its
 // frame, then to the frame's own handlers, then to the application (see ICommandTarget);
-// the idle tick shared by every window (CIdleTick) refreshes the enable and check states, and a
-// command nobody answers is disabled. The connection, the polls and the view registry are
-// CLinkControl's; the frame lends it its timers and its link icon (ITimerHost) and shows the
-// failures that the link's threads post. The workspace commands and the workspace question on
-// closing are CWorkspaceFile's: closing the window, or Exit, asks first; the application's own
-// close at exit does not. Closing then disconnects and, unless a print preview is open, clears the
-// translation tables.
+// the idle tick (CIdleTick) refreshes the enable and check states, and a command nobody
+// answers is disabled. The connection,
+// the polls and the view registry are CLinkControl's; the frame lends it its timers and
+// its link icon (ITimerHost) and shows the failures that the link's threads post. The
+// workspace commands and the workspace question on closing are CWorkspaceFile's: closing
+// the window, or Exit, asks first; the application's own close at exit does not. Closing
+// then disconnects and, unless a print preview is open, clears the translation tables.
 //
 // Menus: while an analysis window is current, the menu bar holds the menu of its kind
 // (the menu resource of the window's template, CChildFrame::m_nTemplateId); with no

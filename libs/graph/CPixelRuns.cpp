@@ -1,21 +1,17 @@
 #include "libs/graph/CPixelRuns.h"
 
+#include "libs/graph/GraphPaint.h"
+
 #include <QImage>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <QRegion>
 #include <QTransform>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 namespace {
-
-bool IsWhole(double value) {
-    return std::isfinite(value) && std::floor(value) == value;
-}
 
 // The painter strokes with a cosmetic pen one pixel wide of one opaque colour, which the
 // raster engine draws pixel by pixel, replacing what was there.
@@ -49,18 +45,15 @@ std::optional<QRect> ClipRect(const QPainter& painter, const QRect& image) {
 
 std::optional<CPixelRuns> CPixelRuns::For(QPainter& painter) {
     QPaintDevice* device = painter.device();
-    const QPaintEngine* engine = painter.paintEngine();
-    if (device == nullptr || device->devType() != QInternal::Image || engine == nullptr ||
-        engine->type() != QPaintEngine::Raster || !StrokesOpaquePixels(painter)) {
+    if (device == nullptr || device->devType() != QInternal::Image ||
+        !graph::ShiftsByWholePixels(painter) || !StrokesOpaquePixels(painter)) {
         return std::nullopt;
     }
     auto& image = static_cast<QImage&>(*device);
     const QTransform& transform = painter.deviceTransform();
     // The image is the painter's own while it paints (Qt copies it for anyone else).
-    if ((image.format() != QImage::Format_RGB32 &&
-         image.format() != QImage::Format_ARGB32_Premultiplied) ||
-        transform.type() > QTransform::TxTranslate || !IsWhole(transform.dx()) ||
-        !IsWhole(transform.dy())) {
+    if (image.format() != QImage::Format_RGB32 &&
+        image.format() != QImage::Format_ARGB32_Premultiplied) {
         return std::nullopt;
     }
     CPixelRuns runs;

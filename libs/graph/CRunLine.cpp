@@ -1,5 +1,7 @@
 #include "libs/graph/CRunLine.h"
 
+#include "libs/graph/GraphPaint.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -20,10 +22,6 @@ constexpr std::size_t kMaxPart = 4096;
 // Points a part has room for before it grows.
 constexpr std::size_t kPartPoints = 1024;
 
-QPoint ToQPoint(const CPoint& p) {
-    return QPoint(static_cast<int>(p.x), static_cast<int>(p.y));
-}
-
 } // namespace
 
 CRunLine::CRunLine(QPainter& painter, const CPixelRuns& runs)
@@ -37,13 +35,13 @@ void CRunLine::Draw(std::span<const CPoint> points, bool lineGoesOn) {
     }
     m_path.clear();
     m_painter.setPen(m_flatPen);
-    QPoint from = ToQPoint(points.front());
+    QPoint from = graph::ToQPoint(points.front());
     if (m_part.empty()) {
         m_part.reserve(kPartPoints);
         m_part.push_back(from);
     }
     for (std::size_t i = 1; i < points.size(); ++i) {
-        const QPoint to = ToQPoint(points[i]);
+        const QPoint to = graph::ToQPoint(points[i]);
         const bool run = from.x() == to.x() && std::abs(to.y() - from.y()) >= kMinRun;
         if (!run || !CutAt(from, to)) {
             m_part.push_back(to);

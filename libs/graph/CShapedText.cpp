@@ -1,11 +1,11 @@
 #include "libs/graph/CShapedText.h"
 
+#include "libs/graph/GraphPaint.h"
+
 #include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
-#include <QTransform>
 
 #include <cmath>
 
@@ -32,16 +32,9 @@ bool IsDecorated(const QFont& font) {
     return font.underline() || font.overline() || font.strikeOut();
 }
 
-// Whether the painter puts a glyph where its glyph run says: the raster engine under a
-// whole-pixel translation.
+// Whether the painter puts a glyph where its glyph run says.
 bool PaintsGlyphsInPlace(const QPainter& painter) {
-    const QPaintEngine* engine = painter.paintEngine();
-    const QTransform& transform = painter.deviceTransform();
-    return engine != nullptr && engine->type() == QPaintEngine::Raster &&
-           transform.type() <= QTransform::TxTranslate &&
-           transform.dx() == std::floor(transform.dx()) &&
-           transform.dy() == std::floor(transform.dy()) &&
-           painter.layoutDirection() != Qt::RightToLeft;
+    return graph::ShiftsByWholePixels(painter) && painter.layoutDirection() != Qt::RightToLeft;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "libs/graph/CTracePainter.h"
 
+#include "libs/graph/GraphPaint.h"
+
 #include <QLine>
 #include <QPainter>
 #include <QPoint>
@@ -13,10 +15,6 @@ namespace {
 constexpr std::size_t kChunk = 512;
 // Points one column can add to the store.
 constexpr std::size_t kColumnPoints = 4;
-
-QPoint ToQPoint(const CPoint& p) {
-    return QPoint(static_cast<int>(p.x), static_cast<int>(p.y));
-}
 
 } // namespace
 
@@ -128,14 +126,14 @@ void CTracePainter::DrawStore(bool lineGoesOn) {
 void CTracePainter::DrawLine() {
     std::array<QPoint, kChunk> chunk;
     if (m_nStored == 1) {
-        m_painter.drawPoint(ToQPoint(m_store[0]));
+        m_painter.drawPoint(graph::ToQPoint(m_store[0]));
         return;
     }
     std::size_t first = 0;
     while (first + 1 < m_nStored) {
         const std::size_t count = std::min(kChunk, m_nStored - first);
         std::transform(m_store.begin() + first, m_store.begin() + first + count, chunk.begin(),
-                       ToQPoint);
+                       graph::ToQPoint);
         m_painter.drawPolyline(chunk.data(), static_cast<int>(count));
         first += count - 1;
     }
@@ -147,8 +145,8 @@ void CTracePainter::DrawDots() {
     std::size_t dotCount = 0;
     std::size_t lineCount = 0;
     for (std::size_t i = 0; i + 1 < m_nStored; i += 2) {
-        const QPoint low = ToQPoint(m_store[i]);
-        const QPoint high = ToQPoint(m_store[i + 1]);
+        const QPoint low = graph::ToQPoint(m_store[i]);
+        const QPoint high = graph::ToQPoint(m_store[i + 1]);
         if (low == high) {
             dots[dotCount++] = low;
         } else {

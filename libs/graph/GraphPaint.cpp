@@ -2,6 +2,10 @@
 
 #include "platform/qt/CDC.h"
 
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTransform>
+
 #include <algorithm>
 #include <cmath>
 
@@ -77,6 +81,17 @@ QFont MakeFont(const LOGFONT& font, int pixelHeight) {
     result.setUnderline(font.lfUnderline != 0);
     result.setStrikeOut(font.lfStrikeOut != 0);
     return result;
+}
+
+bool ShiftsByWholePixels(const QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    const QTransform& transform = painter.deviceTransform();
+    const auto whole = [](double value) {
+        return std::isfinite(value) && std::floor(value) == value;
+    };
+    return engine != nullptr && engine->type() == QPaintEngine::Raster &&
+           transform.type() <= QTransform::TxTranslate && whole(transform.dx()) &&
+           whole(transform.dy());
 }
 
 QFont LabelFont() {

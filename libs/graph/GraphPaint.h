@@ -1,5 +1,6 @@
 // Painting helpers the drawing objects share: colours by colour mode, logical points and
-// rectangles in device pixels, and fonts from LOGFONT records. User-interface thread.
+// rectangles in device pixels, fonts from LOGFONT records, and whether a painter maps
+// its pixels one to one onto its device's. User-interface thread.
 #pragma once
 
 #include "libs/graph/GraphTypes.h"
@@ -15,6 +16,7 @@
 #include <QString>
 
 class CDC;
+class QPainter;
 
 namespace graph {
 
@@ -34,6 +36,14 @@ COLORREF PaperColour(COLORREF colour, COLOR_MODE mode);
 // (left <= right, top <= bottom), its right and bottom edges inside it.
 QPoint ToDevice(const CDC& dc, CPoint logical);
 QRect ToDevice(const CDC& dc, const CRect& logical);
+// A point already in device pixels, as Qt takes it.
+inline QPoint ToQPoint(const CPoint& p) {
+    return QPoint(static_cast<int>(p.x), static_cast<int>(p.y));
+}
+// Whether the painter draws on the raster engine through a shift by whole pixels (no
+// scaling, no rotation), so that its pixels are its device's pixels moved: the condition
+// of the paths that write into an image or place kept glyphs themselves.
+bool ShiftsByWholePixels(const QPainter& painter);
 
 // The pixel height of a text-block font at zoom step `zoom`: the magnitude of its height
 // is the text size in pixels times 5 at step 5 (100 %) and grows with the zoom; a height
