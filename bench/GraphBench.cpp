@@ -7,6 +7,7 @@
 // the line as polylines, as it does where it may not write into the image (here: a pen a
 // shade short of opaque).
 #include "bench/ProcessorTime.h"
+#include "libs/graph/CColumnSummary.h"
 #include "libs/graph/CDSOWaveform.h"
 #include "libs/graph/CTracePainter.h"
 #include "platform/qt/CDC.h"
@@ -20,7 +21,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <random>
 #include <vector>
@@ -127,6 +130,54 @@ void BM_TraceLine(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(columns.size()));
 }
 BENCHMARK(BM_TraceLine)->ArgName("band")->Arg(8)->Arg(60)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// The per-column summary of one channel's samples (a noisy sine, heights with the
+// channel's offset) made straight from the samples, against the plain way in the same run:
+// every sample written as a point and the points summed up column by column.
+void BM_ColumnSummary(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const auto columns = static_cast<double>(state.range(1));
+    std::mt19937 generator(5);
+    std::uniform_int_distribution<int> noise(-6, 6);
+    std::vector<std::uint8_t> bytes(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double phase = 40.0 * static_cast<double>(i) / static_cast<double>(count);
+        bytes[i] =
+            static_cast<std::uint8_t>(static_cast<int>(90 * std::sin(phase)) + noise(generator));
+    }
+    std::array<long, 256> heights{};
+    for (std::size_t value = 0; value < heights.size(); ++value) {
+        heights[value] = static_cast<std::int8_t>(static_cast<std::uint8_t>(value + 20)) * 8;
+    }
+    const float xStep = 3200.0f / static_cast<float>(count);
+    const CColumnSummary::Mapping mapping{columns / 3200.0, 0.25};
+    CColumnSummary summary;
+    std::vector<CPoint> points(count);
+    const double plainMs = TimeOf(
+        [&] {
+            for (std::size_t i = 0; i < count; ++i) {
+                points[i] = CPoint(CColumnSummary::XOfSample(i, xStep), heights[bytes[i]]);
+            }
+            summary.Begin(mapping, false);
+            summary.Add(points);
+            summary.End();
+            benchmark::DoNotOptimize(summary.Runs().data());
+        },
+        count > 100'000 ? 20 : 2000);
+    const std::clock_t start = std::clock();
+    for (auto _ : state) {
+        summary.Make(mapping, false, {bytes, &heights, xStep});
+        benchmark::DoNotOptimize(summary.Runs().data());
+    }
+    ReportAgainstPlain(state, start, plainMs);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
+}
+BENCHMARK(BM_ColumnSummary)
+    ->ArgNames({"samples", "columns"})
+    ->Args({3200, 300})
+    ->Args({3200, 1000})
+    ->Args({640'000, 1000})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -5,6 +5,24 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The lowest and highest rank of bytes, each byte's rank given by rankOf.
+template <typename RankOf>
+std::pair<std::uint8_t, std::uint8_t> ExtremeRanks(std::span<const std::uint8_t> bytes,
+                                                   RankOf rankOf) {
+    std::uint8_t low = 255;
+    std::uint8_t high = 0;
+    for (const std::uint8_t value : bytes) {
+        const std::uint8_t rank = rankOf(value);
+        low = std::min(low, rank);
+        high = std::max(high, rank);
+    }
+    return {low, high};
+}
+
+} // namespace
+
 void CColumnSummary::Begin(const Mapping& mapping, bool scanning) {
     m_vecRuns.clear();
     m_mapping = mapping;
@@ -103,36 +121,64 @@ void CColumnSummary::Make(const Mapping& mapping, bool scanning, const Samples& 
     // Byte values ranked by their heights: a run's lowest and highest point are those of
     // its lowest and highest rank. Where the ranks are the byte values turned by a fixed
     // step (a channel's samples with its offset), the pass needs no table.
-    std::array<std::uint8_t, 256> byRank{};
-    for (std::size_t value = 0; value < byRank.size(); ++value) {
-        byRank[value] = static_cast<std::uint8_t>(value);
-    }
-    std::stable_sort(byRank.begin(), byRank.end(),
-                     [&](std::uint8_t a, std::uint8_t b) { return heights[a] < heights[b]; });
-    std::array<std::uint8_t, 256> rank{};
-    bool turned = true;
-    const auto turn = static_cast<std::uint8_t>(256 - byRank[0]);
-    for (std::size_t r = 0; r < byRank.size(); ++r) {
-        rank[byRank[r]] = static_cast<std::uint8_t>(r);
-        turned = turned && static_cast<std::uint8_t>(byRank[r] + turn) == r;
-    }
+    const Ranks ranks = RankBytes(heights);
+    const Guide guide = GuideOf(mapping, samples.xStep);
     std::size_t first = 0;
+    long column = bytes.empty() ? 0 : ColumnOf(XOfSample(0, samples.xStep));
     while (first < bytes.size()) {
-        const long column = ColumnOf(XOfSample(first, samples.xStep));
-        const std::size_t end = RunEnd(samples, first, column);
-        const auto [low, high] = turned ? TurnedExtremes(bytes.subspan(first, end - first), turn)
-                                        : RankExtremes(bytes.subspan(first, end - first), rank);
-        m_vecRuns.push_back({column, heights[bytes[first]], heights[byRank[low]],
-                             heights[byRank[high]], heights[bytes[end - 1]], false});
+        const RunSpan span = RunEnd(samples, first, column, guide.Expected(column));
+        const std::size_t end = span.end;
+        const std::span<const std::uint8_t> run = bytes.subspan(first, end - first);
+        const auto [low, high] =
+            ranks.turned ? TurnedExtremes(run, ranks.turn) : RankExtremes(run, ranks.rank);
+        m_vecRuns.push_back({column, heights[bytes[first]], heights[ranks.byRank[low]],
+                             heights[ranks.byRank[high]], heights[bytes[end - 1]], false});
         first = end;
+        column = span.nextColumn;
     }
     End();
 }
 
+// The common table (heights rising with the byte value turned by the channel's offset) is
+// recognised in one pass; any other is sorted, ties in byte order.
+CColumnSummary::Ranks CColumnSummary::RankBytes(const std::array<long, 256>& heights) {
+    Ranks ranks;
+    const auto lowest = static_cast<std::uint8_t>(std::min_element(heights.begin(), heights.end()) -
+                                                  heights.begin());
+    ranks.turned = true;
+    for (std::size_t r = 0; r + 1 < heights.size() && ranks.turned; ++r) {
+        ranks.turned = heights[static_cast<std::uint8_t>(lowest + r)] <
+                       heights[static_cast<std::uint8_t>(lowest + r + 1)];
+    }
+    if (ranks.turned) {
+        for (std::size_t r = 0; r < heights.size(); ++r) {
+            ranks.byRank[r] = static_cast<std::uint8_t>(lowest + r);
+        }
+        ranks.turn = static_cast<std::uint8_t>(256 - lowest);
+        return ranks;
+    }
+    for (std::size_t value = 0; value < ranks.byRank.size(); ++value) {
+        ranks.byRank[value] = static_cast<std::uint8_t>(value);
+    }
+    std::stable_sort(ranks.byRank.begin(), ranks.byRank.end(),
+                     [&](std::uint8_t a, std::uint8_t b) { return heights[a] < heights[b]; });
+    for (std::size_t r = 0; r < ranks.byRank.size(); ++r) {
+        ranks.rank[ranks.byRank[r]] = static_cast<std::uint8_t>(r);
+    }
+    return ranks;
+}
+
 std::pair<std::uint8_t, std::uint8_t>
 CColumnSummary::TurnedExtremes(std::span<const std::uint8_t> bytes, std::uint8_t turn) {
-    // Lanes of a fixed width, which the compiler keeps in vector registers.
+    const auto turned = [turn](std::uint8_t value) {
+        return static_cast<std::uint8_t>(value + turn);
+    };
+    // Lanes of a fixed width, which the compiler keeps in vector registers; a short run
+    // costs less in one.
     constexpr std::size_t kLanes = 32;
+    if (bytes.size() < 2 * kLanes) {
+        return ExtremeRanks(bytes, turned);
+    }
     std::array<std::uint8_t, kLanes> lows;
     std::array<std::uint8_t, kLanes> highs;
     lows.fill(255);
@@ -141,56 +187,71 @@ CColumnSummary::TurnedExtremes(std::span<const std::uint8_t> bytes, std::uint8_t
     std::size_t i = 0;
     for (; i + kLanes <= bytes.size(); i += kLanes) {
         for (std::size_t k = 0; k < kLanes; ++k) {
-            const auto r = static_cast<std::uint8_t>(p[i + k] + turn);
+            const std::uint8_t r = turned(p[i + k]);
             lows[k] = std::min(lows[k], r);
             highs[k] = std::max(highs[k], r);
         }
     }
-    std::uint8_t low = *std::min_element(lows.begin(), lows.end());
-    std::uint8_t high = *std::max_element(highs.begin(), highs.end());
-    for (; i < bytes.size(); ++i) {
-        const auto r = static_cast<std::uint8_t>(p[i] + turn);
-        low = std::min(low, r);
-        high = std::max(high, r);
-    }
-    return {low, high};
+    const auto [tailLow, tailHigh] = ExtremeRanks(bytes.subspan(i), turned);
+    return {std::min(tailLow, *std::min_element(lows.begin(), lows.end())),
+            std::max(tailHigh, *std::max_element(highs.begin(), highs.end()))};
 }
 
 std::pair<std::uint8_t, std::uint8_t>
 CColumnSummary::RankExtremes(std::span<const std::uint8_t> bytes,
                              const std::array<std::uint8_t, 256>& rank) {
-    std::uint8_t low = 255;
-    std::uint8_t high = 0;
-    for (const std::uint8_t value : bytes) {
-        low = std::min(low, rank[value]);
-        high = std::max(high, rank[value]);
-    }
-    return {low, high};
+    return ExtremeRanks(bytes, [&rank](std::uint8_t value) { return rank[value]; });
 }
 
-std::size_t CColumnSummary::RunEnd(const Samples& samples, std::size_t first, long column) const {
+CColumnSummary::Guide CColumnSummary::GuideOf(const Mapping& mapping, float xStep) {
+    return {1.0 / mapping.scale, 1.0 / static_cast<double>(xStep), 0.5 - mapping.fraction};
+}
+
+double CColumnSummary::Guide::Expected(long column) const {
+    // The first whole x of the next column, then the first sample that reaches it.
+    return std::ceil((static_cast<double>(column) + columnStart) * unitsPerColumn) * samplesPerUnit;
+}
+
+CColumnSummary::RunSpan CColumnSummary::RunEnd(const Samples& samples, std::size_t first,
+                                               long column, double expected) const {
     const std::size_t count = samples.bytes.size();
+    // The first sample past the run is always one looked at: its column is the next run's.
+    RunSpan span{count, 0};
     const auto inRun = [&](std::size_t i) {
-        return ColumnOf(XOfSample(i, samples.xStep)) == column;
+        const long at = ColumnOf(XOfSample(i, samples.xStep));
+        if (at != column && i < span.end) {
+            span = {i, at};
+        }
+        return at == column;
     };
-    // The columns grow with the index: gallop past the run, then halve back to its end.
+    // The columns grow with the index. From the last sample the mapping puts in the column,
+    // gallop to the run's end, forwards or back, then halve to it: two looks where the
+    // guess is right, as it mostly is.
+    const double last = std::ceil(expected) - 1.0;
     std::size_t inside = first;
-    std::size_t step = 1;
-    while (step < count - inside && inRun(inside + step)) {
-        inside += step;
-        step *= 2;
+    if (last > static_cast<double>(first) && last < static_cast<double>(count)) {
+        inside = static_cast<std::size_t>(last);
     }
-    std::size_t outside = std::min(inside + step, count);
+    std::size_t step = 1;
+    std::size_t outside = inside;
+    if (inRun(inside)) {
+        while (step < count - inside && inRun(inside + step)) {
+            inside += step;
+            step *= 2;
+        }
+        outside = std::min(inside + step, count);
+    } else {
+        while (step < outside - first && !inRun(outside - step)) {
+            outside -= step;
+            step *= 2;
+        }
+        inside = step < outside - first ? outside - step : first;
+    }
     while (outside - inside > 1) {
         const std::size_t middle = inside + (outside - inside) / 2;
         (inRun(middle) ? inside : outside) = middle;
     }
-    return inside + 1;
-}
-
-long CColumnSummary::ColumnOf(long x) const {
-    return CTracePainter::ToPixel(
-        std::floor(m_mapping.scale * static_cast<double>(x) + m_mapping.fraction + 0.5));
+    return span;
 }
 
 std::pair<std::size_t, std::size_t> CColumnSummary::Visible(long left, long right, long shift,

@@ -12,9 +12,11 @@
 // Not thread-safe: the owning trace guards it with its own lock.
 #pragma once
 
+#include "libs/graph/CTracePainter.h"
 #include "platform/CPoint.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -71,8 +73,8 @@ public:
     void End();
     // The whole summary of samples, made straight from them: the same runs as Begin, Add
     // of every point and End, without the points being written. Each run's sample range
-    // is found by a search over the sample indexes and its extremes by a pass over its
-    // bytes.
+    // is found by a search over the sample indexes that starts where the mapping puts the
+    // column's end, and its extremes by a pass over its bytes.
     void Make(const Mapping& mapping, bool scanning, const Samples& samples);
 
     // The runs a screen from device column left to right shows, with one more on either
@@ -83,15 +85,49 @@ public:
     const std::vector<Run>& Runs() const { return m_vecRuns; }
 
 private:
-    long ColumnOf(long x) const;
+    // Byte values in the order of their heights (ties in byte order), and each value's
+    // rank; turned: the ranks are the values plus turn (modulo 256), and rank is unused.
+    struct Ranks {
+        std::array<std::uint8_t, 256> byRank{};
+        std::array<std::uint8_t, 256> rank{};
+        bool turned = false;
+        std::uint8_t turn = 0;
+    };
+    // Where the mapping puts the end of a column's samples, for the run search's start.
+    struct Guide {
+        double unitsPerColumn; // trace units
+        double samplesPerUnit;
+        double columnStart; // of column 0, in columns: 0.5 - the mapping's fraction
+        // The index, as a real number, of the first sample past column.
+        double Expected(long column) const;
+    };
+
+    // floor(scale * x + fraction + 0.5) as a device pixel (CTracePainter::ToPixel). Inline:
+    // it runs for every run and, from points, for every x.
+    long ColumnOf(long x) const {
+        const double at = m_mapping.scale * static_cast<double>(x) + m_mapping.fraction + 0.5;
+        if (at > -CTracePainter::kMaxDevice && at < CTracePainter::kMaxDevice) {
+            const auto whole = static_cast<long>(at);
+            return whole - (static_cast<double>(whole) > at ? 1 : 0);
+        }
+        return CTracePainter::ToPixel(std::floor(at));
+    }
+    static Ranks RankBytes(const std::array<long, 256>& heights);
+    static Guide GuideOf(const Mapping& mapping, float xStep);
     // The lowest and highest rank of bytes: each byte value plus turn (modulo 256), or
     // each byte's rank from the table.
     static std::pair<std::uint8_t, std::uint8_t> TurnedExtremes(std::span<const std::uint8_t> bytes,
                                                                 std::uint8_t turn);
     static std::pair<std::uint8_t, std::uint8_t>
     RankExtremes(std::span<const std::uint8_t> bytes, const std::array<std::uint8_t, 256>& rank);
-    // The end (one past the last index) of the run of samples that starts at first.
-    std::size_t RunEnd(const Samples& samples, std::size_t first, long column) const;
+    // The run of samples that starts at first: its end (one past its last index) and the
+    // column of the sample at the end (0 at the end of the samples).
+    struct RunSpan {
+        std::size_t end;
+        long nextColumn;
+    };
+    // expected: where the guide puts the run's end (any value: only the search's start).
+    RunSpan RunEnd(const Samples& samples, std::size_t first, long column, double expected) const;
     // Points of one x in a row, no gap among them: their first, lowest, highest and last
     // height (the group's column and gap flag are not used).
     void AddGroup(long x, const Run& group);

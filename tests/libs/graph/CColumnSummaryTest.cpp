@@ -48,6 +48,11 @@ TEST(CColumnSummaryTest, SamplesGiveTheRunsOfTheirPoints) {
         {768000, 3600.0 / 3200, 0.5, 200, false, false},
         {3840, 100.0 / 3200, 0.99, 3, false, false},
         {3840, 3600.0 / 3200, 0.2, 0, true, false},
+        // A small record on a narrow sheet: a few samples per column, where the search
+        // starts from the mapping's guess; columns far beyond the device's range.
+        {3200, 300.0 / 3200, 0.25, 20, false, false},
+        {3200, 1000.0 / 3200, 0.7, 128, false, false},
+        {3200, 1e5, 0.5, 0, false, false},
         {100000, 700.0 / 3200, 0.1, 9, false, true},
         {1, 1.0, 0.0, 0, false, false},
         {0, 1.0, 0.0, 0, false, false},
