@@ -95,27 +95,6 @@ QStringList ToQt(std::span<const CString> texts) {
     return list;
 }
 
-// The box's first entries are texts, and `extra` more follow them.
-bool HoldsChoices(const QComboBox* combo, const QStringList& texts, int extra) {
-    if (combo->count() != texts.size() + extra) {
-        return false;
-    }
-    for (int i = 0; i < texts.size(); ++i) {
-        if (combo->itemText(i) != texts[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The box holds texts, emptied and filled only when it holds anything else.
-void FillCombo(QComboBox* combo, const QStringList& texts) {
-    if (!HoldsChoices(combo, texts, 0)) {
-        combo->clear();
-        combo->addItems(texts);
-    }
-}
-
 // Selects index, or nothing when the box has no such entry; a box that shows it already
 // is left alone.
 void SelectCombo(QComboBox* combo, int index) {
@@ -574,8 +553,8 @@ void CYTSheetView::FillVoltCombo(int channel) {
         texts = ToQt(std::span(row_texts).first(Bounded(nVtParam[row], row_texts.size())));
     }
     const bool fine = m_wfmParam.nVoltFine[channel] != 0;
-    if (!(fine && m_frame.HasCustomVoltScale() && HoldsChoices(combo, texts, 1))) {
-        FillCombo(combo, texts);
+    if (!(fine && m_frame.HasCustomVoltScale() && m_voltChoices.Holds(combo, texts, 1))) {
+        m_voltChoices.Fill(combo, texts);
     }
     if (fine) {
         m_frame.SetCustomVoltScale(channel, static_cast<float>(m_wfmParam.llVoltDiv[channel]),
@@ -592,20 +571,20 @@ void CYTSheetView::FillTimeCombo() {
     for (const std::string& name : g_UISysTable.GetUISysData("WINTB")->names) {
         texts.append(QString::fromStdString(name));
     }
-    FillCombo(combo, texts);
+    m_timeChoices.Fill(combo, texts);
     SelectCombo(combo, m_wfmParam.nWinTimeBaseIndex);
 }
 
 void CYTSheetView::FillFftCombos() {
     const tagWaveformParam& p = m_wfmParam;
     if (QComboBox* volts = m_frame.m_pVoltCombo; volts != nullptr) {
-        FillCombo(volts,
-                  ToQt(std::span(strDbParam).first(Bounded(nDbParam[0], std::size(strDbParam)))));
+        m_voltChoices.Fill(
+            volts, ToQt(std::span(strDbParam).first(Bounded(nDbParam[0], std::size(strDbParam)))));
         SelectCombo(volts, p.nFFTdBIndex);
     }
     if (QComboBox* time = m_frame.m_pTimeCombo; time != nullptr) {
         const auto& texts = strFqParam[1];
-        FillCombo(time, ToQt(std::span(texts).first(Bounded(nFqParam[1], texts.size()))));
+        m_timeChoices.Fill(time, ToQt(std::span(texts).first(Bounded(nFqParam[1], texts.size()))));
         SelectCombo(time, kFftFrequencyBase - p.nWinTimeBaseIndex);
     }
 }

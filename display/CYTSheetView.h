@@ -64,6 +64,7 @@
 //   reopened sheet shows the readout it had when it was saved.
 #pragma once
 
+#include "display/CComboChoices.h"
 #include "display/CDeferredScroll.h"
 #include "display/CSceneBackground.h"
 #include "display/CSheetExport.h"
@@ -371,6 +372,9 @@ private:
     CSceneBackground m_background; // m_picture's background
     QMenu* m_pContextMenu = nullptr;
     CShapedText m_xyModeText; // the XY display's caption as last drawn
+    // What the frame's volts/div and time/div boxes hold, known between records.
+    CComboChoices m_voltChoices;
+    CComboChoices m_timeChoices;
 
     // Interaction, bitmap export, printing and the Properties dialog work on the view's
     // objects and boxes.
