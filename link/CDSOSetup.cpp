@@ -78,8 +78,12 @@ void CDSOSetup::ClearQueue() {
 
 void CDSOSetup::StopSender() {
     std::lock_guard lifecycle(m_lifecycleMutex);
-    m_bSenderRunning.store(false);
-    WakeSender();
+    {
+        std::lock_guard lock(m_wakeMutex);
+        m_bSenderRunning.store(false);
+    }
+    m_commandQueued.notify_all();
+    m_stopping.notify_all();
     if (m_senderThread.joinable()) {
         m_senderThread.join();
     }
@@ -177,10 +181,8 @@ void CDSOSetup::SenderLoop() {
         if (monitor != nullptr) {
             CWindowService::Post(monitor, WM_LINK_MONITOR, MONITOR_SENDER_TURN, 0);
         }
-        if (g_bSend.load() != 0) {
-            SendHead(monitor);
-        }
-        PauseUnlessStopped(kSenderTurnPause);
+        const bool sent = g_bSend.load() != 0 && SendHead(monitor);
+        PauseUnlessStopped(sent ? kAfterSendPause + kSenderTurnPause : kSenderTurnPause);
     }
 }
 
@@ -197,10 +199,10 @@ bool CDSOSetup::TakeHead(tagSendEntry& entry) {
 
 // A sender detached between taking the head and sending loses that frame, as a failed
 // send does.
-void CDSOSetup::SendHead(HWND monitor) {
+bool CDSOSetup::SendHead(HWND monitor) {
     tagSendEntry entry{};
     if (!TakeHead(entry)) {
-        return;
+        return false;
     }
     {
         std::lock_guard sending(m_sendMutex);
@@ -213,21 +215,22 @@ void CDSOSetup::SendHead(HWND monitor) {
         CWindowService::Post(monitor, WM_LINK_MONITOR, MONITOR_FRAME_SENT,
                              entry.frame[kCodeOffset]);
     }
-    PauseUnlessStopped(kAfterSendPause);
+    return true;
 }
 
 void CDSOSetup::WaitForCommands() {
     std::unique_lock lock(m_wakeMutex);
-    m_wake.wait(lock, [this] { return !m_bSenderRunning.load() || QueueLength() != 0; });
+    m_commandQueued.wait(lock, [this] { return !m_bSenderRunning.load() || QueueLength() != 0; });
 }
 
-// Taking the wait's lock orders the change before the waiter's next look at it.
+// Taking the wait's lock orders the change before the waiter's next look at it. A sender
+// that is pausing does not wait on m_commandQueued, so it is not woken.
 void CDSOSetup::WakeSender() {
     { std::lock_guard lock(m_wakeMutex); }
-    m_wake.notify_all();
+    m_commandQueued.notify_one();
 }
 
 void CDSOSetup::PauseUnlessStopped(std::chrono::milliseconds duration) {
     std::unique_lock lock(m_wakeMutex);
-    m_wake.wait_for(lock, duration, [this] { return !m_bSenderRunning.load(); });
+    m_stopping.wait_for(lock, duration, [this] { return !m_bSenderRunning.load(); });
 }

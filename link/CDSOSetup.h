@@ -19,6 +19,14 @@
 // monitor window is told of the turns taken, and none are taken while there is nothing to
 // send. While frames wait, it turns every 20 ms as before.
 //
+// Pacing on the wire: the first frame queued to an idle sender goes at once. A turn that
+// sends a frame ends in one pause of 100 ms (the 80 ms after the frame and the turn's own
+// 20 ms, which follow each other with nothing between), so the next frame goes 100 ms
+// after it at the earliest; a turn that sends nothing (g_bSend clear, no sender attached)
+// ends in 20 ms. Only a stop ends a pause early: queueing a command wakes the sender only
+// while it waits for commands, never in a pause, so commands queued meanwhile cost the
+// sender no wake-up.
+//
 // Behaviour kept on purpose: a frame that cannot be built, or that does not fit one
 // tagSendEntry (a CMD_WRITE_SYSPARAM block of more than 1019 bytes), is dropped and not
 // queued; the sender thread is started by such a call all the same, as by any other.
@@ -46,7 +54,8 @@ class CDSOSetup {
 public:
     // Pause of the sender thread after each frame sent; no lock is held meanwhile.
     static constexpr std::chrono::milliseconds kAfterSendPause{80};
-    // Pause at the end of every turn of the sender thread.
+    // Pause at the end of every turn of the sender thread (after kAfterSendPause in a turn
+    // that sent a frame, in the same wait).
     static constexpr std::chrono::milliseconds kSenderTurnPause{20};
 
     CDSOSetup();
@@ -92,15 +101,16 @@ private:
     void StartSenderIfStopped();
     void PlaceEntry(const tagSendEntry& entry, std::int64_t llValue);
     void SenderLoop();
-    void SendHead(HWND monitor);
+    // Hands the head entry to the sender; false when there was none to take.
+    bool SendHead(HWND monitor);
     // Takes the head entry off the queue and clears g_bSend; false when the queue is empty
     // or no sender is attached.
     bool TakeHead(tagSendEntry& entry);
-    // Waits for duration, or less when the sender is being stopped.
+    // Waits for duration, or less when the sender is being stopped; queueing does not end it.
     void PauseUnlessStopped(std::chrono::milliseconds duration);
     // Waits while the queue is empty and the sender runs.
     void WaitForCommands();
-    // Wakes the sender thread from either wait.
+    // Wakes the sender thread when it waits for commands.
     void WakeSender();
 
     int* const m_pControlType; // g_wfmParam.nControlType
@@ -115,8 +125,10 @@ private:
     std::mutex m_lifecycleMutex; // serializes starting and stopping the sender thread
     std::thread m_senderThread;
     std::atomic<bool> m_bSenderRunning{false};
-    // With m_wake, cuts a pause short when the sender is stopped and ends the wait for
-    // commands; taken before the queue lock when both are held.
+    // The lock of both waits of the sender thread; taken before the queue lock when both are
+    // held. m_commandQueued ends the wait for commands (a command queued, or a stop);
+    // m_stopping ends a pause (a stop only).
     std::mutex m_wakeMutex;
-    std::condition_variable m_wake;
+    std::condition_variable m_commandQueued;
+    std::condition_variable m_stopping;
 };

@@ -7,8 +7,8 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
@@ -32,11 +32,12 @@ ITransport::OpenResult CUdpTransport::Open() {
     if (m_socket >= 0) {
         return OpenResult::Opened;
     }
-    const int handle = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_UDP);
+    const int handle = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
     if (handle < 0) {
         return OpenResult::Unreachable;
     }
     m_socket = handle;
+    m_receiveTimeoutMs = 0;
     return OpenResult::Opened;
 }
 
@@ -66,53 +67,45 @@ bool CUdpTransport::Send(const unsigned char* frame, std::size_t length) {
         return false;
     }
     const sockaddr_in target = InstrumentAddress();
-    const ssize_t sent = sendto(m_socket, frame, length, MSG_NOSIGNAL,
+    const ssize_t sent = sendto(m_socket, frame, length, MSG_NOSIGNAL | MSG_DONTWAIT,
                                 reinterpret_cast<const sockaddr*>(&target), sizeof target);
     return sent == static_cast<ssize_t>(length);
 }
 
-// While a record streams a datagram is nearly always waiting: it is taken at once, and the
-// socket is waited on only when nothing is there.
+int CUdpTransport::SocketWaitingUpTo(int timeoutMs) {
+    std::lock_guard lock(m_mutex);
+    if (m_socket < 0 || timeoutMs <= 0 || timeoutMs == m_receiveTimeoutMs) {
+        return m_socket;
+    }
+    const timeval wait{.tv_sec = timeoutMs / 1000, .tv_usec = (timeoutMs % 1000) * 1000};
+    if (setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) != 0) {
+        return -1;
+    }
+    m_receiveTimeoutMs = timeoutMs;
+    return m_socket;
+}
+
 ITransport::ReadResult CUdpTransport::Receive(unsigned char* buffer, std::size_t capacity,
                                               std::size_t& received, int timeoutMs) {
     received = 0;
-    const int handle = Socket();
+    const int handle = SocketWaitingUpTo(timeoutMs);
     if (handle < 0) {
         return ReadResult::Lost;
     }
-    if (const std::optional<ReadResult> waiting =
-            TakeDatagram(handle, buffer, capacity, received)) {
-        return *waiting;
-    }
-    pollfd arrival{handle, POLLIN, 0};
-    const int ready = poll(&arrival, 1, timeoutMs);
-    if (ready <= 0) {
-        return ReadResult::Nothing;
-    }
-    if ((arrival.revents & POLLNVAL) != 0) {
-        return ReadResult::Lost;
-    }
-    return TakeDatagram(handle, buffer, capacity, received).value_or(ReadResult::Nothing);
-}
-
-std::optional<ITransport::ReadResult> CUdpTransport::TakeDatagram(int handle, unsigned char* buffer,
-                                                                  std::size_t capacity,
-                                                                  std::size_t& received) {
     sockaddr_in source{};
     socklen_t sourceLength = sizeof source;
-    const ssize_t count = recvfrom(handle, buffer, capacity, MSG_TRUNC | MSG_DONTWAIT,
+    // MSG_TRUNC gives the datagram's real size; a longer one than the buffer is cut.
+    const int flags = MSG_TRUNC | (timeoutMs <= 0 ? MSG_DONTWAIT : 0);
+    const ssize_t count = recvfrom(handle, buffer, capacity, flags,
                                    reinterpret_cast<sockaddr*>(&source), &sourceLength);
-    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        return std::nullopt;
-    }
     if (count < 0 && errno == EBADF) {
         return ReadResult::Lost;
     }
+    // A timeout (EAGAIN), an interrupted wait, an empty or a foreign datagram.
     if (count <= 0 || source.sin_family != AF_INET ||
         ntohl(source.sin_addr.s_addr) != g_nLANIP.load()) {
         return ReadResult::Nothing;
     }
-    // MSG_TRUNC gives the datagram's real size; a longer one than the buffer is cut.
     received = std::min(static_cast<std::size_t>(count), capacity);
     return ReadResult::Frame;
 }

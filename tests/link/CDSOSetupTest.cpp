@@ -310,6 +310,28 @@ TEST_F(CDSOSetupTest, PostsToTheMonitorWindow) {
     EXPECT_EQ(SenderTurns(posted), 1u);
 }
 
+// Each turn that sends tells the monitor of the turn, then of the frame: one pause after a
+// frame covers the turn's own, and no turn is taken between two frames.
+TEST_F(CDSOSetupTest, EachTurnPostsOneTurnThenItsFrame) {
+    windows.AddWindow(kLinkMonitorTitle, kMonitorWindow);
+    channel.AttachSender(&sender);
+    sender.SetAcknowledge(true);
+    g_bSend.store(1);
+    const std::vector<CommandArgs> commands{kReadSysParam, kReadScreen, kStop};
+    for (const CommandArgs& command : commands) {
+        Queue(command);
+    }
+    ASSERT_TRUE(WaitForFrames(commands.size()));
+    channel.StopSender();
+
+    std::vector<PostedMessage> expected;
+    for (const CommandArgs& command : commands) {
+        expected.push_back({kMonitorWindow, WM_LINK_MONITOR, MONITOR_SENDER_TURN, 0});
+        expected.push_back({kMonitorWindow, WM_LINK_MONITOR, MONITOR_FRAME_SENT, command.nCode});
+    }
+    EXPECT_EQ(windows.Posted(), expected);
+}
+
 // With nothing to send the sender thread sleeps; a command wakes it.
 TEST_F(CDSOSetupTest, IdleSenderTakesNoTurnsUntilACommandIsQueued) {
     windows.AddWindow(kLinkMonitorTitle, kMonitorWindow);

@@ -1,8 +1,11 @@
 // The UDP transport against a plain socket standing in for the instrument on 127.0.0.1:
-// datagrams that wait are taken in order and whole (cut at the buffer), nothing arriving
-// is Nothing, a datagram from another address is dropped, a closed transport is Lost.
+// datagrams that wait are taken in order and whole (cut at the buffer), a receive that
+// waits takes the datagram that comes meanwhile, nothing arriving is Nothing whatever the
+// timeout (also on a socket opened again), a datagram from another address is dropped, a
+// closed transport is Lost.
 #include "link/CUdpTransport.h"
 #include "shared/SharedState.h"
+#include "tests/link/LinkTestSupport.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -12,10 +15,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <fstream>
+#include <future>
 #include <string>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 constexpr std::uint32_t kLoopback = 0x7F000001; // 127.0.0.1
 constexpr std::uint32_t kOtherLoopback = 0x7F000002;
@@ -85,11 +94,40 @@ protected:
         return {buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(received)};
     }
 
+    // Runs Next on another thread; the test thread answers or waits meanwhile.
+    std::future<std::string> NextElsewhere(int timeoutMs) {
+        m_receiver = 0;
+        return std::async(std::launch::async, [this, timeoutMs] {
+            m_receiver = gettid();
+            return Next(64, timeoutMs);
+        });
+    }
+    // Whether the thread of NextElsewhere sleeps in the system (in its read).
+    bool ReceiverSleeps() const {
+        const pid_t receiver = m_receiver.load();
+        std::ifstream stat("/proc/self/task/" + std::to_string(receiver) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const std::size_t nameEnd = line.rfind(')');
+        return receiver != 0 && nameEnd != std::string::npos && nameEnd + 2 < line.size() &&
+               line[nameEnd + 2] == 'S';
+    }
+    // The text of a receive started elsewhere; a receive still waiting after a few seconds
+    // is given a datagram so that the test ends, and fails the test.
+    std::string Finish(std::future<std::string>& pending) {
+        if (pending.wait_for(10s) != std::future_status::ready) {
+            ADD_FAILURE() << "the receive did not return";
+            m_instrument.Answer("stuck");
+        }
+        return pending.get();
+    }
+
     const unsigned int m_savedAddress = g_nLANIP;
     const unsigned short m_savedPort = g_nPort;
     CPeer m_instrument{kLoopback};
     CUdpTransport m_transport;
     ITransport::ReadResult m_result = ITransport::ReadResult::Nothing;
+    std::atomic<pid_t> m_receiver{0};
 };
 
 TEST_F(CUdpTransportTest, WaitingDatagramsAreTakenInOrderAndCutAtTheBuffer) {
@@ -102,6 +140,37 @@ TEST_F(CUdpTransportTest, WaitingDatagramsAreTakenInOrderAndCutAtTheBuffer) {
     EXPECT_EQ(Next(6), "a long");
     EXPECT_EQ(Next(64, 20), "");
     EXPECT_EQ(m_result, ITransport::ReadResult::Nothing);
+}
+
+TEST_F(CUdpTransportTest, AReceiveThatWaitsTakesTheDatagramThatComesMeanwhile) {
+    std::future<std::string> pending = NextElsewhere(10000);
+    ASSERT_TRUE(WaitFor([this] { return ReceiverSleeps(); }, 3s));
+    m_instrument.Answer("meanwhile");
+    EXPECT_EQ(Finish(pending), "meanwhile");
+    EXPECT_EQ(m_result, ITransport::ReadResult::Frame);
+}
+
+// Each timeout, set anew or as before, ends a wait with nothing (0 does not wait at all),
+// also on a socket opened again with the timeout it had; the socket still reads after them.
+TEST_F(CUdpTransportTest, EveryTimeoutEndsAWaitWithNothing) {
+    const auto waitsInVain = [this](int timeoutMs) {
+        SCOPED_TRACE(timeoutMs);
+        std::future<std::string> pending = NextElsewhere(timeoutMs);
+        EXPECT_EQ(Finish(pending), "");
+        EXPECT_EQ(m_result, ITransport::ReadResult::Nothing);
+    };
+    for (const int timeoutMs : {0, 20, 20, 1, 50}) {
+        waitsInVain(timeoutMs);
+    }
+
+    m_transport.Close();
+    ASSERT_EQ(m_transport.Open(), ITransport::OpenResult::Opened);
+    const unsigned char hello[] = {0x55};
+    ASSERT_TRUE(m_transport.Send(hello, sizeof hello));
+    m_instrument.TakeOne();
+    waitsInVain(50);
+    m_instrument.Answer("after");
+    EXPECT_EQ(Next(), "after");
 }
 
 TEST_F(CUdpTransportTest, ADatagramFromAnotherAddressIsDropped) {
