@@ -419,6 +419,7 @@ bool CMainFrame::HasChildWindows() const {
 
 std::vector<ICommandTarget*> CMainFrame::CommandTargets() {
     std::vector<ICommandTarget*> targets = ActiveChildTargets(*m_mdiArea);
+    targets.reserve(targets.size() + 2);
     targets.push_back(this);
     if (m_pApplication != nullptr) {
         targets.push_back(m_pApplication);

@@ -49,6 +49,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class CCmdUI;
@@ -186,10 +187,10 @@ private:
         std::function<void(CCmdUI&)> update{}; // empty: the command is always enabled
     };
 
-    std::map<int, QAction*> m_actions;        // by command id
-    CActionStates m_actionStates;             // the same actions, refreshed by the idle tick
-    std::map<int, CommandHandler> m_handlers; // by command id
-    ICommandTarget* m_pApplication;           // last target of every command, or null
+    std::map<int, QAction*> m_actions; // by command id
+    CActionStates m_actionStates;      // the same actions, refreshed by the idle tick
+    std::unordered_map<int, CommandHandler> m_handlers; // by command id
+    ICommandTarget* m_pApplication;                     // last target of every command, or null
 
     std::map<int, std::vector<QMenu*>> m_menus; // popups by menu id, children of the frame
     int m_nMenuId = 0;                          // menu in the menu bar; 0 before the first

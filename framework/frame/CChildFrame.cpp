@@ -435,12 +435,10 @@ IWaveSheetView* CChildFrame::SheetView() const {
 // Commands ------------------------------------------------------------------------------
 
 std::vector<ICommandTarget*> CChildFrame::OwnTargets() {
-    std::vector<ICommandTarget*> targets;
     if (m_pView != nullptr && m_pViewTarget != nullptr) {
-        targets.push_back(m_pViewTarget);
+        return {m_pViewTarget, this};
     }
-    targets.push_back(this);
-    return targets;
+    return {this};
 }
 
 void CChildFrame::OnControlCommand(int id) {
