@@ -230,6 +230,10 @@ void CMainFrame::InstallMenu(int menuId) {
 
 void CMainFrame::UpdateMenu() {
     QMdiSubWindow* current = m_mdiArea->currentSubWindow();
+    if (current != nullptr && current == m_pMenuWindow) {
+        return; // the window's menu is in the menu bar already
+    }
+    m_pMenuWindow = current;
     if (current == nullptr) {
         if (m_mdiArea->subWindowList().isEmpty() || m_nMenuId == 0) {
             InstallMenu(IDR_MAINFRAME);
@@ -369,53 +373,53 @@ void CMainFrame::CreateWorkBar() {
 }
 
 void CMainFrame::InstallHandlers() {
+    const auto hasWindows = [this](CCmdUI& ui) { ui.Enable(HasChildWindows()); };
     m_handlers = {
-        {ID_LINK_CONNECT, [this] { OnConnect(); }},
-        {ID_LINK_DISCONNECT, [this] { OnDisconnect(); }},
-        {ID_TOOLS_OPTIONS, [this] { OnOptions(); }},
-        {ID_HELP_TOPICS, [this] { OnHelpTopics(); }},
-        {ID_VIEW_CONTROL_WINDOW, [this] { ToggleWorkBar(); }},
-        {ID_VIEW_TOOLBAR, [this] { ToggleToolBar(); }},
-        {ID_VIEW_STATUS_BAR, [this] { ToggleStatusBar(); }},
-        {ID_APP_EXIT,
-         [this] {
+        {ID_LINK_CONNECT, {[this] { OnConnect(); }}},
+        {ID_LINK_DISCONNECT, {[this] { OnDisconnect(); }}},
+        {ID_TOOLS_OPTIONS, {[this] { OnOptions(); }}},
+        {ID_HELP_TOPICS, {[this] { OnHelpTopics(); }}},
+        {ID_VIEW_CONTROL_WINDOW,
+         {[this] { ToggleWorkBar(); },
+          [this](CCmdUI& ui) {
+              if (!m_bFullScreen) {
+                  m_bWorkBarVisible = m_workBar->isVisibleTo(this) ? 1 : 0;
+              }
+              ui.SetCheck(m_bWorkBarVisible);
+          }}},
+        {ID_VIEW_TOOLBAR,
+         {[this] { ToggleToolBar(); }, [this](CCmdUI& ui) { ui.SetCheck(m_bToolBarVisible); }}},
+        {ID_VIEW_STATUS_BAR,
+         {[this] { ToggleStatusBar(); }, [this](CCmdUI& ui) { ui.SetCheck(m_bStatusBarVisible); }}},
+        {ID_APP_EXIT, {[this] {
              if (m_pWorkspace->QueryClose()) {
                  close();
              }
-         }},
-        {ID_FILE_SAVE_WORKSPACE, [this] { m_pWorkspace->SaveWorkspace(); }},
-        {ID_FILE_SAVE_WORKSPACE_AS, [this] { m_pWorkspace->SaveWorkspaceAs(); }},
-        {ID_FILE_OPEN_WORKSPACE, [this] { m_pWorkspace->OnOpenWorkspace(); }},
-        {ID_FILE_CLOSE_WORKSPACE, [this] { m_pWorkspace->OnCloseWorkspace(); }},
-        {ID_FILE_OPEN_SETUP, [this] { m_workBar->findChild<CPartTreeView*>()->LoadSetupFile(); }},
-        {ID_FILE_SAVE_SETUP, [this] { m_workBar->findChild<CPartTreeView*>()->SaveSetupFile(); }},
-        {ID_WINDOW_CASCADE, [this] { OnWindowCascade(); }},
-        {ID_WINDOW_TILE_HORZ, [this] { OnWindowTile(); }},
-        {ID_WINDOW_ARRANGE, [this] { OnWindowArrange(); }},
+         }}},
+        {ID_FILE_SAVE_WORKSPACE, {[this] { m_pWorkspace->SaveWorkspace(); }}},
+        {ID_FILE_SAVE_WORKSPACE_AS, {[this] { m_pWorkspace->SaveWorkspaceAs(); }}},
+        {ID_FILE_OPEN_WORKSPACE, {[this] { m_pWorkspace->OnOpenWorkspace(); }}},
+        {ID_FILE_CLOSE_WORKSPACE, {[this] { m_pWorkspace->OnCloseWorkspace(); }}},
+        {ID_FILE_OPEN_SETUP, {[this] { m_workBar->findChild<CPartTreeView*>()->LoadSetupFile(); }}},
+        {ID_FILE_SAVE_SETUP, {[this] { m_workBar->findChild<CPartTreeView*>()->SaveSetupFile(); }}},
+        {ID_WINDOW_CASCADE, {[this] { OnWindowCascade(); }, hasWindows}},
+        {ID_WINDOW_TILE_HORZ, {[this] { OnWindowTile(); }, hasWindows}},
+        {ID_WINDOW_ARRANGE, {[this] { OnWindowArrange(); }, hasWindows}},
         {ID_FILE_PRINT,
-         [this] { m_workBar->findChild<CPartTreeView*>()->VirtualPanel().PrintLCD(); }},
-        {ID_FILE_PRINT_SETUP, [] { OnFilePrintSetup(); }},
+         {[this] { m_workBar->findChild<CPartTreeView*>()->VirtualPanel().PrintLCD(); },
+          [this](CCmdUI& ui) { ui.Enable(m_linkControl.HasViews()); }}},
+        {ID_FILE_PRINT_SETUP, {[] { OnFilePrintSetup(); }}},
     };
-    m_updateHandlers = {
-        {ID_VIEW_CONTROL_WINDOW,
-         [this](CCmdUI& ui) {
-             if (!m_bFullScreen) {
-                 m_bWorkBarVisible = m_workBar->isVisibleTo(this) ? 1 : 0;
-             }
-             ui.SetCheck(m_bWorkBarVisible);
-         }},
-        {ID_VIEW_TOOLBAR, [this](CCmdUI& ui) { ui.SetCheck(m_bToolBarVisible); }},
-        {ID_VIEW_STATUS_BAR, [this](CCmdUI& ui) { ui.SetCheck(m_bStatusBarVisible); }},
-        {ID_FILE_PRINT, [this](CCmdUI& ui) { ui.Enable(m_linkControl.HasViews()); }},
-    };
-    for (const int id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE}) {
-        m_updateHandlers.emplace(
-            id, [this](CCmdUI& ui) { ui.Enable(!m_mdiArea->subWindowList().isEmpty()); });
-    }
+}
+
+// The current window is one of the area's: the list is built only when none is current.
+bool CMainFrame::HasChildWindows() const {
+    return m_mdiArea->currentSubWindow() != nullptr || !m_mdiArea->subWindowList().isEmpty();
 }
 
 std::vector<ICommandTarget*> CMainFrame::CommandTargets() {
     std::vector<ICommandTarget*> targets = ActiveChildTargets(*m_mdiArea);
+    targets.reserve(targets.size() + 2);
     targets.push_back(this);
     if (m_pApplication != nullptr) {
         targets.push_back(m_pApplication);
@@ -432,21 +436,21 @@ bool CMainFrame::OnCommand(unsigned int id) {
     if (found == m_handlers.end()) {
         return false;
     }
-    found->second();
+    found->second.run();
     return true;
 }
 
 bool CMainFrame::OnUpdateCommand(unsigned int id, CCmdUI& ui) {
-    if (const auto found = m_updateHandlers.find(static_cast<int>(id));
-        found != m_updateHandlers.end()) {
-        found->second(ui);
-        return true;
+    const auto found = m_handlers.find(static_cast<int>(id));
+    if (found == m_handlers.end()) {
+        return false;
     }
-    if (m_handlers.contains(static_cast<int>(id))) {
+    if (found->second.update) {
+        found->second.update(ui);
+    } else {
         ui.Enable();
-        return true;
     }
-    return false;
+    return true;
 }
 
 void CMainFrame::UpdateCommandStates() {

@@ -3,8 +3,8 @@
 // the analysis windows. Commands arrive by id (one QAction per id) and go, as does the
 // state request of each at idle time, to the active analysis window's view, then to its
 // frame, then to the frame's own handlers, then to the application (see ICommandTarget);
-// the idle tick (CIdleTick) refreshes the enable and check states, and a command nobody
-// answers is disabled. The connection,
+// the idle tick (CIdleTick) refreshes the enable and check states, with the targets worked
+// out once per refresh, and a command nobody answers is disabled. The connection,
 // the polls and the view registry are CLinkControl's; the frame lends it its timers and
 // its link icon (ITimerHost) and shows the failures that the link's threads post. The
 // workspace commands and the workspace question on closing are CWorkspaceFile's: closing
@@ -39,6 +39,8 @@
 
 #include <QIcon>
 #include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QRect>
 #include <QTimer>
 
@@ -47,6 +49,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class CCmdUI;
@@ -57,7 +60,6 @@ class QDockWidget;
 class QEvent;
 class QLabel;
 class QMdiArea;
-class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 
@@ -165,7 +167,10 @@ private:
     void InstallHandlers();
 
     std::vector<ICommandTarget*> CommandTargets();
+    // Works the targets out once and asks them the state of every action.
     void UpdateCommandStates();
+    // True when the area holds an analysis window.
+    bool HasChildWindows() const;
     void ToggleWorkBar();
     void ToggleToolBar();
     void ToggleStatusBar();
@@ -176,14 +181,20 @@ private:
     CLinkControl m_linkControl{*this};
     std::unique_ptr<CWorkspaceFile> m_pWorkspace; // made once the work bar exists
 
+    // The frame's own handler of one command and of its state.
+    struct CommandHandler {
+        std::function<void()> run;
+        std::function<void(CCmdUI&)> update{}; // empty: the command is always enabled
+    };
+
     std::map<int, QAction*> m_actions; // by command id
     CActionStates m_actionStates;      // the same actions, refreshed by the idle tick
-    std::map<int, std::function<void()>> m_handlers;
-    std::map<int, std::function<void(CCmdUI&)>> m_updateHandlers;
-    ICommandTarget* m_pApplication; // last target of every command, or null
+    std::unordered_map<int, CommandHandler> m_handlers; // by command id
+    ICommandTarget* m_pApplication;                     // last target of every command, or null
 
     std::map<int, std::vector<QMenu*>> m_menus; // popups by menu id, children of the frame
     int m_nMenuId = 0;                          // menu in the menu bar; 0 before the first
+    QPointer<QMdiSubWindow> m_pMenuWindow;      // the current window UpdateMenu last saw
     std::vector<QMenu*> m_recentFileMenus;      // the popups holding command 57616
     std::vector<CString> m_recentCaptions;      // as ShowRecentFiles got them
     QToolBar* m_toolBar = nullptr;

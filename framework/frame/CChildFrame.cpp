@@ -197,8 +197,10 @@ CChildFrame::CChildFrame(const CResourceLibrary& resources, int templateId, IMai
 CChildFrame::~CChildFrame() {
     CIdleTick::Leave(*this);
     // The filter sees the events of the inner window while it is taken apart, after the zoom
-    // box has gone.
+    // box has gone; the view's roles go before the view.
     m_pZoomCombo = nullptr;
+    m_pViewTarget = nullptr;
+    m_pLiveView = nullptr;
     delete m_pInner;
     if (m_pHost != nullptr) {
         m_pHost->CheckViewsLeft();
@@ -405,6 +407,8 @@ void CChildFrame::CreateStatusBar() {
 
 void CChildFrame::SetView(std::unique_ptr<QWidget> view) {
     m_pView = view.get();
+    m_pViewTarget = dynamic_cast<ICommandTarget*>(view.get());
+    m_pLiveView = dynamic_cast<ILiveView*>(view.get());
     m_pInner->setCentralWidget(view.release());
 }
 
@@ -413,7 +417,7 @@ QWidget* CChildFrame::GetActiveView() const {
 }
 
 ILiveView* CChildFrame::LiveView() const {
-    return dynamic_cast<ILiveView*>(m_pView.data());
+    return m_pView != nullptr ? m_pLiveView : nullptr;
 }
 
 IMeasurementView* CChildFrame::MeasurementView() const {
@@ -431,12 +435,10 @@ IWaveSheetView* CChildFrame::SheetView() const {
 // Commands ------------------------------------------------------------------------------
 
 std::vector<ICommandTarget*> CChildFrame::OwnTargets() {
-    std::vector<ICommandTarget*> targets;
-    if (auto* view = dynamic_cast<ICommandTarget*>(m_pView.data()); view != nullptr) {
-        targets.push_back(view);
+    if (m_pView != nullptr && m_pViewTarget != nullptr) {
+        return {m_pViewTarget, this};
     }
-    targets.push_back(this);
-    return targets;
+    return {this};
 }
 
 void CChildFrame::OnControlCommand(int id) {

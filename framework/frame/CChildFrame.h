@@ -242,6 +242,11 @@ private:
     IMainFrameHost* m_pHost;
     QMainWindow* m_pInner; // holds toolbar, view and status bar
     QPointer<QWidget> m_pView;
+    // The view as command target and as live view, worked out when it is set (the refresh
+    // asks them for every command); read only while m_pView lives, and dropped before the
+    // view is destroyed.
+    ICommandTarget* m_pViewTarget = nullptr;
+    ILiveView* m_pLiveView = nullptr;
     QButtonGroup* m_pSourceGroup = nullptr;
     std::map<int, QAction*> m_buttons;      // toolbar buttons by command id
     CActionStates m_buttonStates;           // the same buttons, refreshed by the idle tick

@@ -6,7 +6,7 @@
 #include <QAction>
 
 void CActionStates::Add(int id, QAction& action) {
-    m_entries.push_back({static_cast<unsigned int>(id), &action, Known::No});
+    m_entries.push_back({static_cast<unsigned int>(id), &action, Known::No, action.isCheckable()});
 }
 
 void CActionStates::Update(const std::vector<ICommandTarget*>& targets) {
@@ -19,8 +19,9 @@ void CActionStates::Update(const std::vector<ICommandTarget*>& targets) {
             entry.enabled = enabled;
         }
         if (answered && ui.IsCheckSet()) {
-            if (!entry.action->isCheckable()) {
+            if (!entry.checkable) {
                 entry.action->setCheckable(true);
+                entry.checkable = true;
             }
             if (entry.action->isChecked() != ui.IsChecked()) {
                 entry.action->setChecked(ui.IsChecked());

@@ -3,7 +3,8 @@
 // list, so that a tick that changes nothing asks the targets but touches no action. An
 // action takes the state the first answering target sets: enabled or not, and a check
 // mark, which makes it checkable; one that no target answers is disabled. Check marks are
-// compared with the action itself, as Qt toggles a checkable action when it is triggered.
+// compared with the action itself, as Qt toggles a checkable action when it is triggered;
+// whether an action is checkable is kept in the list, which alone makes actions checkable.
 //
 // User-interface thread only. The actions are not owned and must outlive the list.
 #pragma once
@@ -27,6 +28,7 @@ private:
         unsigned int id;
         QAction* action;
         Known enabled;
+        bool checkable; // as the action is
     };
 
     std::vector<Entry> m_entries;

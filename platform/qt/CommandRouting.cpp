@@ -11,6 +11,7 @@ std::vector<ICommandTarget*> ActiveChildTargets(const QMdiArea& area) {
     if (frame == nullptr) {
         return targets;
     }
+    targets.reserve(2);
     QWidget* widget = frame->widget();
     if (const auto* childFrame = dynamic_cast<const IChildFrame*>(frame); childFrame != nullptr) {
         widget = childFrame->GetActiveView();

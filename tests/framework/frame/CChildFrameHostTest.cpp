@@ -19,6 +19,8 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
@@ -28,6 +30,7 @@
 
 #include <chrono>
 #include <climits>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -91,6 +94,67 @@ TEST_F(CChildFrameHostTest, CommandsReachTheActiveWindowsViewThenItsFrame) {
     EXPECT_TRUE(firstView->m_bLive);
     EXPECT_EQ(firstView->m_nStarts, 1);
     EXPECT_EQ(secondView->m_nStarts, 1);
+}
+
+TEST_F(CChildFrameHostTest, EachRefreshGivesTheStatesOfTheWindowCurrentThen) {
+    g_bRunThreadR = 1;
+    auto [sheet, sheetView] = AddWindow<CTestSheetView>(IDR_YT_SHEET);
+    sheetView->m_handled = {ID_ZOOM_IN};
+    sheetView->m_bLive = true;
+    auto [measurement, measurementView] = AddWindow<CTestMeasurementView>(IDR_MEASUREMENT);
+    QPointer<QMdiSubWindow> sheetWindow(sheet);
+    QPointer<QMdiSubWindow> measurementWindow(measurement);
+    const auto close = [](QPointer<QMdiSubWindow>& window) {
+        static_cast<CChildFrame*>(window.data())->CloseAtOnce();
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return window.isNull();
+            },
+            2s));
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        int menuId;
+        bool zoomIn;
+        bool run;
+        bool stop;
+        bool windowCommands;
+    };
+    const Step steps[] = {
+        {"sheet current", [&] { m_mainFrame->ActivateChildWindow(sheetView); }, IDR_YT_SHEET, true,
+         false, true, true},
+        {"measurement current", [&] { m_mainFrame->ActivateChildWindow(measurementView); },
+         IDR_MEASUREMENT, false, true, false, true},
+        {"sheet current again", [&] { m_mainFrame->ActivateChildWindow(sheetView); }, IDR_YT_SHEET,
+         true, false, true, true},
+        {"sheet closed",
+         [&] {
+             close(sheetWindow);
+             m_mainFrame->ActivateChildWindow(measurementView);
+         },
+         IDR_MEASUREMENT, false, true, false, true},
+        {"last window closed", [&] { close(measurementWindow); }, IDR_MAINFRAME, false, false,
+         false, false},
+    };
+    const auto enabled = [this](int id) {
+        const QAction* action =
+            m_mainFrame->findChild<QAction*>(QString::number(id), Qt::FindDirectChildrenOnly);
+        return action != nullptr && action->isEnabled();
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        // The refresh of a menu opening, as the idle tick runs it.
+        emit m_mainFrame->menuBar()->actions().front()->menu()->aboutToShow();
+        EXPECT_EQ(m_mainFrame->CurrentMenuId(), step.menuId);
+        EXPECT_EQ(enabled(ID_ZOOM_IN), step.zoomIn);
+        EXPECT_EQ(enabled(ID_ACQUIRE_RUN), step.run);
+        EXPECT_EQ(enabled(ID_ACQUIRE_STOP), step.stop);
+        EXPECT_EQ(enabled(ID_WINDOW_CASCADE), step.windowCommands);
+        EXPECT_TRUE(enabled(ID_LINK_CONNECT)); // the main frame's own
+    }
 }
 
 TEST_F(CChildFrameHostTest, ClosingAsksAndOnlyYesClosesAndDropsTheNewWaveformMark) {
