@@ -180,16 +180,22 @@ void CChannelSetup::ShowVoltDiv(std::int64_t voltDiv) {
 
 void CChannelSetup::UpdateVoltText() {
     const int index = *m_pVoltIndex;
+    const int probe = *m_pProbeFactor;
     if (index < 0 || index == std::numeric_limits<int>::max()) {
+        return;
+    }
+    const FormattedVoltText& last = m_formattedVoltText;
+    if (index == last.nVoltIndex && probe == last.nProbeFactor && *m_pVoltText == last.strVoltDiv) {
         return;
     }
     int column = 2;
     CString unit;
-    const float value = CalcVoltBaseEx(index + 1, column, unit, *m_pProbeFactor);
+    const float value = CalcVoltBaseEx(index + 1, column, unit, probe);
     if (unit.IsEmpty()) {
         return;
     }
     m_pVoltText->Format("%2.1f%s", value, unit.GetString());
+    m_formattedVoltText = {index, probe, *m_pVoltText};
 }
 
 bool CChannelSetup::TakeVoltIndexNotice() {

@@ -6,7 +6,9 @@
 #include "shared/ValueParsers.h"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -68,8 +70,12 @@ void CTimebaseSetup::UpdateWinTbText() {
         return;
     }
     const SegmentData& list = ChoiceList("WINTB");
-    if (IsChoicePosition(list, *m_pWinTbIndex)) {
-        *m_pWinTbText = CString(list.names[*m_pWinTbIndex]);
+    if (!IsChoicePosition(list, *m_pWinTbIndex)) {
+        return;
+    }
+    const std::string& name = list.names[static_cast<std::size_t>(*m_pWinTbIndex)];
+    if (m_pWinTbText->str() != name) {
+        *m_pWinTbText = CString(name);
     }
 }
 

@@ -12,7 +12,7 @@
 // position and the time/div as they were. SetTrigTime leaves nTrigTimePos as it was when
 // the window time/div is 0 or the position would not fit an int (it still sets fTrigTime
 // and the text). UpdateWinTbText leaves the text when the window position is not one of
-// the list.
+// the list, and writes it only when it differs from the name.
 #pragma once
 
 #include "link/CDSOSetup.h"
