@@ -33,6 +33,7 @@
 #pragma once
 
 #include "link/CDSOSetup.h"
+#include "link/CKeptText.h"
 #include "platform/CString.h"
 
 #include <cstdint>
@@ -69,7 +70,7 @@ public:
     int GetFine() const { return m_nFine; }
     int GetCoupIndex() const { return m_nCoupIndex; } // UI index in "VCOUP"
     int GetRPhase() const { return m_nRPhase; }
-    CString GetPosText() const { return m_strPos; }
+    CString GetPosText() const { return m_strPos.Text(); }
     CString GetVoltText() const { return *m_pVoltText; }
     int GetProbeIndex() const { return *m_pProbeIndex; } // UI index in "PROBE"
 
@@ -128,7 +129,7 @@ private:
     int ParseVoltTextB(CString& text, int& index, int& fine) const;
     int ParseVoltTextIn(bool below, CString& text, int& index, int& fine) const;
 
-    CString m_strPos;
+    CKeptText m_strPos;
     int m_nBw20MHz = 0;
     int m_nFine = 0;
     int m_nCoupIndex = 0;

@@ -23,6 +23,12 @@ void SetTimeDiv(const char* key, int value, int& index, float& timeDiv) {
     timeDiv = static_cast<float>(Assstring(CString(ChoiceList(key).names[ui]), 1, 1));
 }
 
+// The trigger time in seconds as a text with 4 significant digits.
+void FormatTrigTime(double seconds, CString& text) {
+    auto shown = static_cast<float>(seconds);
+    DataAnalyse(shown, 4, text, 0, -1);
+}
+
 // x truncated toward zero, when it is finite and within [low, high].
 bool TruncateWithin(double x, double low, double high, double& truncated) {
     if (!std::isfinite(x) || x < low || x > high) {
@@ -57,8 +63,7 @@ void CTimebaseSetup::SetTrigTime(float t) {
         *m_pTrigTimePos = static_cast<int>(position);
     }
     *m_pTrigTime = static_cast<float>(static_cast<double>(t) / 1e12);
-    float shown = *m_pTrigTime;
-    DataAnalyse(shown, 4, m_strTrigTime, 0, -1);
+    m_strTrigTime.Take(*m_pTrigTime, FormatTrigTime);
 }
 
 void CTimebaseSetup::SetWinState(int value) {
