@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <type_traits>
 
 namespace {
 
@@ -20,6 +21,7 @@ constexpr const char* kMeasureItemPrefixes[] = {
     "MEASURE-ITEM1", "MEASURE-ITEM2", "MEASURE-ITEM3", "MEASURE-ITEM4",
     "MEASURE-ITEM5", "MEASURE-ITEM6", "MEASURE-ITEM7", "MEASURE-ITEM8",
 };
+static_assert(std::size(kMeasureItemPrefixes) == std::extent_v<decltype(CParamControl::m_Measure)>);
 
 // The place list of CarrowelParam's present table: a new, empty list once the table's
 // stamp has changed.
