@@ -24,6 +24,11 @@ float Kilovolts(std::int64_t microvolts) {
     return static_cast<float>(static_cast<double>(microvolts) / 1e9);
 }
 
+// A position in divisions as a text with 2 decimals.
+void FormatDivisions(double divisions, CString& text) {
+    text.Format("%0.2f", divisions);
+}
+
 // The volts/div values (uV, probe factor 1) of the "VBASE" names; empty when a name's
 // value does not fit an int, as the volts/div parser needs.
 std::vector<std::int64_t> ListVoltDivs(const SegmentData& list) {
@@ -113,7 +118,7 @@ void CChannelSetup::SetPos(int value) {
     if (!__builtin_mul_overflow(*m_pVoltDiv / 25, static_cast<std::int64_t>(level), &position)) {
         *m_pPosition = position;
     }
-    m_strPos.Format("%0.2f", level / 25.0);
+    m_strPos.Take(level / 25.0, FormatDivisions);
 }
 
 void CChannelSetup::SetVoltBase(int voltBase, int fine) {
@@ -180,16 +185,22 @@ void CChannelSetup::ShowVoltDiv(std::int64_t voltDiv) {
 
 void CChannelSetup::UpdateVoltText() {
     const int index = *m_pVoltIndex;
+    const int probe = *m_pProbeFactor;
     if (index < 0 || index == std::numeric_limits<int>::max()) {
+        return;
+    }
+    const FormattedVoltText& last = m_formattedVoltText;
+    if (index == last.nVoltIndex && probe == last.nProbeFactor && *m_pVoltText == last.strVoltDiv) {
         return;
     }
     int column = 2;
     CString unit;
-    const float value = CalcVoltBaseEx(index + 1, column, unit, *m_pProbeFactor);
+    const float value = CalcVoltBaseEx(index + 1, column, unit, probe);
     if (unit.IsEmpty()) {
         return;
     }
     m_pVoltText->Format("%2.1f%s", value, unit.GetString());
+    m_formattedVoltText = {index, probe, *m_pVoltText};
 }
 
 bool CChannelSetup::TakeVoltIndexNotice() {

@@ -21,7 +21,10 @@
 // computed in 64 bits; a volts/div or position whose 64-bit value would overflow leaves
 // llVoltDiv (with the volts/div position, fine count and text) or llPosition as they
 // were. UpdateVoltText keeps the text for a volts/div position below 0 (left by a fine
-// step below the first coarse value) or beyond the calculator's range.
+// step below the first coarse value) or beyond the calculator's range. It formats the
+// text only when the volts/div position, the probe factor or the text differ from those
+// of its last formatting (otherwise the text it would write is already there), as the
+// intake calls it for every parameter block.
 //
 // SetVoltBase with fine count 0 and a volts/div the list does not hold keeps every value
 // and, instead of showing a message box while the intake holds g_csLock, records a
@@ -30,6 +33,7 @@
 #pragma once
 
 #include "link/CDSOSetup.h"
+#include "link/CKeptText.h"
 #include "platform/CString.h"
 
 #include <cstdint>
@@ -66,7 +70,7 @@ public:
     int GetFine() const { return m_nFine; }
     int GetCoupIndex() const { return m_nCoupIndex; } // UI index in "VCOUP"
     int GetRPhase() const { return m_nRPhase; }
-    CString GetPosText() const { return m_strPos; }
+    CString GetPosText() const { return m_strPos.Text(); }
     CString GetVoltText() const { return *m_pVoltText; }
     int GetProbeIndex() const { return *m_pProbeIndex; } // UI index in "PROBE"
 
@@ -103,6 +107,14 @@ private:
         int nRPhase = 0;
     };
 
+    // What UpdateVoltText formatted last: from the volts/div position and probe factor,
+    // the text (nothing formatted yet: position -1).
+    struct FormattedVoltText {
+        int nVoltIndex = -1;
+        int nProbeFactor = 0;
+        CString strVoltDiv;
+    };
+
     void SetVoltBaseA(int voltBase, int fine);
     void SetVoltBaseB(int voltBase, int fine);
     // Fine volts/div: base - (step / 50) x fine below, base + (base / 50) x fine above;
@@ -117,12 +129,13 @@ private:
     int ParseVoltTextB(CString& text, int& index, int& fine) const;
     int ParseVoltTextIn(bool below, CString& text, int& index, int& fine) const;
 
-    CString m_strPos;
+    CKeptText m_strPos;
     int m_nBw20MHz = 0;
     int m_nFine = 0;
     int m_nCoupIndex = 0;
     int m_nRPhase = 0;
     bool m_bVoltIndexNotice = false;
+    FormattedVoltText m_formattedVoltText;
     UnboundValues m_unbound;
     int* m_pShow;              // nShow[n]
     short* m_pZeroLevel;       // sZeroLevel[n], screen points

@@ -7,28 +7,47 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <iterator>
+#include <type_traits>
 
 namespace {
 
 constexpr int kMaxKeyBytes = 8;
 constexpr double kPicosecondsPerSecond = 1e12;
-constexpr int kMeasureItems = 8;
+constexpr const char* kChannelPrefixes[2] = {"VERT-CH1-", "VERT-CH2-"};
+constexpr const char* kSwapPrefixes[2] = {"TRIG-SWAP-CH1-", "TRIG-SWAP-CH2-"};
+constexpr const char* kMeasureItemPrefixes[] = {
+    "MEASURE-ITEM1", "MEASURE-ITEM2", "MEASURE-ITEM3", "MEASURE-ITEM4",
+    "MEASURE-ITEM5", "MEASURE-ITEM6", "MEASURE-ITEM7", "MEASURE-ITEM8",
+};
+static_assert(std::size(kMeasureItemPrefixes) == std::extent_v<decltype(CParamControl::m_Measure)>);
 
-std::string ChannelPrefix(const char* first, const char* second, int channel) {
-    return channel == 0 ? first : second;
+// The place list of CarrowelParam's present table: a new, empty list once the table's
+// stamp has changed.
+std::shared_ptr<CParamBlockReader::PlaceList> CarrowelPlaces() {
+    static std::uint64_t s_stamp = 0;
+    static auto s_places = std::make_shared<CParamBlockReader::PlaceList>();
+    if (CarrowelParam.Stamp() != s_stamp) {
+        s_stamp = CarrowelParam.Stamp();
+        s_places = std::make_shared<CParamBlockReader::PlaceList>();
+    }
+    return s_places;
 }
 
 } // namespace
 
 CParamBlockReader::CParamBlockReader()
-    : CParamBlockReader(g_pSysParamBuffer, g_SysParamLen.load(), [](const std::string& key) {
-          return CarrowelParam.DSOdataToPCParam(key);
-      }) {}
+    : m_block(g_pSysParamBuffer), m_length(g_SysParamLen.load()),
+      m_findPlace([](const std::string& key) { return CarrowelParam.DSOdataToPCParam(key); }),
+      m_places(CarrowelPlaces()) {}
 
 CParamBlockReader::CParamBlockReader(const char* block, int length, KeyPlaceFinder findPlace)
-    : m_block(block), m_length(length), m_findPlace(std::move(findPlace)) {}
+    : m_block(block), m_length(length), m_findPlace(std::move(findPlace)),
+      m_places(std::make_shared<PlaceList>()) {}
 
-void CParamBlockReader::ReadInto(CParamControl& model) const {
+void CParamBlockReader::ReadInto(CParamControl& model) {
+    m_nextKey = 0;
     ReadLeadingKeys(model);
     model.m_Channel[0].UpdateVoltText();
     model.m_Channel[1].UpdateVoltText();
@@ -39,11 +58,19 @@ void CParamBlockReader::ReadInto(CParamControl& model) const {
     model.m_Timebase.UpdateWinTbText();
 }
 
-bool CParamBlockReader::ReadRaw(const std::string& key, Form form, std::int64_t& raw) const {
+CParamBlockReader::KeyPlace CParamBlockReader::NextPlace(const char* prefix, const char* suffix) {
+    PlaceList& places = *m_places;
+    if (m_nextKey == places.size()) {
+        places.push_back(m_findPlace(std::string(prefix) + suffix));
+    }
+    return places[m_nextKey++];
+}
+
+bool CParamBlockReader::ReadRaw(KeyPlace place, Form form, std::int64_t& raw) const {
     if (m_block == nullptr || m_length <= 0) {
         return false;
     }
-    const auto [offset, length] = m_findPlace(key);
+    const auto [offset, length] = place;
     const std::int64_t readBytes = form == Form::Byte ? 1 : length;
     if (offset < 0 || length < 0 || length > kMaxKeyBytes ||
         std::int64_t{offset} + length > m_length || std::int64_t{offset} + readBytes > m_length) {
@@ -59,18 +86,18 @@ bool CParamBlockReader::ReadRaw(const std::string& key, Form form, std::int64_t&
     return true;
 }
 
-bool CParamBlockReader::ReadInt(const std::string& key, Form form, int& value) const {
+bool CParamBlockReader::ReadInt(KeyPlace place, Form form, int& value) const {
     std::int64_t raw = 0;
-    if (!ReadRaw(key, form, raw)) {
+    if (!ReadRaw(place, form, raw)) {
         return false;
     }
     value = static_cast<int>(static_cast<std::uint32_t>(raw));
     return true;
 }
 
-bool CParamBlockReader::ReadFloat(const std::string& key, Form form, float& value) const {
+bool CParamBlockReader::ReadFloat(KeyPlace place, Form form, float& value) const {
     std::int64_t raw = 0;
-    if (!ReadRaw(key, form, raw)) {
+    if (!ReadRaw(place, form, raw)) {
         return false;
     }
     value = form == Form::Time
@@ -79,37 +106,38 @@ bool CParamBlockReader::ReadFloat(const std::string& key, Form form, float& valu
     return true;
 }
 
-void CParamBlockReader::ReadRows(CParamControl& model, std::span<const Row> rows) const {
+void CParamBlockReader::ReadRows(CParamControl& model, std::span<const Row> rows) {
     for (const Row& row : rows) {
+        const KeyPlace place = NextPlace("", row.key);
         int whole = 0;
         float real = 0;
         if (row.setInt != nullptr) {
-            if (ReadInt(row.key, row.form, whole)) {
+            if (ReadInt(place, row.form, whole)) {
                 row.setInt(model, whole);
             }
-        } else if (ReadFloat(row.key, row.form, real)) {
+        } else if (ReadFloat(place, row.form, real)) {
             row.setFloat(model, real);
         }
     }
 }
 
-void CParamBlockReader::ReadChannelRows(CParamControl& model, const std::string& prefix,
-                                        int channel, std::span<const ChannelRow> rows) const {
+void CParamBlockReader::ReadChannelRows(CParamControl& model, const char* prefix, int channel,
+                                        std::span<const ChannelRow> rows) {
     for (const ChannelRow& row : rows) {
-        const std::string key = prefix + row.suffix;
+        const KeyPlace place = NextPlace(prefix, row.suffix);
         int whole = 0;
         float real = 0;
         if (row.setInt != nullptr) {
-            if (ReadInt(key, row.form, whole)) {
+            if (ReadInt(place, row.form, whole)) {
                 row.setInt(model, whole, channel);
             }
-        } else if (ReadFloat(key, row.form, real)) {
+        } else if (ReadFloat(place, row.form, real)) {
             row.setFloat(model, real, channel);
         }
     }
 }
 
-void CParamBlockReader::ReadLeadingKeys(CParamControl& model) const {
+void CParamBlockReader::ReadLeadingKeys(CParamControl& model) {
     static constexpr Row kRows[] = {
         {"CONTROL-TYPE", Form::Int, [](CParamControl& m, int v) { m.m_Sender.SetControlType(v); },
          nullptr},
@@ -141,7 +169,7 @@ void CParamBlockReader::ReadLeadingKeys(CParamControl& model) const {
     ReadRows(model, kRows);
 }
 
-void CParamBlockReader::ReadChannelKeys(CParamControl& model) const {
+void CParamBlockReader::ReadChannelKeys(CParamControl& model) {
     static constexpr ChannelRow kSwitches[] = {
         {"20MHZ", Form::Byte,
          [](CParamControl& m, int v, int ch) { m.m_Channel[ch].SetBw20MHz(v); }, nullptr},
@@ -165,25 +193,24 @@ void CParamBlockReader::ReadChannelKeys(CParamControl& model) const {
          nullptr},
     };
     for (int channel = 0; channel < 2; ++channel) {
-        ReadChannelRows(model, ChannelPrefix("VERT-CH1-", "VERT-CH2-", channel), channel,
-                        kSwitches);
+        ReadChannelRows(model, kChannelPrefixes[channel], channel, kSwitches);
     }
     ReadRows(model, kLevels);
     ReadVoltBase(model, 0);
     ReadVoltBase(model, 1);
 }
 
-void CParamBlockReader::ReadVoltBase(CParamControl& model, int channel) const {
-    const std::string prefix = ChannelPrefix("VERT-CH1-", "VERT-CH2-", channel);
+void CParamBlockReader::ReadVoltBase(CParamControl& model, int channel) {
+    const KeyPlace voltBasePlace = NextPlace(kChannelPrefixes[channel], "VB");
+    const KeyPlace finePlace = NextPlace(kChannelPrefixes[channel], "CNT-FINE");
     int voltBase = 0;
     int fine = 0;
-    if (ReadInt(prefix + "VB", Form::Int, voltBase) &&
-        ReadInt(prefix + "CNT-FINE", Form::Int, fine)) {
+    if (ReadInt(voltBasePlace, Form::Int, voltBase) && ReadInt(finePlace, Form::Int, fine)) {
         model.m_Channel[channel].SetVoltBase(voltBase, fine);
     }
 }
 
-void CParamBlockReader::ReadMathAndTriggerKeys(CParamControl& model) const {
+void CParamBlockReader::ReadMathAndTriggerKeys(CParamControl& model) {
     static constexpr Row kRows[] = {
         {"MATH-DISP", Form::Int, [](CParamControl& m, int v) { m.m_Math.SetDisp(v); }, nullptr},
         {"MATH-MODE", Form::Int, [](CParamControl& m, int v) { m.m_Math.SetMode(v); }, nullptr},
@@ -241,7 +268,7 @@ void CParamBlockReader::ReadMathAndTriggerKeys(CParamControl& model) const {
     ReadRows(model, kSlopeTime);
 }
 
-void CParamBlockReader::ReadSlopeLevels(CParamControl& model) const {
+void CParamBlockReader::ReadSlopeLevels(CParamControl& model) {
     short zero = 0;
     if (g_wfmParam.nTrigSource == 0) {
         zero = g_wfmParam.sZeroLevel[0];
@@ -249,15 +276,15 @@ void CParamBlockReader::ReadSlopeLevels(CParamControl& model) const {
         zero = g_wfmParam.sZeroLevel[1];
     }
     int level = 0;
-    if (ReadInt("TRIG-SLOPE-V1", Form::Int, level)) {
+    if (ReadInt(NextPlace("", "TRIG-SLOPE-V1"), Form::Int, level)) {
         model.m_Trigger.SetSlopeV1(level, zero);
     }
-    if (ReadInt("TRIG-SLOPE-V2", Form::Int, level)) {
+    if (ReadInt(NextPlace("", "TRIG-SLOPE-V2"), Form::Int, level)) {
         model.m_Trigger.SetSlopeV2(level, zero);
     }
 }
 
-void CParamBlockReader::ReadAlternateTrigger(CParamControl& model) const {
+void CParamBlockReader::ReadAlternateTrigger(CParamControl& model) {
     static constexpr ChannelRow kRows[] = {
         {"TYPE", Form::Byte,
          [](CParamControl& m, int v, int ch) { m.m_Trigger.SetSwapType(v, ch); }, nullptr},
@@ -289,12 +316,11 @@ void CParamBlockReader::ReadAlternateTrigger(CParamControl& model) const {
          [](CParamControl& m, float t, int ch) { m.m_Trigger.SetSwapOvertimeTime(t, ch); }},
     };
     for (int channel = 0; channel < 2; ++channel) {
-        ReadChannelRows(model, ChannelPrefix("TRIG-SWAP-CH1-", "TRIG-SWAP-CH2-", channel), channel,
-                        kRows);
+        ReadChannelRows(model, kSwapPrefixes[channel], channel, kRows);
     }
 }
 
-void CParamBlockReader::ReadClosingKeys(CParamControl& model) const {
+void CParamBlockReader::ReadClosingKeys(CParamControl& model) {
     static constexpr Row kOvertime[] = {
         {"TRIG-OVERTIME-NEG", Form::Byte,
          [](CParamControl& m, int v) { m.m_Trigger.SetOvertimeNeg(v); }, nullptr},
@@ -323,8 +349,8 @@ void CParamBlockReader::ReadClosingKeys(CParamControl& model) const {
          nullptr},
     };
     ReadRows(model, kOvertime);
-    for (int item = 0; item < kMeasureItems; ++item) {
-        ReadChannelRows(model, "MEASURE-ITEM" + std::to_string(item + 1), item, kMeasureItem);
+    for (int item = 0; item < static_cast<int>(std::size(kMeasureItemPrefixes)); ++item) {
+        ReadChannelRows(model, kMeasureItemPrefixes[item], item, kMeasureItem);
     }
     ReadRows(model, kControlAndTimebase);
 }

@@ -6,7 +6,9 @@
 #include "shared/ValueParsers.h"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -19,6 +21,12 @@ void SetTimeDiv(const char* key, int value, int& index, float& timeDiv) {
     }
     index = ui;
     timeDiv = static_cast<float>(Assstring(CString(ChoiceList(key).names[ui]), 1, 1));
+}
+
+// The trigger time in seconds as a text with 4 significant digits.
+void FormatTrigTime(double seconds, CString& text) {
+    auto shown = static_cast<float>(seconds);
+    DataAnalyse(shown, 4, text, 0, -1);
 }
 
 // x truncated toward zero, when it is finite and within [low, high].
@@ -55,8 +63,7 @@ void CTimebaseSetup::SetTrigTime(float t) {
         *m_pTrigTimePos = static_cast<int>(position);
     }
     *m_pTrigTime = static_cast<float>(static_cast<double>(t) / 1e12);
-    float shown = *m_pTrigTime;
-    DataAnalyse(shown, 4, m_strTrigTime, 0, -1);
+    m_strTrigTime.Take(*m_pTrigTime, FormatTrigTime);
 }
 
 void CTimebaseSetup::SetWinState(int value) {
@@ -68,8 +75,12 @@ void CTimebaseSetup::UpdateWinTbText() {
         return;
     }
     const SegmentData& list = ChoiceList("WINTB");
-    if (IsChoicePosition(list, *m_pWinTbIndex)) {
-        *m_pWinTbText = CString(list.names[*m_pWinTbIndex]);
+    if (!IsChoicePosition(list, *m_pWinTbIndex)) {
+        return;
+    }
+    const std::string& name = list.names[static_cast<std::size_t>(*m_pWinTbIndex)];
+    if (m_pWinTbText->str() != name) {
+        *m_pWinTbText = CString(name);
     }
 }
 

@@ -12,10 +12,11 @@
 // position and the time/div as they were. SetTrigTime leaves nTrigTimePos as it was when
 // the window time/div is 0 or the position would not fit an int (it still sets fTrigTime
 // and the text). UpdateWinTbText leaves the text when the window position is not one of
-// the list.
+// the list, and writes it only when it differs from the name.
 #pragma once
 
 #include "link/CDSOSetup.h"
+#include "link/CKeptText.h"
 #include "platform/CString.h"
 
 #include <cstdint>
@@ -40,7 +41,7 @@ public:
     int GetTbIndex() const { return *m_pTbIndex; }
     int GetWinTbIndex() const { return *m_pWinTbIndex; }
     int GetWinState() const { return m_nWinState; }
-    CString GetTrigTimeText() const { return m_strTrigTime; }
+    CString GetTrigTimeText() const { return m_strTrigTime.Text(); }
 
     // Checks a typed trigger time against the window time/div (TimeProcess, type
     // TP_TRIG_TIME): on success replaces text with its normalised form, sets value (ps)
@@ -48,7 +49,7 @@ public:
     int ParseTrigTimeText(CString& text, std::int64_t& value) const;
 
 private:
-    CString m_strTrigTime;
+    CKeptText m_strTrigTime;
     int m_nWinState = 0;
     int* const m_pTbIndex;       // g_wfmParam.nTimeBaseIndex
     int* const m_pWinTbIndex;    // g_wfmParam.nWinTimeBaseIndex

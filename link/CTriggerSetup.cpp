@@ -71,8 +71,15 @@ void FormatVolts(double microvolts, CString& text) {
 }
 
 // A time in seconds as a text with 4 significant digits.
-void FormatTime(float seconds, CString& text) {
-    DataAnalyse(seconds, 4, text, 0, -1);
+void FormatTime(double seconds, CString& text) {
+    auto shown = static_cast<float>(seconds);
+    DataAnalyse(shown, 4, text, 0, -1);
+}
+
+// A frequency in gigahertz as a text with 5 significant digits.
+void FormatFrequency(double gigahertz, CString& text) {
+    auto shown = static_cast<float>(gigahertz);
+    DataAnalyse(shown, 5, text, 0, -1);
 }
 
 // The largest float not above seconds in ns, so that a typed time equal to the limit
@@ -184,45 +191,45 @@ void CTriggerSetup::SetSwapVideoLine(int value, int ch) {
 }
 
 void CTriggerSetup::SetHoldTime(float seconds) {
-    FormatTime(seconds, m_strHoldTime);
+    m_strHoldTime.Take(seconds, FormatTime);
 }
 
 void CTriggerSetup::SetHoldTimeMin(float seconds) {
     m_fHoldTimeMin = seconds;
-    FormatTime(seconds, m_strHoldTimeMin);
+    m_strHoldTimeMin.Take(seconds, FormatTime);
 }
 
 void CTriggerSetup::SetHoldTimeMax(float seconds) {
     m_fHoldTimeMax = seconds;
-    FormatTime(seconds, m_strHoldTimeMax);
+    m_strHoldTimeMax.Take(seconds, FormatTime);
 }
 
 void CTriggerSetup::SetPulseTime(float seconds) {
-    FormatTime(seconds, m_strPulseTime);
+    m_strPulseTime.Take(seconds, FormatTime);
 }
 
 void CTriggerSetup::SetSlopeTime(float seconds) {
-    FormatTime(seconds, m_strSlopeTime);
+    m_strSlopeTime.Take(seconds, FormatTime);
 }
 
 void CTriggerSetup::SetOvertimeTime(float seconds) {
-    FormatTime(seconds, m_strOvertimeTime);
+    m_strOvertimeTime.Take(seconds, FormatTime);
 }
 
 void CTriggerSetup::SetSwapPulseTime(float seconds, int ch) {
     if (IsChannel(ch)) {
-        FormatTime(seconds, m_strSwapPulseTime[ch]);
+        m_strSwapPulseTime[ch].Take(seconds, FormatTime);
     }
 }
 
 void CTriggerSetup::SetSwapOvertimeTime(float seconds, int ch) {
     if (IsChannel(ch)) {
-        FormatTime(seconds, m_strSwapOvertimeTime[ch]);
+        m_strSwapOvertimeTime[ch].Take(seconds, FormatTime);
     }
 }
 
 void CTriggerSetup::SetFrequency(float gigahertz) {
-    DataAnalyse(gigahertz, 5, m_strFrequency, 0, -1);
+    m_strFrequency.Take(gigahertz, FormatFrequency);
 }
 
 void CTriggerSetup::SetSwapType(int value, int ch) {
@@ -278,7 +285,7 @@ void CTriggerSetup::SetVPos(int level) {
     } else {
         microvolts = static_cast<double>(points * ExternalStep(source));
     }
-    FormatVolts(microvolts, m_strVPos);
+    m_strVPos.Take(microvolts, FormatVolts);
 }
 
 void CTriggerSetup::SetSwapVPos(int level, int ch) {
@@ -291,10 +298,10 @@ void CTriggerSetup::SetSwapVPos(int level, int ch) {
     if (g_wfmParam.nRPhase[ch] == 1) {
         microvolts = -microvolts;
     }
-    FormatVolts(microvolts, m_strSwapVPos[ch]);
+    m_strSwapVPos[ch].Take(microvolts, FormatVolts);
 }
 
-void CTriggerSetup::SetSlopeLevel(int level, int zero, short* slope, CString& text) {
+void CTriggerSetup::SetSlopeLevel(int level, int zero, short* slope, CKeptText& text) {
     const short difference =
         static_cast<short>(static_cast<short>(level) - static_cast<short>(zero));
     *slope = difference;
@@ -302,7 +309,7 @@ void CTriggerSetup::SetSlopeLevel(int level, int zero, short* slope, CString& te
     const double microvolts = IsChannel(source)
                                   ? ChannelMicrovolts(difference, m_pVoltDivs[source])
                                   : static_cast<double>(difference * ExternalStep(source));
-    FormatVolts(microvolts, text);
+    text.Take(microvolts, FormatVolts);
 }
 
 void CTriggerSetup::SetSlopeV1(int level, int zero) {
@@ -350,7 +357,7 @@ int CTriggerSetup::GetSwapPulseWhen(int ch) const {
 }
 
 CString CTriggerSetup::GetSwapPulseTimeText(int ch) const {
-    return ByChannel(m_strSwapPulseTime, ch);
+    return ByChannel(m_strSwapPulseTime, ch).Text();
 }
 
 int CTriggerSetup::GetSwapSlopeSet(int ch) const {
@@ -378,11 +385,11 @@ int CTriggerSetup::GetSwapOvertimeNeg(int ch) const {
 }
 
 CString CTriggerSetup::GetSwapOvertimeTimeText(int ch) const {
-    return ByChannel(m_strSwapOvertimeTime, ch);
+    return ByChannel(m_strSwapOvertimeTime, ch).Text();
 }
 
 CString CTriggerSetup::GetSwapVPosText(int ch) const {
-    return ByChannel(m_strSwapVPos, ch);
+    return ByChannel(m_strSwapVPos, ch).Text();
 }
 
 int CTriggerSetup::ParseTime(CString& text, std::int64_t& value, TIME_PROCESS_TYPE type,

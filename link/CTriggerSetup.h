@@ -2,8 +2,9 @@
 // per-channel copy of its settings for the alternate trigger (TRIG-SWAP-CH1-*,
 // TRIG-SWAP-CH2-*). It keeps list choices of the main trigger as UI indexes of the
 // Halvenor lists and the alternate trigger's values raw, formats times, levels and the
-// trigger frequency as texts, writes the trigger source, levels, video standard and run
-// state into g_wfmParam, and checks typed values for the editors.
+// trigger frequency as texts (each again only when its number changed: CKeptText),
+// writes the trigger source, levels, video standard and run state into g_wfmParam, and
+// checks typed values for the editors.
 //
 // Threads: user-interface thread only. The setters write g_wfmParam and are called under
 // g_csLock; the getters and parsers read it (the parsers also write levels) and are
@@ -42,6 +43,7 @@
 #pragma once
 
 #include "link/CDSOSetup.h"
+#include "link/CKeptText.h"
 #include "platform/CString.h"
 #include "shared/FenwoldTypes.h"
 
@@ -126,18 +128,18 @@ public:
     CString GetVideoLineText() const { return m_strVideoLine; }
     int GetPulseNeg() const { return m_nPulseNeg; }
     int GetPulseWhenIndex() const { return m_nPulseWhenIndex; }
-    CString GetPulseTimeText() const { return m_strPulseTime; }
+    CString GetPulseTimeText() const { return m_strPulseTime.Text(); }
     int GetSlopeSet() const { return m_nSlopeSet; }
     int GetSlopeWin() const { return m_nSlopeWin; }
-    CString GetSlopeV1Text() const { return m_strSlopeV1; }
-    CString GetSlopeV2Text() const { return m_strSlopeV2; }
+    CString GetSlopeV1Text() const { return m_strSlopeV1.Text(); }
+    CString GetSlopeV2Text() const { return m_strSlopeV2.Text(); }
     int GetSlopeWhenIndex() const { return m_nSlopeWhenIndex; }
-    CString GetSlopeTimeText() const { return m_strSlopeTime; }
+    CString GetSlopeTimeText() const { return m_strSlopeTime.Text(); }
     int GetOvertimeNeg() const { return m_nOvertimeNeg; }
-    CString GetOvertimeTimeText() const { return m_strOvertimeTime; }
-    CString GetHoldTimeText() const { return m_strHoldTime; }
-    CString GetVPosText() const { return m_strVPos; }
-    CString GetFrequencyText() const { return m_strFrequency; }
+    CString GetOvertimeTimeText() const { return m_strOvertimeTime.Text(); }
+    CString GetHoldTimeText() const { return m_strHoldTime.Text(); }
+    CString GetVPosText() const { return m_strVPos.Text(); }
+    CString GetFrequencyText() const { return m_strFrequency.Text(); }
     // The instrument's run-state text, g_wfmParam.strRunState.
     CString GetModeText() const { return *m_pRunState; }
     // The run state's UI index in "TGSTATE" (0-based).
@@ -198,17 +200,17 @@ public:
     int ParseSwapSlopeV2(CString& text, short& level, int ch);
 
 private:
-    void SetSlopeLevel(int level, int zero, short* slope, CString& text);
+    void SetSlopeLevel(int level, int zero, short* slope, CKeptText& text);
     int ParseTime(CString& text, std::int64_t& value, TIME_PROCESS_TYPE type, float lower,
                   float upper) const;
     // The typed level of a source in screen points; empty when it cannot be read.
     std::optional<short> ReadLevel(CString& text, int source) const;
     std::optional<short> ReadSlopeLevel(CString& text) const;
 
-    CString m_strHoldTime = "500.00 ns";
-    CString m_strHoldTimeMin;
-    CString m_strHoldTimeMax;
-    CString m_strVPos = "0.0000 V";
+    CKeptText m_strHoldTime{"500.00 ns"};
+    CKeptText m_strHoldTimeMin;
+    CKeptText m_strHoldTimeMax;
+    CKeptText m_strVPos{"0.0000 V"};
     int m_nMode = 0;
     int m_nTypeIndex = 0;
     int m_nCoupIndex = 0;
@@ -218,18 +220,18 @@ private:
     CString m_strVideoLine = "1";
     int m_nPulseNeg = 0;
     int m_nPulseWhenIndex = 1;
-    CString m_strPulseTime = "1.00";
+    CKeptText m_strPulseTime{"1.00"};
     int m_nSlopeSet = 0;
     int m_nSlopeWin = 0;
-    CString m_strSlopeV1 = "0.0000 V";
-    CString m_strSlopeV2 = "0.0000 V";
+    CKeptText m_strSlopeV1{"0.0000 V"};
+    CKeptText m_strSlopeV2{"0.0000 V"};
     int m_nSlopeWhenIndex = 0;
-    CString m_strSlopeTime = "1.00";
+    CKeptText m_strSlopeTime{"1.00"};
     int m_nOvertimeNeg = 0;
-    CString m_strOvertimeTime;
+    CKeptText m_strOvertimeTime;
     int m_nSwapOvertimeNeg[2] = {};
-    CString m_strSwapOvertimeTime[2];
-    CString m_strFrequency;
+    CKeptText m_strSwapOvertimeTime[2];
+    CKeptText m_strFrequency;
     int m_nSwapMode[2] = {};
     int m_nSwapType[2] = {};
     int m_nSwapCoup[2] = {};
@@ -239,13 +241,13 @@ private:
     CString m_strSwapVideoLine[2];
     int m_nSwapPulseNeg[2] = {};
     int m_nSwapPulseWhen[2] = {};
-    CString m_strSwapPulseTime[2];
+    CKeptText m_strSwapPulseTime[2];
     int m_nSwapSlopeSet[2] = {};   // never received: stays 0
     CString m_strSwapSlopeV1[2];   // never received: stays empty
     CString m_strSwapSlopeV2[2];   // never received: stays empty
     int m_nSwapSlopeWhen[2] = {};  // never received: stays 0
     CString m_strSwapSlopeTime[2]; // never received: stays empty
-    CString m_strSwapVPos[2] = {"0.0000 V", "0.0000 V"};
+    CKeptText m_strSwapVPos[2] = {CKeptText("0.0000 V"), CKeptText("0.0000 V")};
     int* const m_pVideoPal;            // g_wfmParam.nVideoStandard
     int m_nSwapVideoPal[2] = {};       // raw TRIG-SWAP-CHn-VIDEO-PAL
     int* const m_pSource;              // g_wfmParam.nTrigSource

@@ -1,9 +1,30 @@
 #include "link/ChoiceLookup.h"
 
+#include <array>
 #include <cstddef>
+#include <functional>
+
+namespace {
+
+// A list found for a key text, by the text's address. A list stays where it is for the
+// table's life (a configuration refills it in place), and a list found is taken only
+// while its key is still the text asked for.
+struct FoundList {
+    const char* key = nullptr;
+    const SegmentData* list = nullptr;
+};
+
+constexpr std::size_t kFoundListSlots = 64;
+std::array<FoundList, kFoundListSlots> s_foundLists;
+
+} // namespace
 
 const SegmentData& ChoiceList(const char* key) {
-    return *g_UISysTable.GetUISysData(key);
+    FoundList& found = s_foundLists[std::hash<const char*>{}(key) % kFoundListSlots];
+    if (found.list == nullptr || found.key != key || found.list->key != key) {
+        found = {key, g_UISysTable.GetUISysData(key)};
+    }
+    return *found.list;
 }
 
 bool IsChoicePosition(const SegmentData& list, int ui) {

@@ -2,8 +2,12 @@
 // groups: the UI index of a global index the instrument sent, and the choice name at a
 // UI index, both checked against the list so that nothing indexes outside it.
 //
+// ChoiceList keeps the list it found for each key text (by the text's address, checked
+// against the list's key), so that the setters of every parameter block do not search
+// the table by key.
+//
 // Threads: the user-interface thread only (g_UISysTable is configured and read there,
-// under g_csLock).
+// under g_csLock, and so is the kept list of each key text).
 #pragma once
 
 #include "libs/halvenor/CUI_Sys_table.h"

@@ -2,6 +2,7 @@
 
 #include "libs/carrowel/ParameterTextReader.h"
 
+#include <atomic>
 #include <string_view>
 #include <utility>
 
@@ -79,7 +80,13 @@ bool LoadTable(const char* text, LoadedTable& table) {
 
 } // namespace
 
+std::uint64_t CCarrowel::NextStamp() {
+    static std::atomic<std::uint64_t> s_lastStamp{0};
+    return ++s_lastStamp;
+}
+
 void CCarrowel::TableClear() {
+    m_stamp = NextStamp();
     m_model.clear();
     m_blockBytes = 0;
     m_places.clear();
@@ -94,6 +101,7 @@ int CCarrowel::Trans_Init(const char* text) {
     m_model = std::move(table.model);
     m_blockBytes = table.blockBytes;
     m_places = std::move(table.places);
+    m_stamp = NextStamp();
     return 1;
 }
 

@@ -2,7 +2,9 @@
 // value lies in the system-parameter block (offset and length in bytes), loaded from the
 // configuration text that the instrument sends ("/protocol.inf"; format in
 // docs/parameter-files.md). Every place is checked against the block's length when the
-// text is loaded, so a loaded key never reaches outside the block.
+// text is loaded, so a loaded key never reaches outside the block. Each content of the
+// table carries a stamp of its own, so that a reader can keep what it found in the table
+// until the table changes.
 //
 // Not thread-safe: the program loads and reads the global CarrowelParam on the
 // user-interface thread.
@@ -36,8 +38,16 @@ public:
     int PCParamToDSOdata(const std::string& key, std::int64_t value, char* block) const;
     // The model name the table was loaded for ("" when empty).
     const std::string& ModelName() const { return m_model; }
+    // A number (never 0) that stands for the table's present content: TableClear and
+    // Trans_Init give the table a number that no table had before; a copy of the table
+    // carries its number with its content.
+    std::uint64_t Stamp() const { return m_stamp; }
 
 private:
+    // A number that no table was given before (any thread).
+    static std::uint64_t NextStamp();
+
+    std::uint64_t m_stamp = NextStamp();
     std::string m_model;
     int m_blockBytes = 0;
     std::map<std::string, std::pair<int, int>> m_places;

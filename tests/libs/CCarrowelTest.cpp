@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -319,6 +321,32 @@ TEST(CCarrowelTest, GlobalTableLoadsAndClears) {
     EXPECT_EQ(CarrowelParam.DSOdataToPCParam("VERT-CH1-VB"), Place(20, 2));
     CarrowelParam.TableClear();
     EXPECT_EQ(CarrowelParam.DSOdataToPCParam("VERT-CH1-VB"), kUndefined);
+}
+
+// A reader keeps what it found in a table while the stamp stays: every change of the
+// content gives a new stamp, even to the same content; a copy carries its table's.
+TEST(CCarrowelTest, EachChangeOfTheTableGivesANewStamp) {
+    CCarrowel table;
+    std::vector<std::uint64_t> stamps = {table.Stamp()};
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"loaded", [&] { ASSERT_NE(table.Trans_Init(kGoodText), 0); }},
+        {"the same text again", [&] { ASSERT_NE(table.Trans_Init(kGoodText), 0); }},
+        {"a refused text", [&] { ASSERT_EQ(table.Trans_Init("KALVENN-PARAMS 1\n"), 0); }},
+        {"cleared", [&] { table.TableClear(); }},
+        {"cleared again", [&] { table.TableClear(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        EXPECT_NE(table.Stamp(), 0u);
+        EXPECT_EQ(std::count(stamps.begin(), stamps.end(), table.Stamp()), 0);
+        stamps.push_back(table.Stamp());
+    }
+    CCarrowel other;
+    EXPECT_EQ(std::count(stamps.begin(), stamps.end(), other.Stamp()), 0);
+    ASSERT_NE(table.Trans_Init(kGoodText), 0);
+    other = table;
+    EXPECT_EQ(other.Stamp(), table.Stamp());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -347,6 +348,49 @@ TEST_F(CChannelSetupTest, VoltTextStaysWhereTheCalculatorHasNoValue) {
         g_wfmParam.nProbeFactor[1] = c.probe;
         channel.UpdateVoltText();
         EXPECT_EQ(g_wfmParam.strVoltDiv[1], "kept");
+    }
+}
+
+// The intake asks for the text with every parameter block: it must follow each change of
+// what it shows and any other writer of the text, also at the position it was made for.
+TEST_F(CChannelSetupTest, VoltTextFollowsEachChangeSinceItWasMade) {
+    UseModel(kModel402);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        const char* text; // after UpdateVoltText
+    };
+    const Step steps[] = {
+        {"first",
+         [&] {
+             UseProbe(1);
+             g_wfmParam.nVoltIndex[1] = 3;
+         },
+         "20.0mv"},
+        {"nothing changed", [] {}, "20.0mv"},
+        {"text written elsewhere", [] { g_wfmParam.strVoltDiv[1] = "other"; }, "20.0mv"},
+        {"position", [] { g_wfmParam.nVoltIndex[1] = 4; }, "50.0mv"},
+        {"probe factor", [&] { UseProbe(100); }, "5.0v"},
+        {"a fine step's text at the same position",
+         [&] {
+             channel.SetVoltBase(GlobalOf("VBASE", 4), 10);
+             ASSERT_EQ(g_wfmParam.nVoltIndex[1], 4);
+             ASSERT_NE(g_wfmParam.strVoltDiv[1], "5.0v");
+         },
+         "5.0v"},
+        {"bound to CH1 at the same position",
+         [&] {
+             g_wfmParam.nVoltIndex[0] = 4;
+             g_wfmParam.nProbeFactor[0] = 100;
+             channel.SetChannel(0);
+         },
+         "5.0v"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        channel.UpdateVoltText();
+        EXPECT_EQ(channel.GetVoltText(), step.text);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,14 +40,27 @@ public:
     void Remove(const std::string& key) { m_places.erase(key); }
     void Resize(std::size_t bytes, char fill) { m_block.resize(bytes, fill); }
     int Length() const { return static_cast<int>(m_block.size()); }
+    // Overwrites the bytes of a key that Put stored.
+    void Rewrite(const std::string& key, std::int64_t value) {
+        const auto [offset, length] = m_places.at(key);
+        auto bits = static_cast<std::uint64_t>(value);
+        for (int i = 0; i < length; ++i) {
+            m_block[static_cast<std::size_t>(offset + i)] = static_cast<char>(bits & 0xFF);
+            bits >>= 8;
+        }
+    }
+    std::pair<int, int> Find(const std::string& key) const {
+        const auto place = m_places.find(key);
+        return place == m_places.end() ? std::pair(-1, -1) : place->second;
+    }
 
     CParamBlockReader Reader() const { return Reader(Length()); }
     // A reader told that the block is only length bytes long.
     CParamBlockReader Reader(int length) const {
-        return CParamBlockReader(m_block.data(), length, [this](const std::string& key) {
-            const auto place = m_places.find(key);
-            return place == m_places.end() ? std::pair(-1, -1) : place->second;
-        });
+        return Reader(length, [this](const std::string& key) { return Find(key); });
+    }
+    CParamBlockReader Reader(int length, CParamBlockReader::KeyPlaceFinder findPlace) const {
+        return CParamBlockReader(m_block.data(), length, std::move(findPlace));
     }
 
 private:
@@ -433,6 +447,123 @@ TEST_F(ParamBlockReaderTest, ReadsTheMirroredBlockWithTheLoadedKeyTable) {
     g_pSysParamBuffer = savedBlock;
     g_SysParamLen = savedLength;
     CarrowelParam.TableClear();
+}
+
+// The reader keeps the places of its first read: every read must look up the same keys in
+// the same order whatever the block and the key table hold.
+TEST_F(ParamBlockReaderTest, EveryReadLooksUpTheSameKeysInTheSameOrder) {
+    std::vector<std::string> keys;
+    {
+        CParamControl model;
+        HandTable()
+            .Reader(0,
+                    [&keys](const std::string& key) {
+                        keys.push_back(key);
+                        return std::pair(-1, -1);
+                    })
+            .ReadInto(model);
+    }
+    ASSERT_FALSE(keys.empty());
+    std::mt19937 random(20261217);
+    HandTable full;
+    for (const std::string& key : keys) {
+        full.Put(key, static_cast<int>(random() % 8) + 1, static_cast<std::int64_t>(random()));
+    }
+    struct Case {
+        const char* name;
+        int length; // bytes the reader is told the block holds
+    };
+    const Case cases[] = {
+        {"the whole block", full.Length()},
+        {"half the block", full.Length() / 2},
+        {"no block", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> looked;
+        CParamControl model;
+        full.Reader(c.length,
+                    [&](const std::string& key) {
+                        looked.push_back(key);
+                        return full.Find(key);
+                    })
+            .ReadInto(model);
+        EXPECT_EQ(looked, keys);
+    }
+}
+
+TEST_F(ParamBlockReaderTest, AReaderFindsEachPlaceOnceAndReadsEveryBlockWithIt) {
+    HandTable table;
+    table.Put("CONTROL-MENUID", 4, 0x11);
+    table.Put("VERT-CH2-POS", 2, -5);
+    table.Put("MEASURE-ITEM3-SRC", 1, 1);
+    int finds = 0;
+    CParamBlockReader reader = table.Reader(table.Length(), [&](const std::string& key) {
+        ++finds;
+        return table.Find(key);
+    });
+    CParamControl model;
+    reader.ReadInto(model);
+    const int keys = finds;
+    EXPECT_EQ(g_wfmParam.nMenuId, 0x11);
+    EXPECT_EQ(g_wfmParam.sZeroLevel[1], -5);
+    EXPECT_EQ(model.m_Measure[2].GetSrcIndex(), 1);
+
+    table.Rewrite("CONTROL-MENUID", 0x22);
+    table.Rewrite("VERT-CH2-POS", 7);
+    table.Rewrite("MEASURE-ITEM3-SRC", 0);
+    reader.ReadInto(model);
+    EXPECT_EQ(finds, keys);
+    EXPECT_EQ(g_wfmParam.nMenuId, 0x22);
+    EXPECT_EQ(g_wfmParam.sZeroLevel[1], 7);
+    EXPECT_EQ(model.m_Measure[2].GetSrcIndex(), 0);
+}
+
+// The program's reader keeps its places while the loaded key table stays and takes the
+// places of each table that a model selection loads, clears or puts back.
+TEST_F(ParamBlockReaderTest, TheProgramsReaderFollowsEachChangeOfTheKeyTable) {
+    const CCarrowel savedTable = CarrowelParam;
+    char* const savedBlock = g_pSysParamBuffer;
+    const int savedLength = g_SysParamLen;
+    char block[8] = {6, static_cast<char>(0xF6), 0, 0, 0x21, 0, 0, 0};
+    g_pSysParamBuffer = block;
+    g_SysParamLen = 8;
+
+    constexpr char kMenuIdAtFour[] = "KALVENN-PARAMS 1\nMODEL Roroz-402\nBLOCK 8\n"
+                                     "CONTROL-MENUID 4 4\n";
+    constexpr char kMenuIdAtZero[] = "KALVENN-PARAMS 1\nMODEL Roroz-404\nBLOCK 8\n"
+                                     "CONTROL-MENUID 0 2\n";
+    ASSERT_NE(CarrowelParam.Trans_Init(kMenuIdAtFour), 0);
+    const CCarrowel menuIdAtFour = CarrowelParam;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        int menuId; // -1: not read
+    };
+    const Step steps[] = {
+        {"first table", [] {}, 0x21},
+        {"same table again", [] {}, 0x21},
+        {"another model's table", [&] { ASSERT_NE(CarrowelParam.Trans_Init(kMenuIdAtZero), 0); },
+         0xF606},
+        {"table cleared", [] { CarrowelParam.TableClear(); }, -1},
+        {"a refused text leaves the table empty",
+         [] { EXPECT_EQ(CarrowelParam.Trans_Init("KALVENN-PARAMS 1\nBLOCK 8\n"), 0); }, -1},
+        {"the first table put back", [&] { CarrowelParam = menuIdAtFour; }, 0x21},
+        {"another model's table loaded again",
+         [&] { ASSERT_NE(CarrowelParam.Trans_Init(kMenuIdAtZero), 0); }, 0xF606},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        g_wfmParam.nMenuId = -1;
+        CParamControl model;
+        CParamBlockReader().ReadInto(model);
+        EXPECT_EQ(g_wfmParam.nMenuId, step.menuId);
+    }
+
+    g_pSysParamBuffer = savedBlock;
+    g_SysParamLen = savedLength;
+    CarrowelParam = savedTable;
 }
 
 } // namespace

@@ -213,6 +213,33 @@ TEST_F(TriggerSetupTest, InversionOfTheOtherChannelDoesNotTurnTheLevel) {
     EXPECT_EQ(m_trigger.GetVPosText(), "1.00 v");
 }
 
+// The intake gives the same level with every block: its text must still follow what
+// else it shows (the source's volts/div and zero level).
+TEST_F(TriggerSetupTest, TheSameLevelFollowsTheVoltsPerDivisionAndZeroLevel) {
+    struct Step {
+        std::int64_t voltsDiv;
+        short zero;
+        const char* text;
+    };
+    const Step steps[] = {{kOneVoltPerDiv, 0, "1.00 v"},
+                          {kOneVoltPerDiv, 0, "1.00 v"},
+                          {2 * kOneVoltPerDiv, 0, "2.00 v"},
+                          {2 * kOneVoltPerDiv, 25, "0.00 v"},
+                          {kOneVoltPerDiv, 0, "1.00 v"}};
+    g_wfmParam.nTrigSource = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.text);
+        g_wfmParam.llVoltDiv[0] = step.voltsDiv;
+        g_wfmParam.sZeroLevel[0] = step.zero;
+        m_trigger.SetVPos(25);
+        m_trigger.SetSwapVPos(25, 0);
+        m_trigger.SetSlopeV1(25, step.zero);
+        EXPECT_EQ(m_trigger.GetVPosText(), step.text);
+        EXPECT_EQ(m_trigger.GetSwapVPosText(0), step.text);
+        EXPECT_EQ(m_trigger.GetSlopeV1Text(), step.text);
+    }
+}
+
 TEST_F(TriggerSetupTest, AlternateLevelsUseTheirOwnChannel) {
     g_wfmParam.sZeroLevel[0] = 0;
     g_wfmParam.sZeroLevel[1] = -25;
