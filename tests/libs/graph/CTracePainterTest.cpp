@@ -350,4 +350,59 @@ TEST(CTracePainterTest, ShortLinesDrawThePixelsOfThePlainPolyline) {
     }
 }
 
+// Flat stretches: square waves running either way, off the image and through a gap, a
+// stretch that turns back along its row, and the painters that get plain polylines
+// (scaled, straight alpha) or a shift and a clip.
+TEST(CTracePainterTest, FlatStretchesDrawThePixelsOfThePlainPolyline) {
+    const auto square = [](long from, long step, int count, long low, long high) {
+        std::vector<TraceColumn> columns;
+        for (int i = 0; i < count; ++i) {
+            const long height = (i / 37) % 2 == 0 ? low : high;
+            columns.push_back({from + i * step, height, height, height, height, i == 150});
+        }
+        return columns;
+    };
+    std::vector<TraceColumn> turning = {
+        {100, 90, 90, 90, 90, false},     {101, 90, 90, 90, 90, false},
+        {102, 90, 90, 90, 90, false},     {103, 90, 90, 90, 90, false},
+        {102, 90, 90, 90, 90, false},     {101, 90, 90, 90, 90, false},
+        {101, 90, 60, 120, 120, false},   {102, 120, 120, 120, 120, false},
+        {104, 120, 120, 120, 120, false}, {107, 120, 120, 120, 120, false}};
+    const std::vector<std::vector<TraceColumn>> lines = {
+        square(-20, 1, 440, 60, 200),
+        square(420, -1, 440, 200, 60),
+        square(-30, 3, 150, -40, 340),
+        turning,
+    };
+    const QRect inner(37, 23, 300, 240);
+    const TraceKind kinds[] = {
+        {"plain", 0, 0, 0, 0, 0, 0, 0, 1.0, 0.0, {}, QTransform()},
+        {"shifted and clipped", 0, 0, 0, 0, 0, 0, 0, -1.0, 280.0, inner,
+         QTransform::fromTranslate(-13, 21)},
+        {"scaled", 0, 0, 0, 0, 0, 0, 0, 1.0, 0.0, {}, QTransform::fromScale(1.5, 0.75)},
+        {"straight alpha",
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         1.0,
+         0.0,
+         {},
+         QTransform(),
+         6,
+         QImage::Format_ARGB32},
+    };
+    for (const TraceKind& kind : kinds) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(std::string(kind.name) + ", line " + std::to_string(i));
+            const LinePictures pictures = DrawBothWays(kind, lines[i]);
+            EXPECT_TRUE(pictures.drawn == pictures.plain)
+                << FirstDifferences(pictures.drawn, pictures.plain);
+        }
+    }
+}
+
 } // namespace
