@@ -5,8 +5,23 @@
 
 #include <QAction>
 
+CActionStates::~CActionStates() {
+    for (const Entry& entry : m_entries) {
+        QObject::disconnect(entry.toggles);
+    }
+}
+
 void CActionStates::Add(int id, QAction& action) {
-    m_entries.push_back({static_cast<unsigned int>(id), &action, Known::No, action.isCheckable()});
+    const std::size_t index = m_entries.size();
+    m_entries.push_back({static_cast<unsigned int>(id),
+                         &action,
+                         Known::No,
+                         action.isCheckable(),
+                         action.isChecked(),
+                         {}});
+    m_entries.back().toggles =
+        QObject::connect(&action, &QAction::toggled,
+                         [this, index](bool checked) { m_entries[index].checked = checked; });
 }
 
 void CActionStates::Update(const std::vector<ICommandTarget*>& targets) {
@@ -23,7 +38,7 @@ void CActionStates::Update(const std::vector<ICommandTarget*>& targets) {
                 entry.action->setCheckable(true);
                 entry.checkable = true;
             }
-            if (entry.action->isChecked() != ui.IsChecked()) {
+            if (entry.checked != ui.IsChecked()) {
                 entry.action->setChecked(ui.IsChecked());
             }
         }

@@ -2,14 +2,18 @@
 // keeps up to date, each with the enable state it was last given, side by side in one
 // list, so that a tick that changes nothing asks the targets but touches no action. An
 // action takes the state the first answering target sets: enabled or not, and a check
-// mark, which makes it checkable; one that no target answers is disabled. Check marks are
-// compared with the action itself, as Qt toggles a checkable action when it is triggered;
-// whether an action is checkable is kept in the list, which alone makes actions checkable.
+// mark, which makes it checkable; one that no target answers is disabled. Each check mark
+// is kept in the list too and follows every toggle of the action (Qt toggles a checkable
+// action when it is triggered), so a tick reads no action's state; whether an action is
+// checkable is kept in the list, which alone makes actions checkable.
 //
-// User-interface thread only. The actions are not owned and must outlive the list.
+// User-interface thread only. The actions are not owned and must outlive the list; the
+// list stops following them when it goes.
 #pragma once
 
 #include "platform/qt/ICommandTarget.h"
+
+#include <QMetaObject>
 
 #include <vector>
 
@@ -17,6 +21,11 @@ class QAction;
 
 class CActionStates {
 public:
+    CActionStates() = default;
+    ~CActionStates();
+    CActionStates(const CActionStates&) = delete;
+    CActionStates& operator=(const CActionStates&) = delete;
+
     // Adds the action of command id.
     void Add(int id, QAction& action);
     // Asks the targets for the state of every action and gives each its state.
@@ -29,6 +38,8 @@ private:
         QAction* action;
         Known enabled;
         bool checkable; // as the action is
+        bool checked;   // as the action is
+        QMetaObject::Connection toggles;
     };
 
     std::vector<Entry> m_entries;

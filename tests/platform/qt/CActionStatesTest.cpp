@@ -84,4 +84,28 @@ TEST_F(CActionStatesTest, ARefusedToggleGetsItsCheckMarkBack) {
     EXPECT_FALSE(m_second.isChecked());
 }
 
+TEST_F(CActionStatesTest, ACheckMarkSetFromElsewhereIsSeen) {
+    m_view.states[1] = {.enabled = true, .checked = true};
+    Update();
+    m_first.setChecked(false); // a menu or a test, not the tick
+    Update();
+    EXPECT_TRUE(m_first.isChecked());
+    m_view.states[1].checked = false;
+    m_first.setChecked(true);
+    m_first.setChecked(false);
+    Update();
+    EXPECT_FALSE(m_first.isChecked());
+}
+
+TEST(CActionStatesLifeTest, AnActionToggledAfterTheListWentIsLeftAlone) {
+    QAction action;
+    action.setCheckable(true);
+    {
+        CActionStates states;
+        states.Add(1, action);
+    }
+    action.toggle();
+    EXPECT_TRUE(action.isChecked());
+}
+
 } // namespace
