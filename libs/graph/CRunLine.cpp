@@ -44,7 +44,7 @@ void CRunLine::Draw(std::span<const CPoint> points, bool lineGoesOn) {
         const QPoint to = graph::ToQPoint(points[i]);
         const bool run = from.x() == to.x() && std::abs(to.y() - from.y()) >= kMinRun;
         if (!run || !CutAt(from, to)) {
-            m_part.push_back(to);
+            Extend(to);
         }
         from = to;
     }
@@ -60,6 +60,22 @@ void CRunLine::Draw(std::span<const CPoint> points, bool lineGoesOn) {
     SettleJoin();
     m_painter.strokePath(m_path, m_flatPen);
     m_painter.setPen(m_pen);
+}
+
+void CRunLine::Extend(QPoint to) {
+    const std::size_t count = m_part.size();
+    if (count >= 2) {
+        QPoint& last = m_part[count - 1];
+        const QPoint before = m_part[count - 2];
+        const int step = last.x() - before.x();
+        const int next = to.x() - last.x();
+        if (to.y() == last.y() && last.y() == before.y() && step != 0 && next != 0 &&
+            (step > 0) == (next > 0) && m_runs.InImage(before) && m_runs.InImage(to)) {
+            last = to;
+            return;
+        }
+    }
+    m_part.push_back(to);
 }
 
 bool CRunLine::CutAt(QPoint from, QPoint to) {

@@ -14,7 +14,9 @@
 // would end where it starts (which the stroke takes for a closed outline) is not cut
 // there. A line that goes 4096 points without such a run is drawn up to there and goes on
 // as a new line, whose meeting may differ from the single polyline by a pixel, as the
-// parts of 512 points drawn before did.
+// parts of 512 points drawn before did. Points that go on along one row inside the image
+// (a flat stretch of a trace) are stroked as one segment, with the same pixels: outside
+// the image, where the stroke is clipped, the pieces stay as they are.
 // Coordinates are the painter's, in pixels. User-interface thread only, while the painter
 // is active and its state unchanged.
 #pragma once
@@ -50,6 +52,10 @@ private:
         int bottom = -1;
     };
 
+    // Adds the next point to the part. One that goes on along the row of the part's last
+    // two, the same way, inside the image, moves the last one instead: a flat stretch is
+    // stroked as one segment, which sets the same pixels as its pieces.
+    void Extend(QPoint to);
     // Cuts the line at a vertical run from `from` to `to` of kMinRun pixels or more:
     // false when it must stay in the part.
     bool CutAt(QPoint from, QPoint to);

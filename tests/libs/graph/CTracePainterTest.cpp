@@ -350,8 +350,9 @@ TEST(CTracePainterTest, ShortLinesDrawThePixelsOfThePlainPolyline) {
     }
 }
 
-// Flat stretches: square waves running either way, off the image and through a gap, a
-// stretch that turns back along its row, and the painters that get plain polylines
+// Flat stretches, which the line strokes as one segment each inside the image: square waves
+// running either way, ending off the image or at points inside it, through a gap; a
+// stretch that turns back along its row; and the painters that get plain polylines
 // (scaled, straight alpha) or a shift and a clip.
 TEST(CTracePainterTest, FlatStretchesDrawThePixelsOfThePlainPolyline) {
     const auto square = [](long from, long step, int count, long low, long high) {
@@ -369,10 +370,10 @@ TEST(CTracePainterTest, FlatStretchesDrawThePixelsOfThePlainPolyline) {
         {101, 90, 60, 120, 120, false},   {102, 120, 120, 120, 120, false},
         {104, 120, 120, 120, 120, false}, {107, 120, 120, 120, 120, false}};
     const std::vector<std::vector<TraceColumn>> lines = {
-        square(-20, 1, 440, 60, 200),
-        square(420, -1, 440, 200, 60),
-        square(-30, 3, 150, -40, 340),
-        turning,
+        square(-20, 1, 440, 60, 200),  square(-20, 1, 400, 60, 200),
+        square(-20, 1, 407, 60, 200),  square(-20, 1, 408, 60, 200),
+        square(-20, 1, 409, 60, 200),  square(420, -1, 440, 200, 60),
+        square(-30, 3, 150, -40, 340), turning,
     };
     const QRect inner(37, 23, 300, 240);
     const TraceKind kinds[] = {
