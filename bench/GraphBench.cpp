@@ -132,8 +132,10 @@ void BM_TraceLine(benchmark::State& state) {
 BENCHMARK(BM_TraceLine)->ArgName("band")->Arg(8)->Arg(60)->Arg(300)->Unit(benchmark::kMillisecond);
 
 // The per-column summary of one channel's samples (a noisy sine, heights with the
-// channel's offset) made straight from the samples, against the plain way in the same run:
-// every sample written as a point and the points summed up column by column.
+// channel's offset) made straight from the samples record after record, as a live sheet
+// makes it (the runs' sample ranges are kept while the mapping stays), against the plain way
+// in the same run: every sample written as a point and the points summed up column by
+// column.
 void BM_ColumnSummary(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     const auto columns = static_cast<double>(state.range(1));

@@ -122,21 +122,40 @@ void CColumnSummary::Make(const Mapping& mapping, bool scanning, const Samples& 
     // its lowest and highest rank. Where the ranks are the byte values turned by a fixed
     // step (a channel's samples with its offset), the pass needs no table.
     const Ranks ranks = RankBytes(heights);
-    const Guide guide = GuideOf(mapping, samples.xStep);
-    std::size_t first = 0;
-    long column = bytes.empty() ? 0 : ColumnOf(XOfSample(0, samples.xStep));
-    while (first < bytes.size()) {
-        const RunSpan span = RunEnd(samples, first, column, guide.Expected(column));
-        const std::size_t end = span.end;
+    const std::vector<RunStart>& starts = RunStarts(mapping, samples);
+    for (std::size_t k = 0; k + 1 < starts.size(); ++k) {
+        const std::size_t first = starts[k].first;
+        const std::size_t end = starts[k + 1].first;
         const std::span<const std::uint8_t> run = bytes.subspan(first, end - first);
         const auto [low, high] =
             ranks.turned ? TurnedExtremes(run, ranks.turn) : RankExtremes(run, ranks.rank);
-        m_vecRuns.push_back({column, heights[bytes[first]], heights[ranks.byRank[low]],
+        m_vecRuns.push_back({starts[k].column, heights[bytes[first]], heights[ranks.byRank[low]],
                              heights[ranks.byRank[high]], heights[bytes[end - 1]], false});
-        first = end;
-        column = span.nextColumn;
     }
     End();
+}
+
+// A sample's column depends on its index alone: the runs' ranges hold for every record of
+// the same length, step and mapping.
+const std::vector<CColumnSummary::RunStart>& CColumnSummary::RunStarts(const Mapping& mapping,
+                                                                       const Samples& samples) {
+    const std::size_t count = samples.bytes.size();
+    if (m_layout.mapping == mapping && m_layout.xStep == samples.xStep && m_layout.count == count &&
+        !m_layout.starts.empty()) {
+        return m_layout.starts;
+    }
+    m_layout = {mapping, samples.xStep, count, {}};
+    const Guide guide = GuideOf(mapping, samples.xStep);
+    std::size_t first = 0;
+    long column = count == 0 ? 0 : ColumnOf(XOfSample(0, samples.xStep));
+    while (first < count) {
+        const RunSpan span = RunEnd(samples, first, column, guide.Expected(column));
+        m_layout.starts.push_back({first, column});
+        first = span.end;
+        column = span.nextColumn;
+    }
+    m_layout.starts.push_back({count, 0});
+    return m_layout.starts;
 }
 
 // The common table (heights rising with the byte value turned by the channel's offset) is

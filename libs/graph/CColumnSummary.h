@@ -74,7 +74,8 @@ public:
     // The whole summary of samples, made straight from them: the same runs as Begin, Add
     // of every point and End, without the points being written. Each run's sample range
     // is found by a search over the sample indexes that starts where the mapping puts the
-    // column's end, and its extremes by a pass over its bytes.
+    // column's end (kept for the next samples of the same length, step and mapping), and
+    // its extremes by a pass over its bytes.
     void Make(const Mapping& mapping, bool scanning, const Samples& samples);
 
     // The runs a screen from device column left to right shows, with one more on either
@@ -120,6 +121,14 @@ private:
                                                                 std::uint8_t turn);
     static std::pair<std::uint8_t, std::uint8_t>
     RankExtremes(std::span<const std::uint8_t> bytes, const std::array<std::uint8_t, 256>& rank);
+    // Where a run of samples starts and its column; the last entry ends the samples.
+    struct RunStart {
+        std::size_t first;
+        long column;
+    };
+    // The runs' starts for samples of this length and step under mapping, kept while they
+    // stay the same.
+    const std::vector<RunStart>& RunStarts(const Mapping& mapping, const Samples& samples);
     // The run of samples that starts at first: its end (one past its last index) and the
     // column of the sample at the end (0 at the end of the samples).
     struct RunSpan {
@@ -133,6 +142,14 @@ private:
     void AddGroup(long x, const Run& group);
     void Close();
     std::vector<Run> m_vecRuns;
+    // The run starts last worked out, and what they were worked out for.
+    struct Layout {
+        Mapping mapping;
+        float xStep = 0.0f;
+        std::size_t count = 0;
+        std::vector<RunStart> starts;
+    };
+    Layout m_layout;
     Mapping m_mapping;
     bool m_bScanning = false;
     bool m_bStale = true;

@@ -32,6 +32,28 @@ std::array<long, 256> Heights(int offset, bool scrambled, bool scanning, std::mt
     return heights;
 }
 
+// The summary of the samples' points, made point by point.
+CColumnSummary FromPoints(const std::vector<std::uint8_t>& bytes,
+                          const std::array<long, 256>& heights, float xStep,
+                          const CColumnSummary::Mapping& mapping, bool scanning) {
+    std::vector<CPoint> points;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        points.emplace_back(CColumnSummary::XOfSample(i, xStep), heights[bytes[i]]);
+    }
+    CColumnSummary summary;
+    summary.Begin(mapping, scanning);
+    summary.Add(points);
+    summary.End();
+    return summary;
+}
+
+void ExpectSameRuns(const CColumnSummary& made, const CColumnSummary& expected) {
+    ASSERT_EQ(made.Runs().size(), expected.Runs().size());
+    for (std::size_t i = 0; i < expected.Runs().size(); ++i) {
+        ASSERT_TRUE(made.Runs()[i] == expected.Runs()[i]) << "run " << i;
+    }
+}
+
 TEST(CColumnSummaryTest, SamplesGiveTheRunsOfTheirPoints) {
     std::mt19937 generator(29);
     struct Case {
@@ -77,19 +99,41 @@ TEST(CColumnSummaryTest, SamplesGiveTheRunsOfTheirPoints) {
 
         CColumnSummary fromSamples;
         fromSamples.Make(mapping, c.scanning, {bytes, &heights, xStep});
-        std::vector<CPoint> points;
-        for (std::size_t i = 0; i < c.count; ++i) {
-            points.emplace_back(CColumnSummary::XOfSample(i, xStep), heights[bytes[i]]);
-        }
-        CColumnSummary fromPoints;
-        fromPoints.Begin(mapping, c.scanning);
-        fromPoints.Add(points);
-        fromPoints.End();
-        ASSERT_EQ(fromSamples.Runs().size(), fromPoints.Runs().size());
-        for (std::size_t i = 0; i < fromPoints.Runs().size(); ++i) {
-            ASSERT_TRUE(fromSamples.Runs()[i] == fromPoints.Runs()[i]) << "run " << i;
-        }
+        ExpectSameRuns(fromSamples, FromPoints(bytes, heights, xStep, mapping, c.scanning));
         EXPECT_TRUE(fromSamples.IsCurrent(mapping, c.scanning));
+    }
+}
+
+// One summary through a live view's records: new samples of the same length, step and
+// mapping, then a scroll by a fraction of a pixel, a zoom, a shorter record and a new step.
+TEST(CColumnSummaryTest, EveryRecordGetsTheRunsOfItsOwnSamples) {
+    std::mt19937 generator(31);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::array<long, 256> heights{};
+    for (std::size_t value = 0; value < heights.size(); ++value) {
+        heights[value] = static_cast<std::int8_t>(static_cast<std::uint8_t>(value + 20)) * 8;
+    }
+    struct Record {
+        std::size_t count;
+        float xStep;
+        CColumnSummary::Mapping mapping;
+    };
+    const Record records[] = {
+        {3200, 1.0f, {430.0 / 3200, 0.25}}, {3200, 1.0f, {430.0 / 3200, 0.25}},
+        {3200, 1.0f, {430.0 / 3200, 0.75}}, {3200, 1.0f, {860.0 / 3200, 0.75}},
+        {2000, 1.0f, {860.0 / 3200, 0.75}}, {2000, 1.6f, {860.0 / 3200, 0.75}},
+        {2000, 1.6f, {860.0 / 3200, 0.75}},
+    };
+    CColumnSummary summary;
+    for (std::size_t r = 0; r < std::size(records); ++r) {
+        SCOPED_TRACE(r);
+        const Record& record = records[r];
+        std::vector<std::uint8_t> bytes(record.count);
+        for (std::uint8_t& value : bytes) {
+            value = static_cast<std::uint8_t>(byte(generator));
+        }
+        summary.Make(record.mapping, false, {bytes, &heights, record.xStep});
+        ExpectSameRuns(summary, FromPoints(bytes, heights, record.xStep, record.mapping, false));
     }
 }
 
