@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 class QPainter;
@@ -23,10 +24,28 @@ public:
 
     // The point is a pixel of the image: a line between two such points is stroked whole,
     // without being cut at the image's edges.
-    bool InImage(QPoint point) const { return m_rcImage.contains(point); }
+    bool InImage(QPoint point) const {
+        return point.x() >= m_rcImage.left() && point.x() <= m_rcImage.right() &&
+               point.y() >= m_rcImage.top() && point.y() <= m_rcImage.bottom();
+    }
+    // The image's pixels, and the shift from the painter's coordinates to them.
+    QRect Image() const { return m_rcImage; }
+    QPoint Shift() const { return m_ptShift; }
     // Sets the pixels of column x from row top to row bottom, both included, where the
     // painter's clip lets it draw.
     void Write(int x, int top, int bottom) const;
+    // Sets pixel (x, y) where the painter's clip lets it draw. Inline: the line strokes call
+    // it for every pixel.
+    void Set(int x, int y) const {
+        if (x < m_rcDrawn.left() || x > m_rcDrawn.right() || y < m_rcDrawn.top() ||
+            y > m_rcDrawn.bottom()) {
+            return;
+        }
+        unsigned char* pixel = m_pBits +
+                               static_cast<std::ptrdiff_t>(y + m_ptShift.y()) * m_nBytesPerLine +
+                               static_cast<std::ptrdiff_t>(x + m_ptShift.x()) * 4;
+        std::memcpy(pixel, &m_nInk, sizeof m_nInk);
+    }
 
 private:
     CPixelRuns() = default;

@@ -2,8 +2,6 @@
 
 #include "libs/graph/GraphPaint.h"
 
-#include <QPainter>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -24,17 +22,15 @@ constexpr std::size_t kPartPoints = 1024;
 
 } // namespace
 
-CRunLine::CRunLine(QPainter& painter, const CPixelRuns& runs)
-    : m_painter(painter), m_runs(runs), m_pen(painter.pen()), m_flatPen(m_pen) {
-    m_flatPen.setCapStyle(Qt::FlatCap);
-}
+CRunLine::CRunLine(const CPixelRuns& runs, bool caps)
+    : m_runs(runs), m_stroke(m_runs), m_bCaps(caps) {}
 
 void CRunLine::Draw(std::span<const CPoint> points, bool lineGoesOn) {
     if (points.empty()) {
         return;
     }
-    m_path.clear();
-    m_painter.setPen(m_flatPen);
+    m_pathPoints.clear();
+    m_pathStarts.clear();
     QPoint from = graph::ToQPoint(points.front());
     if (m_part.empty()) {
         m_part.reserve(kPartPoints);
@@ -58,8 +54,7 @@ void CRunLine::Draw(std::span<const CPoint> points, bool lineGoesOn) {
         }
     }
     SettleJoin();
-    m_painter.strokePath(m_path, m_flatPen);
-    m_painter.setPen(m_pen);
+    StrokePath();
 }
 
 void CRunLine::Extend(QPoint to) {
@@ -143,33 +138,34 @@ void CRunLine::EndPart(bool lineEnds) {
                       std::abs(m_part[1].x() - m_part[2].x()) == 1;
     if (m_bLineStarts || lineEnds) {
         // The line's own ends keep the pen's caps.
-        m_painter.setPen(m_pen);
-        DrawPart();
-        m_painter.setPen(m_flatPen);
+        DrawPart(true);
     } else if (join) {
         std::copy(m_part.begin(), m_part.end(), m_join.begin());
         m_bJoin = true;
     } else if (m_part.size() >= kLongPart) {
-        DrawPart();
+        DrawPart(false);
     } else {
         AddToPath(m_part);
     }
     m_bLineStarts = false;
 }
 
-void CRunLine::DrawPart() {
+void CRunLine::DrawPart(bool lineEnd) {
     if (m_part.size() == 1) {
-        m_painter.drawPoint(m_part.front());
+        m_runs.Set(m_part.front().x(), m_part.front().y());
         return;
     }
-    m_painter.drawPolyline(m_part.data(), static_cast<int>(m_part.size()));
+    m_stroke.Polyline(m_part, lineEnd && m_bCaps);
 }
 
 void CRunLine::AddToPath(std::span<const QPoint> part) {
-    m_path.moveTo(part.front());
-    for (std::size_t i = 1; i < part.size(); ++i) {
-        m_path.lineTo(part[i]);
-    }
+    m_pathStarts.push_back(m_pathPoints.size());
+    m_pathPoints.insert(m_pathPoints.end(), part.begin(), part.end());
+}
+
+// The inner parts gathered in one call are stroked as one path, as the painter would.
+void CRunLine::StrokePath() {
+    m_stroke.Path(m_pathPoints, m_pathStarts, false);
 }
 
 // The stroke of a part from the last pixels of a run in one column to the first of a run in

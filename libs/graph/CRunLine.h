@@ -16,27 +16,28 @@
 // as a new line, whose meeting may differ from the single polyline by a pixel, as the
 // parts of 512 points drawn before did. Points that go on along one row inside the image
 // (a flat stretch of a trace) are stroked as one segment, with the same pixels: outside
-// the image, where the stroke is clipped, the pieces stay as they are.
+// the image, where the stroke is clipped, the pieces stay as they are. The parts are stroked
+// by CCosmeticStroke, as the painter would stroke them: each part of the line's ends, or of
+// 32 points or more, as one polyline; the other inner parts of one call as one path.
 // Coordinates are the painter's, in pixels. User-interface thread only, while the painter
 // is active and its state unchanged.
 #pragma once
 
+#include "libs/graph/CCosmeticStroke.h"
 #include "libs/graph/CPixelRuns.h"
 #include "platform/CPoint.h"
 
-#include <QPainterPath>
-#include <QPen>
 #include <QPoint>
 
 #include <array>
+#include <cstddef>
 #include <span>
 #include <vector>
 
-class QPainter;
-
 class CRunLine {
 public:
-    CRunLine(QPainter& painter, const CPixelRuns& runs);
+    // caps: the pen's cap style is not flat.
+    CRunLine(const CPixelRuns& runs, bool caps);
 
     // The next points of the line. When the line went on at the last call, the first point
     // is the last one of that call. lineGoesOn: more points follow; otherwise the line ends
@@ -62,17 +63,21 @@ private:
     void Write(int x, int top, int bottom);
     bool IsWritten(int x, int top, int bottom) const;
     void EndPart(bool lineEnds);
-    void DrawPart();
+    // lineEnd: the part is one of the line's ends, stroked with the pen's caps.
+    void DrawPart(bool lineEnd);
     void AddToPath(std::span<const QPoint> part);
+    void StrokePath();
     void SettleJoin();
 
-    QPainter& m_painter;
     CPixelRuns m_runs;
-    QPen m_pen;
-    QPen m_flatPen; // the pen without caps, for the inner parts
+    CCosmeticStroke m_stroke;
+    bool m_bCaps; // the pen's caps are not flat: the line's own ends have them
     bool m_bLineStarts = true;
-    std::vector<QPoint> m_part;       // the part being gathered
-    QPainterPath m_path;              // inner parts, stroked at the end of each call
+    std::vector<QPoint> m_part; // the part being gathered
+    // Inner parts, stroked as one path at the end of each call: their points and where
+    // each part begins.
+    std::vector<QPoint> m_pathPoints;
+    std::vector<std::size_t> m_pathStarts;
     std::array<Written, 2> m_written; // the last two columns written into, the last first
     // A part joining two columns, kept until the second column's runs are written.
     std::array<QPoint, 4> m_join{};

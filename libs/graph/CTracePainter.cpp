@@ -26,7 +26,7 @@ CTracePainter::CTracePainter(QPainter& painter, std::vector<CPoint>& store, WFM_
     }
     if (m_style == WFM_DISPLAY_VECTORS) {
         if (const std::optional<CPixelRuns> runs = CPixelRuns::For(m_painter)) {
-            m_line.emplace(m_painter, *runs);
+            m_line.emplace(*runs, m_painter.pen().capStyle() != Qt::FlatCap);
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "libs/graph/CTracePainter.h"
 
+#include "PixelDifferences.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -212,20 +214,6 @@ QImage DrawnLine(const TraceKind& kind, const std::function<void(QPainter&)>& dr
     return image;
 }
 
-std::string FirstDifferences(const QImage& drawn, const QImage& plain) {
-    std::string text;
-    int count = 0;
-    for (int y = 0; y < drawn.height(); ++y) {
-        for (int x = 0; x < drawn.width(); ++x) {
-            if (drawn.pixel(x, y) != plain.pixel(x, y) && count++ < 8) {
-                text += " (" + std::to_string(x) + "," + std::to_string(y) +
-                        (drawn.pixel(x, y) == qRgb(0, 0, 0) ? " missing)" : " extra)");
-            }
-        }
-    }
-    return std::to_string(count) + " pixels differ:" + text;
-}
-
 // The trace painter's line and the plain polylines through the same columns.
 struct LinePictures {
     QImage drawn;
@@ -316,7 +304,7 @@ TEST(CTracePainterTest, ALineDrawsThePixelsOfThePlainPolyline) {
             SCOPED_TRACE(std::string(kind.name) + ", seed " + std::to_string(seed));
             const LinePictures pictures = DrawBothWays(kind, RandomColumns(kind, seed, 400));
             ASSERT_TRUE(pictures.drawn == pictures.plain)
-                << FirstDifferences(pictures.drawn, pictures.plain);
+                << PixelDifferences(pictures.drawn, pictures.plain);
         }
     }
 }
@@ -346,7 +334,7 @@ TEST(CTracePainterTest, ShortLinesDrawThePixelsOfThePlainPolyline) {
         SCOPED_TRACE(i);
         const LinePictures pictures = DrawBothWays(kind, cases[i]);
         EXPECT_TRUE(pictures.drawn == pictures.plain)
-            << FirstDifferences(pictures.drawn, pictures.plain);
+            << PixelDifferences(pictures.drawn, pictures.plain);
     }
 }
 
@@ -401,7 +389,7 @@ TEST(CTracePainterTest, FlatStretchesDrawThePixelsOfThePlainPolyline) {
             SCOPED_TRACE(std::string(kind.name) + ", line " + std::to_string(i));
             const LinePictures pictures = DrawBothWays(kind, lines[i]);
             EXPECT_TRUE(pictures.drawn == pictures.plain)
-                << FirstDifferences(pictures.drawn, pictures.plain);
+                << PixelDifferences(pictures.drawn, pictures.plain);
         }
     }
 }
