@@ -15,6 +15,9 @@ namespace {
 constexpr std::size_t kChunk = 512;
 // Points one column can add to the store.
 constexpr std::size_t kColumnPoints = 4;
+// A point this many pixels or more beyond an edge of the image lies where the stroke cuts a
+// line away (it cuts a pixel beyond the edge, and two beyond the last pixel).
+constexpr int kBeyondImage = 3;
 
 } // namespace
 
@@ -27,6 +30,8 @@ CTracePainter::CTracePainter(QPainter& painter, std::vector<CPoint>& store, WFM_
     if (m_style == WFM_DISPLAY_VECTORS) {
         if (const std::optional<CPixelRuns> runs = CPixelRuns::For(m_painter)) {
             m_line.emplace(*runs, m_painter.pen().capStyle() != Qt::FlatCap);
+            m_rcKept =
+                runs->Image().adjusted(-kBeyondImage, -kBeyondImage, kBeyondImage, kBeyondImage);
         }
     }
 }
@@ -84,6 +89,9 @@ void CTracePainter::CloseColumn() {
         Emit(m_nColumnX, Row(m_nMaxY));
         return;
     }
+    if (GoesOnBeyond()) {
+        return;
+    }
     // The line enters the column at its first point, spans its lowest and highest and
     // leaves it at its last; repeated heights are left out.
     for (const long height : {m_nFirstY, m_nMinY, m_nMaxY, m_nLastY}) {
@@ -98,8 +106,39 @@ long CTracePainter::Row(long height) const {
     return ToPixel(m_dScaleY * static_cast<double>(height) + m_dOffsetY);
 }
 
+// A point that goes on beyond the same edge of the image as the two before it takes the
+// place of the last: the stroke cuts away the two segments whole, and the one that replaces
+// them, which lies beyond that edge too; either way nothing is drawn and the stroke goes on
+// as after a cut.
 void CTracePainter::Emit(long x, long row) {
-    m_store[m_nStored++] = CPoint(x, row);
+    const CPoint point(x, row);
+    if (m_line && m_nStored >= 2 &&
+        (Beyond(m_store[m_nStored - 2]) & Beyond(m_store[m_nStored - 1]) & Beyond(point)) != 0) {
+        m_store[m_nStored - 1] = point;
+        return;
+    }
+    m_store[m_nStored++] = point;
+}
+
+// A column whose rows all lie beyond the edge of the image that the line runs beyond: each of
+// its points would take the place of the last one, so only its last point does (its rows
+// lie between those of its lowest and highest heights).
+bool CTracePainter::GoesOnBeyond() {
+    if (!m_line || m_nStored < 2) {
+        return false;
+    }
+    const unsigned line = Beyond(m_store[m_nStored - 2]) & Beyond(m_store[m_nStored - 1]);
+    if (line == 0 || (line & Beyond(CPoint(m_nColumnX, Row(m_nMinY))) &
+                      Beyond(CPoint(m_nColumnX, Row(m_nMaxY)))) == 0) {
+        return false;
+    }
+    m_store[m_nStored - 1] = CPoint(m_nColumnX, Row(m_nLastY));
+    return true;
+}
+
+unsigned CTracePainter::Beyond(const CPoint& point) const {
+    return (point.x < m_rcKept.left() ? 1U : 0U) | (point.x > m_rcKept.right() ? 2U : 0U) |
+           (point.y < m_rcKept.top() ? 4U : 0U) | (point.y > m_rcKept.bottom() ? 8U : 0U);
 }
 
 void CTracePainter::DrawStore(bool lineGoesOn) {

@@ -11,7 +11,9 @@
 // painter strokes it. Where the painter draws on a 32-bit image through a whole-pixel
 // shift with an opaque one-pixel cosmetic pen and at most a rectangular clip (the sheet's
 // picture), CRunLine writes the long vertical runs inside columns straight into the image
-// and strokes only the rest, pixel for pixel the same. Elsewhere (printers, previews,
+// and strokes only the rest, pixel for pixel the same; there a line that runs on beyond one
+// edge of the image hands over only the points where it turns back towards the image, as
+// the stroke cuts the rest away whole. Elsewhere (printers, previews,
 // scaled or blended drawing) the line goes to the painter as polylines of up to 512
 // points, each starting at the last point of the one before; there a line of more than
 // 512 points may differ from the single polyline by a pixel where two parts meet.
@@ -22,6 +24,8 @@
 #include "libs/graph/CRunLine.h"
 #include "libs/graph/GraphTypes.h"
 #include "platform/CPoint.h"
+
+#include <QRect>
 
 #include <algorithm>
 #include <cmath>
@@ -64,8 +68,11 @@ public:
 
 private:
     void CloseColumn();
+    bool GoesOnBeyond();
     long Row(long height) const;
     void Emit(long x, long row);
+    // The edges of the image the point lies beyond, as bits: left, right, top, bottom.
+    unsigned Beyond(const CPoint& point) const;
     // Draws the store and empties it; a line that goes on keeps its last point as the
     // first of the next part.
     void DrawStore(bool lineGoesOn);
@@ -88,4 +95,7 @@ private:
     long m_nLastY = 0;
 
     std::optional<CRunLine> m_line; // lines drawn with runs written into the image
+    // With m_line: the image and the band around it where the stroke still draws; a line
+    // that goes on beyond it keeps only the points it needs.
+    QRect m_rcKept;
 };

@@ -247,7 +247,8 @@ LinePictures DrawBothWays(const TraceKind& kind, const std::vector<TraceColumn>&
 
 // The line style draws exactly the pixels of the plain polyline through the points it
 // keeps, for dense and sparse traces, a deep record's (every column spanning the wave),
-// traces that run leftward or wrap around, gaps, heights beyond the image and clipping,
+// traces that run leftward or wrap around, gaps, heights beyond the image (far beyond it
+// most of the way, or in and out along one edge) and clipping,
 // with and without a shift of the painter, in the image formats it writes into; painters
 // it does not write around (a scaled one, an image with straight alpha) draw the same.
 TEST(CTracePainterTest, ALineDrawsThePixelsOfThePlainPolyline) {
@@ -282,6 +283,9 @@ TEST(CTracePainterTest, ALineDrawsThePixelsOfThePlainPolyline) {
         {"sparse, leftward", 80, -12, -1, 20, 120, 0, 0, -1.0, 150.0, {}, none},
         {"scanning", 700, 1, 2, 70, 100, 50, 150, 1.0, 150.0, {}, none},
         {"beyond the image", 400, 1, 3, 250, 500, 0, 0, 1.0, 150.0, inner, none},
+        {"mostly below the image", 400, 1, 1, 40, 200, 20, 0, 1.0, 400.0, {}, none},
+        {"along the bottom edge", 400, 1, 2, 6, 4, 0, 0, 1.0, 300.0, inner, none},
+        {"along the top edge, shifted", 400, 1, 1, 5, 4, 15, 0, -1.0, -21.0, {}, shift},
         {"shifted", 400, 1, 1, 60, 80, 20, 0, 1.0, 150.0, inner, shift},
         {"scaled", 150, 1, 2, 60, 80, 20, 0, 1.0, 150.0, {}, scaled},
         {"straight alpha",
