@@ -50,7 +50,10 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <span>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -114,6 +117,18 @@ CString ComboText(const QComboBox* combo) {
 // A count taken from the instrument, kept within a table of `size` entries.
 std::size_t Bounded(int count, std::size_t size) {
     return std::min(static_cast<std::size_t>(std::max(count, 0)), size);
+}
+
+// The volts/div choices of one row of the constant volts table, converted once: the boxes
+// then compare the same list, which is quick.
+const QStringList& VoltChoiceTexts(int row) {
+    static std::array<std::optional<QStringList>, std::tuple_size_v<decltype(strVtParam)>> kept;
+    std::optional<QStringList>& texts = kept[static_cast<std::size_t>(row)];
+    if (!texts) {
+        const auto& rowTexts = strVtParam[static_cast<std::size_t>(row)];
+        texts = ToQt(std::span(rowTexts).first(Bounded(nVtParam[row], rowTexts.size())));
+    }
+    return *texts;
 }
 
 short ToShort(long value) {
@@ -548,9 +563,7 @@ void CYTSheetView::FillVoltCombo(int channel) {
     QStringList texts;
     const int probe = m_wfmParam.nProbeIndex[channel];
     if (probe >= 0 && probe < kVoltRows) {
-        const int row = kFirstVoltRow + probe;
-        const auto& row_texts = strVtParam[static_cast<std::size_t>(row)];
-        texts = ToQt(std::span(row_texts).first(Bounded(nVtParam[row], row_texts.size())));
+        texts = VoltChoiceTexts(kFirstVoltRow + probe);
     }
     const bool fine = m_wfmParam.nVoltFine[channel] != 0;
     if (!(fine && m_frame.HasCustomVoltScale() && m_voltChoices.Holds(combo, texts, 1))) {
@@ -567,11 +580,15 @@ void CYTSheetView::FillTimeCombo() {
     if (combo == nullptr) {
         return;
     }
-    QStringList texts;
-    for (const std::string& name : g_UISysTable.GetUISysData("WINTB")->names) {
-        texts.append(QString::fromStdString(name));
+    const std::vector<std::string>& names = g_UISysTable.GetUISysData("WINTB")->names;
+    if (names != m_timeNames) {
+        m_timeNames = names;
+        m_timeTexts.clear();
+        for (const std::string& name : names) {
+            m_timeTexts.append(QString::fromStdString(name));
+        }
     }
-    m_timeChoices.Fill(combo, texts);
+    m_timeChoices.Fill(combo, m_timeTexts);
     SelectCombo(combo, m_wfmParam.nWinTimeBaseIndex);
 }
 

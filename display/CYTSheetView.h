@@ -94,10 +94,12 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 class CCmdUI;
@@ -375,6 +377,9 @@ private:
     // What the frame's volts/div and time/div boxes hold, known between records.
     CComboChoices m_voltChoices;
     CComboChoices m_timeChoices;
+    // The time/div choices of the model's table, converted once per table.
+    std::vector<std::string> m_timeNames;
+    QStringList m_timeTexts;
 
     // Interaction, bitmap export, printing and the Properties dialog work on the view's
     // objects and boxes.
