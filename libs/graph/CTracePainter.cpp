@@ -128,8 +128,13 @@ bool CTracePainter::GoesOnBeyond() {
         return false;
     }
     const unsigned line = Beyond(m_store[m_nStored - 2]) & Beyond(m_store[m_nStored - 1]);
-    if (line == 0 || (line & Beyond(CPoint(m_nColumnX, Row(m_nMinY))) &
-                      Beyond(CPoint(m_nColumnX, Row(m_nMaxY)))) == 0) {
+    if (line == 0) {
+        return false;
+    }
+    // The column's side first, which needs no row.
+    if ((line & Beyond(CPoint(m_nColumnX, m_rcKept.top()))) == 0 &&
+        (line & Beyond(CPoint(m_nColumnX, Row(m_nMinY))) &
+         Beyond(CPoint(m_nColumnX, Row(m_nMaxY)))) == 0) {
         return false;
     }
     m_store[m_nStored - 1] = CPoint(m_nColumnX, Row(m_nLastY));
