@@ -20,7 +20,7 @@ constexpr int kTickHalfLength = 3;
 
 // The outline of r on its own edge pixels.
 void StrokeRect(QPainter& painter, const QRect& r) {
-    painter.drawRect(r.adjusted(0, 0, -1, -1));
+    graph::DrawRectangle(painter, r.adjusted(0, 0, -1, -1));
 }
 
 } // namespace

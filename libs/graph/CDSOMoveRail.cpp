@@ -95,7 +95,7 @@ void CDSOMoveRail::DrawRail(CDC* pDC) const {
     frame.setCosmetic(true);
     painter.setPen(frame);
     painter.setBrush(paper);
-    painter.drawRect(track.adjusted(0, 0, -1, -1));
+    graph::DrawRectangle(painter, track.adjusted(0, 0, -1, -1));
     painter.fillRect(span.adjusted(1, 1, -1, -1), ink);
     painter.setBrush(ink);
     painter.drawPolygon(marker);

@@ -109,7 +109,7 @@ void CDSOTextBlock::DrawInfo(CDC* pDC) const {
         pen.setStyle(Qt::DotLine);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        graph::DrawRectangle(painter, box.adjusted(0, 0, -1, -1));
     }
     painter.restore();
 }

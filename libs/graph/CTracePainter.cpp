@@ -112,22 +112,22 @@ long CTracePainter::Row(long height) const {
 // as after a cut.
 void CTracePainter::Emit(long x, long row) {
     const CPoint point(x, row);
-    if (m_line && m_nStored >= 2 &&
-        (Beyond(m_store[m_nStored - 2]) & Beyond(m_store[m_nStored - 1]) & Beyond(point)) != 0) {
+    const unsigned beyond = m_line ? Beyond(point) : 0U;
+    if ((m_nBeforeBeyond & m_nLastBeyond & beyond) != 0) {
         m_store[m_nStored - 1] = point;
+        m_nLastBeyond = beyond;
         return;
     }
     m_store[m_nStored++] = point;
+    m_nBeforeBeyond = m_nLastBeyond;
+    m_nLastBeyond = beyond;
 }
 
 // A column whose rows all lie beyond the edge of the image that the line runs beyond: each of
 // its points would take the place of the last one, so only its last point does (its rows
 // lie between those of its lowest and highest heights).
 bool CTracePainter::GoesOnBeyond() {
-    if (!m_line || m_nStored < 2) {
-        return false;
-    }
-    const unsigned line = Beyond(m_store[m_nStored - 2]) & Beyond(m_store[m_nStored - 1]);
+    const unsigned line = m_nBeforeBeyond & m_nLastBeyond;
     if (line == 0) {
         return false;
     }
@@ -137,13 +137,10 @@ bool CTracePainter::GoesOnBeyond() {
          Beyond(CPoint(m_nColumnX, Row(m_nMaxY)))) == 0) {
         return false;
     }
-    m_store[m_nStored - 1] = CPoint(m_nColumnX, Row(m_nLastY));
+    const CPoint last(m_nColumnX, Row(m_nLastY));
+    m_store[m_nStored - 1] = last;
+    m_nLastBeyond = Beyond(last);
     return true;
-}
-
-unsigned CTracePainter::Beyond(const CPoint& point) const {
-    return (point.x < m_rcKept.left() ? 1U : 0U) | (point.x > m_rcKept.right() ? 2U : 0U) |
-           (point.y < m_rcKept.top() ? 4U : 0U) | (point.y > m_rcKept.bottom() ? 8U : 0U);
 }
 
 void CTracePainter::DrawStore(bool lineGoesOn) {
@@ -162,6 +159,8 @@ void CTracePainter::DrawStore(bool lineGoesOn) {
     }
     const CPoint last = m_store[m_nStored - 1];
     m_nStored = 0;
+    m_nBeforeBeyond = 0;
+    m_nLastBeyond = 0;
     if (lineGoesOn) {
         Emit(last.x, last.y);
     }

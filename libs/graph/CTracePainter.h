@@ -72,7 +72,11 @@ private:
     long Row(long height) const;
     void Emit(long x, long row);
     // The edges of the image the point lies beyond, as bits: left, right, top, bottom.
-    unsigned Beyond(const CPoint& point) const;
+    // Inline: it runs for every point.
+    unsigned Beyond(const CPoint& point) const {
+        return (point.x < m_rcKept.left() ? 1U : 0U) | (point.x > m_rcKept.right() ? 2U : 0U) |
+               (point.y < m_rcKept.top() ? 4U : 0U) | (point.y > m_rcKept.bottom() ? 8U : 0U);
+    }
     // Draws the store and empties it; a line that goes on keeps its last point as the
     // first of the next part.
     void DrawStore(bool lineGoesOn);
@@ -98,4 +102,7 @@ private:
     // With m_line: the image and the band around it where the stroke still draws; a line
     // that goes on beyond it keeps only the points it needs.
     QRect m_rcKept;
+    // What Beyond gives the last stored point and the one before it (0 for none).
+    unsigned m_nLastBeyond = 0;
+    unsigned m_nBeforeBeyond = 0;
 };

@@ -1,5 +1,7 @@
 #include "libs/graph/GraphPaint.h"
 
+#include "libs/graph/CCosmeticStroke.h"
+#include "libs/graph/CPixelRuns.h"
 #include "platform/qt/CDC.h"
 
 #include <QPaintEngine>
@@ -7,7 +9,9 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 namespace graph {
 
@@ -92,6 +96,26 @@ bool ShiftsByWholePixels(const QPainter& painter) {
     return engine != nullptr && engine->type() == QPaintEngine::Raster &&
            transform.type() <= QTransform::TxTranslate && whole(transform.dx()) &&
            whole(transform.dy());
+}
+
+void DrawRectangle(QPainter& painter, const QRect& rect) {
+    const Qt::BrushStyle fill = painter.brush().style();
+    const std::optional<CPixelRuns> runs =
+        fill == Qt::NoBrush || fill == Qt::SolidPattern ? CPixelRuns::For(painter) : std::nullopt;
+    if (!runs) {
+        painter.drawRect(rect);
+        return;
+    }
+    if (fill == Qt::SolidPattern) {
+        painter.fillRect(rect.normalized(), painter.brush().color());
+    }
+    const int left = rect.x();
+    const int top = rect.y();
+    const int right = rect.x() + rect.width();
+    const int bottom = rect.y() + rect.height();
+    const std::array<QPoint, 5> outline{
+        {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}}};
+    CCosmeticStroke(*runs).Polyline(outline, false);
 }
 
 QFont LabelFont() {

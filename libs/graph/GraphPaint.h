@@ -1,6 +1,7 @@
 // Painting helpers the drawing objects share: colours by colour mode, logical points and
-// rectangles in device pixels, fonts from LOGFONT records, and whether a painter maps
-// its pixels one to one onto its device's. User-interface thread.
+// rectangles in device pixels, fonts from LOGFONT records, whether a painter maps its
+// pixels one to one onto its device's, and rectangles drawn as the painter draws them.
+// User-interface thread.
 #pragma once
 
 #include "libs/graph/GraphTypes.h"
@@ -44,6 +45,11 @@ inline QPoint ToQPoint(const CPoint& p) {
 // scaling, no rotation), so that its pixels are its device's pixels moved: the condition
 // of the paths that write into an image or place kept glyphs themselves.
 bool ShiftsByWholePixels(const QPainter& painter);
+// As painter.drawRect(rect), with the same pixels: the brush fills the rectangle and the
+// pen outlines it through its corners, the right and bottom ones a pixel beyond its last
+// column and row. With a solid brush or none and a pen CPixelRuns may write with, the
+// outline is stroked by CCosmeticStroke rather than by the painter.
+void DrawRectangle(QPainter& painter, const QRect& rect);
 
 // The pixel height of a text-block font at zoom step `zoom`: the magnitude of its height
 // is the text size in pixels times 5 at step 5 (100 %) and grows with the zoom; a height
