@@ -38,8 +38,11 @@ std::int64_t ToFixed(double value) {
 }
 
 // The 16.16 step across per whole pixel along (in 32 bits where they hold it: the same
-// value, sooner).
+// value, sooner; none for a segment along the axis).
 std::int64_t Step(std::int64_t across, std::int64_t along) {
+    if (across == 0) {
+        return 0; // a segment along the axis: no division
+    }
     if (std::abs(across) <= 0x7fff && along <= INT32_MAX) {
         return static_cast<std::int32_t>(across) * 65536 / static_cast<std::int32_t>(along);
     }

@@ -59,8 +59,14 @@ void CDSOTextBlock::LoadBlock(CArchive& ar) {
     m_fZoom = graph::LoadZoom(ar);
 }
 
-QFont CDSOTextBlock::Font() const {
-    return graph::MakeFont(m_lfText, graph::FontPixelHeight(m_lfText, m_fZoom));
+const QFont& CDSOTextBlock::Font() const {
+    const int pixels = graph::FontPixelHeight(m_lfText, m_fZoom);
+    if (!m_font || pixels != m_nFontPixels || !(m_lfText == m_lfFont)) {
+        m_font = graph::MakeFont(m_lfText, pixels);
+        m_nFontPixels = pixels;
+        m_lfFont = m_lfText;
+    }
+    return *m_font;
 }
 
 CRect CDSOTextBlock::LogicalRect(const CTextLinesMeasure::Measure& measure,
@@ -92,7 +98,7 @@ void CDSOTextBlock::DrawInfo(CDC* pDC) const {
     }
     QPainter& painter = pDC->Painter();
     painter.save();
-    const QFont font = Font();
+    const QFont& font = Font();
     const CTextLinesMeasure::Measure& measure = m_measure.Of(lines, font);
     painter.setFont(font);
     QPen pen(graph::ToQColor(graph::InkColour(m_crText, m_nColorMode)));

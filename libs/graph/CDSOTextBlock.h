@@ -22,6 +22,7 @@
 #include <QFont>
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 class CDC;
@@ -61,8 +62,8 @@ protected:
     void LoadBlock(CArchive& ar);
 
 private:
-    // The text font at the zoom step.
-    QFont Font() const;
+    // The text font at the block's zoom, made again only when the font or zoom changed.
+    const QFont& Font() const;
     // The block's rectangle in logical units (top above bottom) for lineCount lines of
     // that measure; empty without lines.
     CRect LogicalRect(const CTextLinesMeasure::Measure& measure, std::size_t lineCount) const;
@@ -74,4 +75,7 @@ private:
     COLOR_MODE m_nColorMode = COLOR_MODE_RGB;
     mutable CTextLinesMeasure m_measure;       // of the lines last drawn or hit-tested
     mutable std::vector<CShapedText> m_shaped; // the lines as last drawn, top first
+    mutable std::optional<QFont> m_font;       // Font() for m_lfFont at m_nFontPixels
+    mutable LOGFONT m_lfFont;
+    mutable int m_nFontPixels = 0;
 };
