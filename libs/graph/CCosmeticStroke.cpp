@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -153,31 +154,28 @@ bool CCosmeticStroke::Cut(double& along1, double& across1, double& along2, doubl
     return false;
 }
 
-void CCosmeticStroke::Segment(QPoint from, QPoint to, unsigned caps) {
-    std::int64_t x1 = 0;
-    std::int64_t y1 = 0;
-    std::int64_t x2 = 0;
-    std::int64_t y2 = 0;
+std::optional<CCosmeticStroke::FixedLine> CCosmeticStroke::Fixed(QPoint from, QPoint to) {
     if (m_runs.InImage(from) && m_runs.InImage(to)) {
         // Nothing to cut, and whole pixels are exact in 26.6.
-        x1 = (from.x() + m_ptShift.x()) * kOne;
-        y1 = (from.y() + m_ptShift.y()) * kOne;
-        x2 = (to.x() + m_ptShift.x()) * kOne;
-        y2 = (to.y() + m_ptShift.y()) * kOne;
-    } else {
-        Line line = InDevice(from, to);
-        if (Clip(line)) {
-            return;
-        }
-        x1 = ToFixed(line.x1);
-        y1 = ToFixed(line.y1);
-        x2 = ToFixed(line.x2);
-        y2 = ToFixed(line.y2);
+        return FixedLine{(from.x() + m_ptShift.x()) * kOne, (from.y() + m_ptShift.y()) * kOne,
+                         (to.x() + m_ptShift.x()) * kOne, (to.y() + m_ptShift.y()) * kOne};
     }
-    if (std::abs(x2 - x1) < std::abs(y2 - y1)) {
-        Walk<true>(y1, x1, y2, x2, caps);
-    } else if (x2 != x1) {
-        Walk<false>(x1, y1, x2, y2, caps);
+    Line line = InDevice(from, to);
+    if (Clip(line)) {
+        return std::nullopt;
+    }
+    return FixedLine{ToFixed(line.x1), ToFixed(line.y1), ToFixed(line.x2), ToFixed(line.y2)};
+}
+
+void CCosmeticStroke::Segment(QPoint from, QPoint to, unsigned caps) {
+    const std::optional<FixedLine> l = Fixed(from, to);
+    if (!l) {
+        return;
+    }
+    if (std::abs(l->x2 - l->x1) < std::abs(l->y2 - l->y1)) {
+        Walk<true>(l->y1, l->x1, l->y2, l->x2, caps);
+    } else if (l->x2 != l->x1) {
+        Walk<false>(l->x1, l->y1, l->x2, l->y2, caps);
     }
 }
 
@@ -260,18 +258,14 @@ void CCosmeticStroke::Walk(std::int64_t along1, std::int64_t across1, std::int64
 }
 
 void CCosmeticStroke::CloseWith(QPoint from, QPoint to) {
-    Line line = InDevice(from, to);
-    if (Clip(line)) {
+    const std::optional<FixedLine> l = Fixed(from, to);
+    if (!l) {
         return;
     }
-    const std::int64_t x1 = ToFixed(line.x1);
-    const std::int64_t y1 = ToFixed(line.y1);
-    const std::int64_t x2 = ToFixed(line.x2);
-    const std::int64_t y2 = ToFixed(line.y2);
-    if (std::abs(x2 - x1) < std::abs(y2 - y1)) {
-        CloseAlong<true>(y1, x1, y2, x2);
-    } else if (x2 != x1) {
-        CloseAlong<false>(x1, y1, x2, y2);
+    if (std::abs(l->x2 - l->x1) < std::abs(l->y2 - l->y1)) {
+        CloseAlong<true>(l->y1, l->x1, l->y2, l->x2);
+    } else if (l->x2 != l->x1) {
+        CloseAlong<false>(l->x1, l->y1, l->x2, l->y2);
     }
 }
 

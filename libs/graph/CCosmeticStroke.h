@@ -20,6 +20,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -44,6 +45,10 @@ private:
     struct Line {
         double x1, y1, x2, y2;
     };
+    // A segment in the image's coordinates, 26.6 fixed point.
+    struct FixedLine {
+        std::int64_t x1, y1, x2, y2;
+    };
 
     std::span<const QPoint> WithoutRepeats(std::span<const QPoint> points);
     void BeginCall();
@@ -53,6 +58,9 @@ private:
     bool Clip(Line& line);
     bool Cut(double& along1, double& across1, double& along2, double& across2, double min,
              double max);
+    // The segment as the engine walks it, cut at the image's edges: none when nothing of it
+    // is left.
+    std::optional<FixedLine> Fixed(QPoint from, QPoint to);
     void Segment(QPoint from, QPoint to, unsigned caps);
     // One segment along its longer axis, `along` that axis and `across` the other, 26.6
     // fixed point: vertical when the longer axis is y.
@@ -69,7 +77,7 @@ private:
                    static_cast<int>(pixel.y) - m_ptShift.y());
     }
 
-    const CPixelRuns& m_runs;
+    CPixelRuns m_runs;
     QPoint m_ptShift; // the painter's coordinates to the image's
     // The image's edges a pixel out (two beyond the last pixel), where lines are cut.
     double m_dMinX, m_dMaxX, m_dMinY, m_dMaxY;
