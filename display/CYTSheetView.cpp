@@ -48,12 +48,12 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <new>
-#include <optional>
 #include <span>
 #include <string>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -119,16 +119,15 @@ std::size_t Bounded(int count, std::size_t size) {
     return std::min(static_cast<std::size_t>(std::max(count, 0)), size);
 }
 
-// The volts/div choices of one row of the constant volts table, converted once: the boxes
-// then compare the same list, which is quick.
-const QStringList& VoltChoiceTexts(int row) {
-    static std::array<std::optional<QStringList>, std::tuple_size_v<decltype(strVtParam)>> kept;
-    std::optional<QStringList>& texts = kept[static_cast<std::size_t>(row)];
-    if (!texts) {
-        const auto& rowTexts = strVtParam[static_cast<std::size_t>(row)];
-        texts = ToQt(std::span(rowTexts).first(Bounded(nVtParam[row], rowTexts.size())));
+// Texts of a constant table, converted once: the boxes then compare one shared list, which
+// is quick.
+const QStringList& ConstantTexts(std::span<const CString> texts) {
+    static std::map<std::pair<const CString*, std::size_t>, QStringList> kept;
+    const auto [place, added] = kept.try_emplace({texts.data(), texts.size()});
+    if (added) {
+        place->second = ToQt(texts);
     }
-    return *texts;
+    return place->second;
 }
 
 short ToShort(long value) {
@@ -563,7 +562,9 @@ void CYTSheetView::FillVoltCombo(int channel) {
     QStringList texts;
     const int probe = m_wfmParam.nProbeIndex[channel];
     if (probe >= 0 && probe < kVoltRows) {
-        texts = VoltChoiceTexts(kFirstVoltRow + probe);
+        const auto& rowTexts = strVtParam[static_cast<std::size_t>(kFirstVoltRow + probe)];
+        texts = ConstantTexts(
+            std::span(rowTexts).first(Bounded(nVtParam[kFirstVoltRow + probe], rowTexts.size())));
     }
     const bool fine = m_wfmParam.nVoltFine[channel] != 0;
     if (!(fine && m_frame.HasCustomVoltScale() && m_voltChoices.Holds(combo, texts, 1))) {
@@ -596,12 +597,14 @@ void CYTSheetView::FillFftCombos() {
     const tagWaveformParam& p = m_wfmParam;
     if (QComboBox* volts = m_frame.m_pVoltCombo; volts != nullptr) {
         m_voltChoices.Fill(
-            volts, ToQt(std::span(strDbParam).first(Bounded(nDbParam[0], std::size(strDbParam)))));
+            volts, ConstantTexts(
+                       std::span(strDbParam).first(Bounded(nDbParam[0], std::size(strDbParam)))));
         SelectCombo(volts, p.nFFTdBIndex);
     }
     if (QComboBox* time = m_frame.m_pTimeCombo; time != nullptr) {
         const auto& texts = strFqParam[1];
-        m_timeChoices.Fill(time, ToQt(std::span(texts).first(Bounded(nFqParam[1], texts.size()))));
+        m_timeChoices.Fill(
+            time, ConstantTexts(std::span(texts).first(Bounded(nFqParam[1], texts.size()))));
         SelectCombo(time, kFftFrequencyBase - p.nWinTimeBaseIndex);
     }
 }

@@ -60,46 +60,11 @@ CCosmeticStroke::CCosmeticStroke(const CPixelRuns& runs) : m_runs(runs), m_ptShi
     m_dMaxY = device.bottom() + 2;
 }
 
+// Each call starts afresh: no last pixel, no direction.
 void CCosmeticStroke::Polyline(std::span<const QPoint> points, bool caps) {
-    BeginCall();
-    Subpath(points, caps);
-}
-
-void CCosmeticStroke::Path(std::span<const QPoint> points, std::span<const std::size_t> starts,
-                           bool caps) {
-    BeginCall();
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-        const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : points.size();
-        if (starts[i] < end && end <= points.size()) {
-            Subpath(WithoutRepeats(points.subspan(starts[i], end - starts[i])), caps);
-        }
-    }
-}
-
-// A path leaves out a point that repeats the one before it, which moves a cap or the closing
-// segment of a subpath onto a segment of some length.
-std::span<const QPoint> CCosmeticStroke::WithoutRepeats(std::span<const QPoint> points) {
-    const auto repeat = std::adjacent_find(points.begin(), points.end());
-    if (repeat == points.end()) {
-        return points;
-    }
-    m_kept.assign(points.begin(), repeat + 1);
-    for (auto it = repeat + 1; it != points.end(); ++it) {
-        if (*it != m_kept.back()) {
-            m_kept.push_back(*it);
-        }
-    }
-    return m_kept;
-}
-
-void CCosmeticStroke::BeginCall() {
+    m_last = Pixel();
     m_nDir = 0;
     m_bAligned = false;
-}
-
-// Each subpath starts without a last pixel; the direction goes on from the one before.
-void CCosmeticStroke::Subpath(std::span<const QPoint> points, bool caps) {
-    m_last = Pixel();
     const std::size_t count = points.size();
     if (count < 2) {
         return;

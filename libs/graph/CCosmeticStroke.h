@@ -1,14 +1,14 @@
 // CCosmeticStroke: strokes polylines through whole-pixel points with an opaque cosmetic pen
 // one pixel wide, without antialiasing, setting exactly the pixels the raster engine sets for
-// the same drawPolyline or strokePath call, at a fraction of its cost. The engine cuts each
+// the same drawPolyline call, at a fraction of its cost. The engine cuts each
 // segment at a pixel beyond the image's edges (in floating point, in the image's own
 // coordinates) and walks what is left along its longer axis in 16.16 fixed point from pixel
 // centres; where two segments meet it sets the shared pixel once, adds the pixel a turn
 // would leave out, shifts a segment that goes on the same way after a jump by half a step,
-// and gives a segment that turns straight back a half-pixel cap; a subpath that ends where
+// and gives a segment that turns straight back a half-pixel cap; a polyline that ends where
 // it starts takes its last segment as the one before its first; the pen's caps (any style
-// but flat) add half a pixel at a polyline's two ends. This keeps those rules, one stroke
-// call at a time, and writes through CPixelRuns, so it exists only where that does.
+// but flat) add half a pixel at a polyline's two ends. This keeps those rules, one polyline
+// at a time, and writes through CPixelRuns, so it exists only where that does.
 // Coordinates are the painter's, in pixels. User-interface thread only, while the painter
 // is active and its state unchanged.
 #pragma once
@@ -22,7 +22,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
 
 class CCosmeticStroke {
 public:
@@ -30,10 +29,6 @@ public:
 
     // One polyline, as drawPolyline strokes it. caps: the pen's cap style is not flat.
     void Polyline(std::span<const QPoint> points, bool caps);
-    // Polylines, each beginning at starts[i] and ending where the next begins, stroked as
-    // one path (strokePath) in one call; as in a QPainterPath, a point that repeats the one
-    // before it is left out.
-    void Path(std::span<const QPoint> points, std::span<const std::size_t> starts, bool caps);
 
 private:
     struct Pixel {
@@ -50,9 +45,6 @@ private:
         std::int64_t x1, y1, x2, y2;
     };
 
-    std::span<const QPoint> WithoutRepeats(std::span<const QPoint> points);
-    void BeginCall();
-    void Subpath(std::span<const QPoint> points, bool caps);
     Line InDevice(QPoint from, QPoint to) const;
     // Cuts the line a pixel beyond the image's edges: true when nothing of it is left.
     bool Clip(Line& line);
@@ -81,7 +73,6 @@ private:
     QPoint m_ptShift; // the painter's coordinates to the image's
     // The image's edges a pixel out (two beyond the last pixel), where lines are cut.
     double m_dMinX, m_dMaxX, m_dMinY, m_dMaxY;
-    std::vector<QPoint> m_kept; // a subpath without its repeated points
     // Kept from one segment to the next, in the image's coordinates.
     Pixel m_last;            // the last pixel of the segment before; x INT_MIN: none
     unsigned m_nDir = 0;     // that segment's direction (a Direction), 0 before any

@@ -61,12 +61,12 @@ void CDSOTextBlock::LoadBlock(CArchive& ar) {
 
 const QFont& CDSOTextBlock::Font() const {
     const int pixels = graph::FontPixelHeight(m_lfText, m_fZoom);
-    if (!m_font || pixels != m_nFontPixels || !(m_lfText == m_lfFont)) {
+    if (pixels != m_nFontPixels || !(m_lfText == m_lfFont)) {
         m_font = graph::MakeFont(m_lfText, pixels);
         m_nFontPixels = pixels;
         m_lfFont = m_lfText;
     }
-    return *m_font;
+    return m_font;
 }
 
 CRect CDSOTextBlock::LogicalRect(const CTextLinesMeasure::Measure& measure,

@@ -22,7 +22,6 @@
 #include <QFont>
 
 #include <cstddef>
-#include <optional>
 #include <vector>
 
 class CDC;
@@ -75,7 +74,9 @@ private:
     COLOR_MODE m_nColorMode = COLOR_MODE_RGB;
     mutable CTextLinesMeasure m_measure;       // of the lines last drawn or hit-tested
     mutable std::vector<CShapedText> m_shaped; // the lines as last drawn, top first
-    mutable std::optional<QFont> m_font;       // Font() for m_lfFont at m_nFontPixels
+    // Font() for m_lfFont at m_nFontPixels; none while m_nFontPixels is 0 (a font has 1 or
+    // more).
+    mutable QFont m_font;
     mutable LOGFONT m_lfFont;
     mutable int m_nFontPixels = 0;
 };

@@ -11,9 +11,6 @@ namespace {
 // stroked with the rest of the line, device pixels.
 constexpr int kMinRun = 16;
 constexpr int kRunEnd = 2;
-// Parts of this many points or more are drawn one by one, shorter ones gathered into one
-// path.
-constexpr std::size_t kLongPart = 32;
 // A line that goes this many points without a run written into the image is drawn up to
 // there and goes on as a new line, which keeps the part in bounds.
 constexpr std::size_t kMaxPart = 4096;
@@ -29,8 +26,6 @@ void CRunLine::Draw(std::span<const CPoint> points, bool lineGoesOn) {
     if (points.empty()) {
         return;
     }
-    m_pathPoints.clear();
-    m_pathStarts.clear();
     QPoint from = graph::ToQPoint(points.front());
     if (m_part.empty()) {
         m_part.reserve(kPartPoints);
@@ -54,7 +49,6 @@ void CRunLine::Draw(std::span<const CPoint> points, bool lineGoesOn) {
         }
     }
     SettleJoin();
-    StrokePath();
 }
 
 void CRunLine::Extend(QPoint to) {
@@ -142,10 +136,8 @@ void CRunLine::EndPart(bool lineEnds) {
     } else if (join) {
         std::copy(m_part.begin(), m_part.end(), m_join.begin());
         m_bJoin = true;
-    } else if (m_part.size() >= kLongPart) {
-        DrawPart(false);
     } else {
-        AddToPath(m_part);
+        m_stroke.Polyline(m_part, false);
     }
     m_bLineStarts = false;
 }
@@ -156,16 +148,6 @@ void CRunLine::DrawPart(bool lineEnd) {
         return;
     }
     m_stroke.Polyline(m_part, lineEnd && m_bCaps);
-}
-
-void CRunLine::AddToPath(std::span<const QPoint> part) {
-    m_pathStarts.push_back(m_pathPoints.size());
-    m_pathPoints.insert(m_pathPoints.end(), part.begin(), part.end());
-}
-
-// The inner parts gathered in one call are stroked as one path, as the painter would.
-void CRunLine::StrokePath() {
-    m_stroke.Path(m_pathPoints, m_pathStarts, false);
 }
 
 // The stroke of a part from the last pixels of a run in one column to the first of a run in
@@ -180,6 +162,6 @@ void CRunLine::SettleJoin() {
     const int top = low->y() - 1;
     const int bottom = high->y() + 1;
     if (!IsWritten(m_join.front().x(), top, bottom) || !IsWritten(m_join.back().x(), top, bottom)) {
-        AddToPath(m_join);
+        m_stroke.Polyline(m_join, false);
     }
 }

@@ -16,9 +16,8 @@
 // as a new line, whose meeting may differ from the single polyline by a pixel, as the
 // parts of 512 points drawn before did. Points that go on along one row inside the image
 // (a flat stretch of a trace) are stroked as one segment, with the same pixels: outside
-// the image, where the stroke is clipped, the pieces stay as they are. The parts are stroked
-// by CCosmeticStroke, as the painter would stroke them: each part of the line's ends, or of
-// 32 points or more, as one polyline; the other inner parts of one call as one path.
+// the image, where the stroke is clipped, the pieces stay as they are. Each part is stroked
+// by CCosmeticStroke as a polyline of its own, as the painter would stroke it.
 // Coordinates are the painter's, in pixels. User-interface thread only, while the painter
 // is active and its state unchanged.
 #pragma once
@@ -65,19 +64,13 @@ private:
     void EndPart(bool lineEnds);
     // lineEnd: the part is one of the line's ends, stroked with the pen's caps.
     void DrawPart(bool lineEnd);
-    void AddToPath(std::span<const QPoint> part);
-    void StrokePath();
     void SettleJoin();
 
     CPixelRuns m_runs;
     CCosmeticStroke m_stroke;
     bool m_bCaps; // the pen's caps are not flat: the line's own ends have them
     bool m_bLineStarts = true;
-    std::vector<QPoint> m_part; // the part being gathered
-    // Inner parts, stroked as one path at the end of each call: their points and where
-    // each part begins.
-    std::vector<QPoint> m_pathPoints;
-    std::vector<std::size_t> m_pathStarts;
+    std::vector<QPoint> m_part;       // the part being gathered
     std::array<Written, 2> m_written; // the last two columns written into, the last first
     // A part joining two columns, kept until the second column's runs are written.
     std::array<QPoint, 4> m_join{};

@@ -4,7 +4,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPen>
 #include <QTransform>
 
@@ -130,39 +129,6 @@ TEST(CCosmeticStrokeTest, APolylineSetsThePixelsTheEngineSets) {
             const QImage engine = Painted(c, [&](QPainter& painter) {
                 painter.drawPolyline(line.data(), static_cast<int>(line.size()));
             });
-            ASSERT_TRUE(ours == engine) << PixelDifferences(ours, engine);
-        }
-    }
-}
-
-// Several polylines stroked as one path set the pixels strokePath sets: the direction of one
-// subpath's last segment carries over to the next one's first.
-TEST(CCosmeticStrokeTest, APathSetsThePixelsTheEngineSets) {
-    for (const StrokeCase& c : kCases) {
-        std::mt19937 generator(11);
-        for (int i = 0; i < 300; ++i) {
-            std::vector<QPoint> points;
-            std::vector<std::size_t> starts;
-            QPainterPath path;
-            const int subpaths = 1 + static_cast<int>(generator() % 4);
-            for (int k = 0; k < subpaths; ++k) {
-                const std::vector<QPoint> line = RandomLine(c, generator);
-                starts.push_back(points.size());
-                points.insert(points.end(), line.begin(), line.end());
-                path.moveTo(line.front());
-                for (std::size_t j = 1; j < line.size(); ++j) {
-                    path.lineTo(line[j]);
-                }
-            }
-            SCOPED_TRACE(std::string(c.name) + ":" + Describe(points));
-            const QImage ours = Painted(c, [&](QPainter& painter) {
-                const std::optional<CPixelRuns> runs = CPixelRuns::For(painter);
-                ASSERT_TRUE(runs);
-                CCosmeticStroke stroke(*runs);
-                stroke.Path(points, starts, c.cap != Qt::FlatCap);
-            });
-            const QImage engine =
-                Painted(c, [&](QPainter& painter) { painter.strokePath(path, painter.pen()); });
             ASSERT_TRUE(ours == engine) << PixelDifferences(ours, engine);
         }
     }
