@@ -113,6 +113,17 @@ std::size_t CDSOSetup::CountQueuedLocks(int flag) const {
                       [flag](const tagSendEntry& entry) { return IsLock(entry, flag); }));
 }
 
+std::uint64_t CDSOSetup::LastQueuedId() const {
+    std::lock_guard lock(m_csQueue);
+    return m_nLastId;
+}
+
+bool CDSOSetup::IsQueued(std::uint64_t id) const {
+    std::lock_guard lock(m_csQueue);
+    return std::any_of(m_queue.begin(), m_queue.end(),
+                       [id](const QueuedFrame& queued) { return queued.id == id; });
+}
+
 bool CDSOSetup::DropDataPoll() {
     std::lock_guard lock(m_csQueue);
     bool dropped = false;
@@ -146,8 +157,9 @@ void CDSOSetup::StartSenderIfStopped() {
     m_senderThread = std::thread(&CDSOSetup::SenderLoop, this);
 }
 
-void CDSOSetup::PlaceEntry(const tagSendEntry& entry, std::int64_t llValue) {
+void CDSOSetup::PlaceEntry(const tagSendEntry& frame, std::int64_t llValue) {
     std::lock_guard lock(m_csQueue);
+    const QueuedFrame entry{frame, ++m_nLastId};
     switch (entry.frame[kCodeOffset]) {
     case CMD_KEY_PRESS:
         std::erase_if(m_queue,

@@ -2,17 +2,23 @@
 // builds a command frame and queues it at the front or the back by its code; the
 // object's own sender thread hands the queued frames one at a time to the attached
 // IFrameSender, each time the shared hand-shake flag g_bSend allows it, and reports each
-// turn and each frame sent to the outside monitor window when one exists.
+// turn and each frame sent to the outside monitor window when one exists. Each frame queued
+// gets a number, so that a caller can tell whether the very frame it queued still waits.
+//
+// The monitor window is told by posting WM_LINK_MONITOR, not by sending it as the plain
+// design does: a synchronous send would hold the sender thread until another program's
+// window answered, and a worker thread never waits on a window.
 //
 // Threads: SendCommand, SetControlType, AttachSender and StopSender run on the
 // user-interface thread (SendCommand may be called while holding g_csLock). ClearQueue,
-// QueueLength, CountQueued, CountQueuedLocks, DropDataPoll and IsSenderRunning may be called from
-// any thread; the receive thread calls ClearQueue while it holds g_csLock. Locks: the queue lock
-// guards the send queue only and is never held across a send or a pause: the sender thread takes
-// the head under it, then sends and pauses without it, so queueing never waits for the wire. The
-// send lock guards the attached sender and is held by the sender thread while it hands one frame
-// over (never across the pause); AttachSender waits for that frame only. Lock order: g_csLock
-// first, then the queue lock; the sender thread never holds both, and never g_csLock.
+// QueueLength, CountQueued, CountQueuedLocks, LastQueuedId, IsQueued, DropDataPoll and
+// IsSenderRunning may be called from any thread; the receive thread calls ClearQueue while it holds
+// g_csLock. Locks: the queue lock guards the send queue only and is never held across a send or a
+// pause: the sender thread takes the head under it, then sends and pauses without it, so queueing
+// never waits for the wire. The send lock guards the attached sender and is held by the sender
+// thread while it hands one frame over (never across the pause); AttachSender waits for that frame
+// only. Lock order: g_csLock first, then the queue lock; the sender thread never holds both, and
+// never g_csLock.
 //
 // While its queue is empty the sender thread sleeps until a command is queued (or it is
 // stopped) instead of turning every 20 ms, so an idle link costs nothing; the outside
@@ -92,14 +98,24 @@ public:
     std::size_t CountQueued(int code) const;
     // CMD_LOCK frames waiting with this lock flag (1 lock, 0 unlock).
     std::size_t CountQueuedLocks(int flag) const;
+    // Number of the last frame queued: 1 for the first, one more for each frame queued
+    // after it; 0 before any (a frame that could not be built is not queued and numbered).
+    std::uint64_t LastQueuedId() const;
+    // True while the frame numbered id waits in the queue.
+    bool IsQueued(std::uint64_t id) const;
     // Drops what the data poll still has waiting: each CMD_LOCK with flag 1 with the
     // CMD_READ_SYSPARAM queued right behind it, and every CMD_READ_WAVE (an unlock stays).
     // True when a lock was dropped.
     bool DropDataPoll();
 
 private:
+    // A queued frame and its number.
+    struct QueuedFrame : tagSendEntry {
+        std::uint64_t id;
+    };
+
     void StartSenderIfStopped();
-    void PlaceEntry(const tagSendEntry& entry, std::int64_t llValue);
+    void PlaceEntry(const tagSendEntry& frame, std::int64_t llValue);
     void SenderLoop();
     // Hands the head entry to the sender; false when there was none to take.
     bool SendHead(HWND monitor);
@@ -116,7 +132,8 @@ private:
     int* const m_pControlType; // g_wfmParam.nControlType
 
     mutable CCriticalSection m_csQueue;
-    std::deque<tagSendEntry> m_queue; // head first; guarded by m_csQueue
+    std::deque<QueuedFrame> m_queue; // head first; guarded by m_csQueue
+    std::uint64_t m_nLastId = 0;     // number of the last frame queued; guarded by m_csQueue
     std::mutex m_sendMutex;
     IFrameSender* m_pSender = nullptr; // guarded by m_sendMutex
     // Whether a sender is attached, for the queue's side; written under both locks.

@@ -6,7 +6,9 @@
 // link stays silent it sets the flags again once every reply limit (300 ms), and the
 // screen flag after 3000 ms, within one reply limit. It also keeps what the lamp of
 // the link shows: whether the instrument has answered since Start, and how long the
-// oldest frame sent since its last answer has waited.
+// oldest frame sent since its last answer has waited. The receive thread tells the outside
+// monitor window of each read by posting WM_LINK_MONITOR rather than sending it as the
+// plain design does, so that it never waits on another program's window.
 //
 // Start and Stop run on the user-interface thread and must not be called while holding
 // g_csLock (Stop joins the receive thread, which takes it). Send runs on the sender

@@ -161,6 +161,7 @@ void CLinkControl::SetParamControl(CParamControl* control) {
     }
     if (previous != nullptr && previous != control) {
         previous->m_Sender.AttachSender(nullptr);
+        m_nPollReadId = 0;
     }
     if (control != nullptr) {
         control->m_Sender.AttachSender(m_pLink.get());
@@ -371,6 +372,7 @@ void CLinkControl::DataTick() {
     g_WaveTransOver = 0;
     Send({.nCode = CMD_LOCK, .nParam = 1, .llValue = 1});
     Send({.nCode = CMD_READ_SYSPARAM});
+    m_nPollReadId = m_pParamControl.load()->m_Sender.LastQueuedId();
     NotifyMonitor(MONITOR_DATA_POLL);
 }
 
@@ -392,18 +394,23 @@ bool CLinkControl::MayPoll() const {
             return false;
         }
     }
-    return control->m_Sender.CountQueuedLocks(1) == 0 &&
-           control->m_Sender.CountQueued(CMD_READ_SYSPARAM) == 0;
+    return !control->m_Sender.IsQueued(m_nPollReadId);
+}
+
+LinkLamp CLinkControl::LampFor(bool linked, bool answered,
+                               std::chrono::steady_clock::duration unanswered) {
+    if (!linked) {
+        return LinkLamp::Unlinked;
+    }
+    if (unanswered > kNoAnswerLimit) {
+        return LinkLamp::NoAnswer;
+    }
+    return answered ? LinkLamp::Answering : LinkLamp::Unlinked;
 }
 
 LinkLamp CLinkControl::CurrentLamp() const {
-    if (g_bTransfering == 0 || g_bRunThreadR == 0) {
-        return LinkLamp::Unlinked;
-    }
-    if (m_pLink->UnansweredFor() > kNoAnswerLimit) {
-        return LinkLamp::NoAnswer;
-    }
-    return m_pLink->HasAnswered() ? LinkLamp::Answering : LinkLamp::Unlinked;
+    const bool linked = g_bTransfering != 0 && g_bRunThreadR != 0;
+    return LampFor(linked, m_pLink->HasAnswered(), m_pLink->UnansweredFor());
 }
 
 void CLinkControl::ShowLamp(bool always) {

@@ -36,16 +36,20 @@
 //   turned it green when the link opened and kept it green while nothing answered):
 //   Answering once the instrument has answered, NoAnswer once a frame sent has waited
 //   more than kNoAnswerLimit for any answer, Answering again when answers resume. The
-//   status tick and each connect step look at it; no message box is shown.
+//   status tick and each connect step look at it; no message box is shown. LampFor says
+//   which lamp a state of the link shows.
+// - The outside monitor window is told of each poll by posting WM_LINK_MONITOR, not by
+//   sending it, so that the user-interface thread never waits on another program.
 // - No poll goes out before connect has finished (both files answered, the block
 //   allocated): the data poll, which a view may start while connect still runs, sends
 //   nothing while connect runs or no block exists.
-// - The data poll queues a lock-and-read pair only while none of its frames (CMD_LOCK
-//   with flag 1, CMD_READ_SYSPARAM) still waits in the queue, so a slow or silent
-//   instrument, which the watchdog re-arms every 300 ms, never fills the queue. When the
-//   last live view stops, what the poll still has waiting is dropped (its pairs and the
-//   channel reads, not an unlock); a parameter block that announces a record after that
-//   only unlocks the instrument, reading no channel.
+// - The data poll queues a lock-and-read pair only while its previous pair has left the
+//   queue (the pair's read, which goes out behind its lock, no longer waits), so a slow or
+//   silent instrument, which the watchdog re-arms every 300 ms, never fills the queue.
+//   Only the poll's own pair counts: a status read or another lock that waits does not
+//   hold the data poll back. When the last live view stops, what the poll still has
+//   waiting is dropped (its pairs and the channel reads, not an unlock); a parameter block
+//   that announces a record after that only unlocks the instrument, reading no channel.
 // - A poll interval below kAnsweredPollMs (100 ms; 0, the shortest, and negative values
 //   included) means "as fast as the instrument answers": the data poll goes as soon as
 //   the parameter tree has taken in a block (OnBlockTakenIn), when the pair it asked for
@@ -170,6 +174,12 @@ public:
     // Asks for the key table and lets the connect timer wait for it.
     void DownloadKeyTable();
 
+    // The lamp for a link that is up (linked), has answered since it started (answered)
+    // and has waited this long for an answer to the oldest frame sent since then
+    // (unanswered): NoAnswer beyond kNoAnswerLimit.
+    static LinkLamp LampFor(bool linked, bool answered,
+                            std::chrono::steady_clock::duration unanswered);
+
     // True once an RSP_SYSPARAM block has been stored into the present block.
     bool HasParameterBlock() const;
     CInstrumentLink& Link() { return *m_pLink; }
@@ -234,6 +244,7 @@ private:
     LinkLamp m_lamp = LinkLamp::Unlinked;              // what the lamp shows
 
     std::uint64_t m_nBlocksAtAllocation = 0; // link's stored-block count at allocation
+    std::uint64_t m_nPollReadId = 0;         // queue number of the data poll's last read; 0 = none
 
     mutable std::mutex m_viewsMutex;     // guards m_views
     std::vector<IAnalysisView*> m_views; // registered views, not owned

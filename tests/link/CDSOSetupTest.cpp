@@ -395,6 +395,38 @@ TEST_F(CDSOSetupTest, ClearQueueDropsEveryWaitingFrame) {
     EXPECT_EQ(sender.Frames(), std::vector<Bytes>{BuildCommandFrame(kStop)});
 }
 
+// Each frame queued is numbered in the order queued, wherever it lands in the queue; a
+// frame that cannot be built takes no number, and a number no longer waits once its frame
+// has gone out, been dropped by a key press or cleared.
+TEST_F(CDSOSetupTest, QueuedFramesAreNumberedAndFoundUntilTheyLeave) {
+    EXPECT_EQ(channel.LastQueuedId(), 0u);
+    EXPECT_FALSE(channel.IsQueued(0));
+    Queue(kReadSysParam);
+    const std::uint64_t read = channel.LastQueuedId();
+    Queue(kReadCH1); // goes to the front
+    const std::uint64_t channelRead = channel.LastQueuedId();
+    Queue({.nCode = 0x22});
+    EXPECT_EQ(read, 1u);
+    EXPECT_EQ(channelRead, 2u);
+    EXPECT_EQ(channel.LastQueuedId(), 2u);
+    EXPECT_TRUE(channel.IsQueued(read));
+    EXPECT_TRUE(channel.IsQueued(channelRead));
+    EXPECT_FALSE(channel.IsQueued(3));
+
+    channel.AttachSender(&sender);
+    g_bSend.store(1);
+    ASSERT_TRUE(WaitForFrames(1));
+    EXPECT_FALSE(channel.IsQueued(channelRead));
+    EXPECT_TRUE(channel.IsQueued(read));
+    Queue(kKeyPress);
+    EXPECT_FALSE(channel.IsQueued(read));
+    EXPECT_TRUE(channel.IsQueued(3));
+    channel.ClearQueue();
+    EXPECT_FALSE(channel.IsQueued(3));
+    Queue(kStop);
+    EXPECT_EQ(channel.LastQueuedId(), 4u);
+}
+
 TEST_F(CDSOSetupTest, SetControlTypeWritesTheModelIndex) {
     const int saved = g_wfmParam.nControlType;
     channel.SetControlType(7);

@@ -454,6 +454,15 @@ TEST_F(ReplyHandlerTest, OnlyTheAnswerToALockReArmsTheDataPoll) {
     Feed(Reply(RSP_LOCK, {1, 1}));
     EXPECT_EQ(g_WaveTransOver, 1);
     EXPECT_EQ(g_ReadWfm, 1);
+
+    // A frame of another code sent after the lock, whatever its byte at the lock flag's
+    // place (a CH1 read carries 0 there), leaves the lock's flag as it was.
+    g_WaveTransOver = 0;
+    m_link.Replies().NoteFrameSent(lock);
+    m_link.Replies().NoteFrameSent(
+        BuildCommandFrame({.nCode = CMD_READ_WAVE, .nChannel = 0, .nForm = 1}));
+    Feed(Reply(RSP_LOCK, {1, 1}));
+    EXPECT_EQ(g_WaveTransOver, 1);
 }
 
 TEST_F(ReplyHandlerTest, AbortForgetsTheRecordAndEmptiesTheQueueUnderTheLock) {

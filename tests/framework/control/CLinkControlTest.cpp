@@ -371,6 +371,67 @@ TEST_F(CLinkControlTest, DataTickWaitsForTheConnectAndForThePreviousPair) {
     EXPECT_EQ(m_log.Count(), 0u);
 }
 
+// Only the data poll's own pair holds it back: a status read or a lock of the tree's that
+// waits does not, the pair's read does, also once the lock before it has gone out and
+// been answered.
+TEST_F(CLinkControlTest, DataTickCountsOnlyItsOwnPair) {
+    AllocateBlock();
+    g_wfmParam.strRunState = "Auto";
+    g_WaveTransOver = 1;
+    g_bRunThreadR = 1;
+    g_bTransfering = 1;
+    g_bSend = 0; // the instrument has taken nothing yet
+    m_control.OnTimer(CLinkControl::IDT_STATUS_POLL);
+    m_model.m_Sender.SendCommand(CMD_LOCK, 1, Null_Menu, -1, 1, -1, 0, 1, nullptr, 0, 0, 0, 0, -1);
+    ASSERT_EQ(m_model.m_Sender.QueueLength(), 2u);
+    m_control.OnTimer(CLinkControl::IDT_DATA_POLL);
+    EXPECT_EQ(g_WaveTransOver, 0);
+    EXPECT_EQ(m_model.m_Sender.QueueLength(), 4u);
+    EXPECT_EQ(m_model.m_Sender.CountQueued(CMD_READ_SYSPARAM), 2u);
+    m_model.m_Sender.ClearQueue();
+
+    // The pair's lock goes out and is answered; its read still waits.
+    g_bSend = 1;
+    g_WaveTransOver = 1;
+    m_control.OnTimer(CLinkControl::IDT_DATA_POLL);
+    ASSERT_TRUE(WaitFor([&] { return m_log.Count() == 1; }, 3s));
+    g_WaveTransOver = 1;
+    m_control.OnTimer(CLinkControl::IDT_DATA_POLL);
+    EXPECT_EQ(m_model.m_Sender.QueueLength(), 1u);
+    EXPECT_EQ(m_model.m_Sender.CountQueued(CMD_READ_SYSPARAM), 1u);
+    EXPECT_EQ(m_log.Frames(), std::vector<Bytes>{BuildCommandFrame(kLockForData)});
+
+    // Once the read has gone too (taking the hand-shake), the next tick queues the next pair.
+    g_bSend = 1;
+    ASSERT_TRUE(WaitFor([&] { return m_log.Count() == 2; }, 3s));
+    m_control.OnTimer(CLinkControl::IDT_DATA_POLL);
+    EXPECT_EQ(m_model.m_Sender.QueueLength(), 2u);
+    EXPECT_EQ(m_model.m_Sender.CountQueuedLocks(1), 1u);
+}
+
+// The lamp turns amber only once a frame has waited more than three seconds for any answer.
+TEST(CLinkControlLampTest, LampFollowsTheLinkTheAnswersAndTheNoAnswerLimit) {
+    const struct {
+        bool linked;
+        bool answered;
+        std::chrono::steady_clock::duration unanswered;
+        LinkLamp lamp;
+    } cases[] = {
+        {false, true, 0s, LinkLamp::Unlinked},      {false, true, 5s, LinkLamp::Unlinked},
+        {true, false, 0s, LinkLamp::Unlinked},      {true, true, 0s, LinkLamp::Answering},
+        {true, true, 2s, LinkLamp::Answering},      {true, true, 3s, LinkLamp::Answering},
+        {true, true, 3s + 1ms, LinkLamp::NoAnswer}, {true, false, 3s + 1ms, LinkLamp::NoAnswer},
+    };
+    EXPECT_EQ(CLinkControl::kNoAnswerLimit, 3s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(
+            std::to_string(c.linked) + std::to_string(c.answered) + " " +
+            std::to_string(
+                std::chrono::duration_cast<std::chrono::milliseconds>(c.unanswered).count()));
+        EXPECT_EQ(CLinkControl::LampFor(c.linked, c.answered, c.unanswered), c.lamp);
+    }
+}
+
 // A stopped instrument is looked at twice a second rather than at the poll interval.
 TEST_F(CLinkControlTest, DataPollSlowsDownWhileTheInstrumentIsStopped) {
     AllocateBlock();
