@@ -3,6 +3,7 @@
 #include "analysis/ColumnRuns.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -91,6 +92,26 @@ template <bool up> struct Beyond {
         return j - 1;
     }
 };
+
+// The median (the lower one of an even count) of the samples above (with up) or below
+// level; level itself when there is none.
+template <bool up> int MedianBeyond(const signed char* samples, int count, int level) {
+    std::array<int, 256> counts{}; // samples of each value + 128
+    int total = 0;
+    const Beyond<up> beyond{samples, level};
+    for (int i = beyond.First(0, count); i < count; i = beyond.First(i + 1, count)) {
+        ++counts[static_cast<std::size_t>(samples[i] + 128)];
+        ++total;
+    }
+    int rank = (total - 1) / 2; // from the low end
+    for (int value = -128; value < 128; ++value) {
+        rank -= counts[static_cast<std::size_t>(value + 128)];
+        if (rank < 0) {
+            return value;
+        }
+    }
+    return level;
+}
 
 void Fill(BYTE* trace, int from, int to, BYTE value) {
     if (to > from) {
@@ -275,18 +296,21 @@ void CEdgeAnalyser::QualifyEdges(const signed char* samples, int count, int zero
     falling.clear();
     int top = CountsOf(m_levels.GetTop(), voltsPerDiv, zero);
     int base = CountsOf(m_levels.GetBase(), voltsPerDiv, zero);
-    if (2 * (static_cast<long long>(top) - base) < m_nLargest - m_nSmallest) {
-        // The line idles at one level for most of the window: both percentiles lie in
-        // its idle level and its noise. The swing is the window's full range.
-        top = m_nLargest;
-        base = m_nSmallest;
+    if (m_arrCrossings.empty()) {
+        return;
+    }
+    // The line idles when both percentiles lie on one side of the mid level: they are then
+    // its idle level and its noise, and the other level is that of the few samples beyond
+    // the mid level.
+    const int mid = RangeMid();
+    if (base > mid) {
+        base = MedianBeyond<false>(samples, count, mid);
+    } else if (top < mid) {
+        top = MedianBeyond<true>(samples, count, mid);
     }
     const long long span = static_cast<long long>(top) - base; // wide: levels may be far out
     const int low = static_cast<int>(base + span / 10);
     const int high = static_cast<int>(base + span * 9 / 10);
-    if (m_arrCrossings.empty()) {
-        return;
-    }
     EdgePass<true>{samples, count, m_arrCrossings, low, high, risingThreshold}.Run(rising);
     EdgePass<false>{samples, count, m_arrCrossings, low, high, fallingThreshold}.Run(falling);
 }
@@ -343,7 +367,7 @@ bool CEdgeAnalyser::DigitizeChannel(const signed char* samples, int count, int z
         return false;
     }
     MeasureLevels(zero, samples, voltsPerDiv, count);
-    const int mid = (m_nLargest + m_nSmallest) / 2; // the mid level, as MidLevel gives it
+    const int mid = RangeMid(); // the mid level, as MidLevel gives it
     FindCrossings(samples, count, m_arrCrossings, mid);
     int risingThreshold = mid;
     int fallingThreshold = mid;

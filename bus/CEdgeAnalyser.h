@@ -10,10 +10,18 @@
 // - A line that idles at one level for more than 95 % of the window has both percentiles
 //   in that level and its noise, and the 10 % and 90 % levels then sit in the noise: real
 //   edges were refused at random (an SPI data line low most of the time read its bits as
-//   1). When the percentile amplitude is less than half the window's full range, the
-//   levels are taken from the full range (smallest and largest sample) instead, so a clean
-//   pulse is accepted however long the line idles around it, and a glitch that does not
-//   reach 10 % and 90 % of the real swing is still refused.
+//   1). Such a line is known by its two percentiles lying on one side of the mid level:
+//   both above it, or both below it (a percentile at the mid level is on neither side).
+//   Its idle level keeps the percentile of that side; the other level is the median of
+//   the samples beyond the mid level on the other side. So a clean pulse is accepted
+//   however long the line idles around it, a glitch that does not reach 10 % and 90 % of
+//   the real swing is still refused, and a few samples of overshoot or ringing move
+//   neither level. The trigger is kept this narrow, and the levels away from the window's
+//   extremes, because real lines overshoot and ring: taking the smallest and largest
+//   sample whenever they spanned more than twice the percentile swing let one overshoot
+//   on each rail, or ringing on two edges, put the 10 % and 90 % levels beyond a square
+//   wave's own levels, and the window lost all its edges. A line with both levels in its
+//   percentiles keeps the levels of the percentiles.
 // - Each backward search of the edge passes stops at the crossing examined before it, the
 //   first crossing's included: searching back to the window's start again would count the
 //   low (high) level seen before an accepted first edge once more, so a later dip that
@@ -72,7 +80,9 @@ public:
     // Top (95th percentile) and base (5th percentile) of the window, microvolts, and its
     // smallest and largest sample. count > 0.
     void MeasureLevels(int zero, const signed char* samples, float voltsPerDiv, int count);
-    // Rising and falling edges from m_arrCrossings, placed at the thresholds (counts).
+    // Rising and falling edges from m_arrCrossings, placed at the thresholds (counts). On
+    // a line that idles the levels are those of its idle level and of its other samples
+    // (see above); call MeasureLevels with the same samples first.
     void QualifyEdges(const signed char* samples, int count, int zero, std::vector<int>& rising,
                       std::vector<int>& falling, int risingThreshold, int fallingThreshold,
                       float voltsPerDiv) const;
@@ -93,7 +103,10 @@ private:
     std::vector<int> m_arrCrossings; // crossings of the decision level, ascending
     std::vector<int> m_vecRising;    // accepted rising edges, ascending
     std::vector<int> m_vecFalling;   // accepted falling edges, ascending
-    CWaveMeasure m_levels;           // sorted voltages, top and base
-    int m_nSmallest = 0;             // the window's smallest sample, counts
-    int m_nLargest = 0;              // its largest sample, counts
+    // The mid level: (largest + smallest sample) / 2, truncated toward zero.
+    int RangeMid() const { return (m_nLargest + m_nSmallest) / 2; }
+
+    CWaveMeasure m_levels; // sorted voltages, top and base
+    int m_nSmallest = 0;   // the window's smallest sample, counts
+    int m_nLargest = 0;    // its largest sample, counts
 };

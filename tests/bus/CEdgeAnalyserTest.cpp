@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -222,12 +225,220 @@ TEST(CEdgeAnalyser, IdleLinesKeepTheirEdges) {
     }
 }
 
+// A two-level line of +-30 counts with +-2 counts of noise, stepping at the given samples
+// (at once, from the level it starts at), and the edges those steps are.
+struct tagLine {
+    std::vector<signed char> samples;
+    std::vector<int> rising;
+    std::vector<int> falling;
+};
+
+tagLine Line(int count, bool startsHigh, const std::vector<int>& steps, unsigned seed) {
+    constexpr int kRail = 30;
+    tagLine line;
+    std::mt19937 random(seed);
+    bool high = startsHigh;
+    std::size_t next = 0;
+    for (int i = 0; i < count; ++i) {
+        if (next < steps.size() && steps[next] == i) {
+            high = !high;
+            (high ? line.rising : line.falling).push_back(i);
+            ++next;
+        }
+        const int noise = static_cast<int>(random() % 5) - 2;
+        line.samples.push_back(static_cast<signed char>((high ? kRail : -kRail) + noise));
+    }
+    return line;
+}
+
+// Steps every `every` samples from `first` up to count.
+std::vector<int> Steps(int first, int every, int count) {
+    std::vector<int> steps;
+    for (int i = first; i < count; i += every) {
+        steps.push_back(i);
+    }
+    return steps;
+}
+
+// Makes the sample at `at` lie `beyond` counts beyond the rail of its level.
+void Spike(tagLine& line, int at, int beyond) {
+    signed char& s = line.samples[static_cast<std::size_t>(at)];
+    s = static_cast<signed char>(s > 0 ? 30 + beyond : -30 - beyond);
+}
+
+// Damped ringing after the step at `at`: a first peak of `percent` % of the 60-count swing
+// beyond the new level, then lobes that die away within a dozen samples.
+void Ring(tagLine& line, int at, int percent) {
+    static constexpr int kShape[] = {100, 45, -20, -35, -10, 15, 12, 0, -6, -4, 0, 2};
+    const bool up = std::binary_search(line.rising.begin(), line.rising.end(), at);
+    for (int j = 0; j < static_cast<int>(std::size(kShape)); ++j) {
+        const int swing = 60 * percent / 100 * kShape[j] / 100;
+        signed char& s = line.samples[static_cast<std::size_t>(at + j)];
+        s = static_cast<signed char>((up ? 30 : -30) + (up ? swing : -swing));
+    }
+}
+
+// Real lines overshoot and ring; a few samples far beyond the rails, or ringing edges, must
+// not move the levels an edge has to reach: every step of these lines is an edge, at its
+// own sample. The I2C-like lines idle high between bursts; where the bursts keep the line
+// low for less than 5 % of the window both percentiles lie in the idle level, and the low
+// level is then that of the samples below the mid level, which a few undershoots and
+// ringing do not move either.
+TEST(CEdgeAnalyser, OvershootAndRingingKeepEveryEdge) {
+    constexpr int kCount = 3200;
+    const std::vector<int> square = Steps(160, 160, kCount); // 10 rising, 9 falling
+    // SCL-like: a burst of nine clock pulses, then the line idles high.
+    const std::vector<int> clock = Steps(400, 20, 400 + 18 * 20);
+    // SDA-like: four bytes' worth of lows, 12.5 % of the window, or short lows, 3.75 %.
+    const std::vector<int> busy = {200, 240, 900, 1020, 1500, 1580, 2400, 2560};
+    const std::vector<int> sparse = {200, 230, 900, 930, 1500, 1530, 2400, 2430};
+    struct Case {
+        const char* name;
+        std::vector<int> steps;
+        bool startsHigh;
+        std::vector<std::pair<int, int>> spikes; // sample, counts beyond the rail
+        std::vector<std::pair<int, int>> rings;  // step, percent of the swing
+    };
+    const Case cases[] = {
+        {"square, clean", square, false, {}, {}},
+        {"square, one above and one below by 36", square, false, {{1200, 36}, {1050, 36}}, {}},
+        {"square, one below by 20", square, false, {{1700, 20}}, {}},
+        {"square, three overshoots of 45 on rises",
+         square,
+         false,
+         {{160, 45}, {1120, 45}, {3040, 45}},
+         {}},
+        {"square, two above and one below by 45",
+         square,
+         false,
+         {{500, 45}, {2000, 45}, {2300, 45}},
+         {}},
+        {"square, 60 % ringing on two edges", square, false, {}, {{800, 60}, {1280, 60}}},
+        {"square, 90 % ringing on four edges",
+         square,
+         false,
+         {},
+         {{160, 90}, {320, 90}, {1760, 90}, {2560, 90}}},
+        {"square, 30 % ringing on every rise",
+         square,
+         false,
+         {},
+         {{160, 30},
+          {480, 30},
+          {800, 30},
+          {1120, 30},
+          {1440, 30},
+          {1760, 30},
+          {2080, 30},
+          {2400, 30},
+          {2720, 30},
+          {3040, 30}}},
+        {"square, 90 % ringing and overshoots of 45",
+         square,
+         false,
+         {{700, 45}, {1350, 45}},
+         {{480, 90}, {640, 90}}},
+        {"SDA, busy, one 30 % undershoot", busy, true, {{900, 18}}, {}},
+        {"SDA, busy, ringing 60 % and an overshoot of 40",
+         busy,
+         true,
+         {{1020, 40}},
+         {{1500, 60}, {2560, 60}}},
+        {"SDA, sparse, one 30 % undershoot", sparse, true, {{900, 18}}, {}},
+        {"SDA, sparse, three undershoots of 45",
+         sparse,
+         true,
+         {{200, 45}, {900, 45}, {2400, 45}},
+         {}},
+        {"SDA, sparse, 90 % ringing on falls", sparse, true, {}, {{200, 90}, {1500, 90}}},
+        {"SDA, sparse, an overshoot of 45 while idle", sparse, true, {{3000, 45}}, {}},
+        {"SCL, burst, 60 % ringing on falls",
+         clock,
+         true,
+         {},
+         {{400, 60}, {440, 60}, {480, 60}, {720, 60}}},
+        {"SCL, burst, overshoots of 45 on three rises",
+         clock,
+         true,
+         {{420, 45}, {580, 45}, {740, 45}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tagLine line = Line(kCount, c.startsHigh, c.steps, 11);
+        for (const auto& [at, beyond] : c.spikes) {
+            Spike(line, at, beyond);
+        }
+        for (const auto& [at, percent] : c.rings) {
+            Ring(line, at, percent);
+        }
+        CEdgeAnalyser analyser;
+        std::vector<BYTE> trace(kCount);
+        analyser.DigitizeChannel(line.samples.data(), kCount, 0, kOneVolt, {}, trace.data());
+        EXPECT_EQ(analyser.Rising(), line.rising);
+        EXPECT_EQ(analyser.Falling(), line.falling);
+    }
+}
+
+// Where the idle-line rule starts: a line high for 95 of its 100 samples, with an overshoot
+// to 80 (or 78) and two short lows to -40, between which it stays below 90 % of its
+// percentile swing. The 5th percentile is 20, the transition sample after the second low.
+// With the overshoot at 80 the mid level is 20 too: the percentiles do not both lie above
+// it, and the 10 % and 90 % levels are those of the percentiles (21 and 29), which the
+// short high stretch never reaches. At 78 the mid level is 19 and the line idles: the low
+// level is that of the samples below the mid level, and every edge is kept. The same line
+// upside down idles low.
+TEST(CEdgeAnalyser, IdleRuleStartsWhereBothPercentilesPassTheMidLevel) {
+    const int noise[] = {22, 26, 30, 24, 28, 30, 23, 27, 29, 25};
+    struct Case {
+        int overshoot;
+        bool upsideDown;
+        std::vector<int> rising; // of the line the right way up
+        std::vector<int> falling;
+    };
+    const Case cases[] = {
+        {80, false, {48}, {40}},
+        {78, false, {42, 48}, {40, 45}},
+        {80, true, {48}, {40}},
+        {78, true, {42, 48}, {40, 45}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.overshoot << (c.upsideDown ? " upside down" : ""));
+        std::vector<signed char> samples;
+        for (int i = 0; i < 100; ++i) {
+            samples.push_back(static_cast<signed char>(noise[i % 10]));
+        }
+        samples[10] = static_cast<signed char>(c.overshoot);
+        for (const int i : {40, 41, 45, 46, 47}) {
+            samples[static_cast<std::size_t>(i)] = -40;
+        }
+        samples[42] = 25;
+        samples[43] = 26;
+        samples[44] = 25;
+        samples[48] = 20;
+        if (c.upsideDown) {
+            for (signed char& v : samples) {
+                v = static_cast<signed char>(-v);
+            }
+        }
+        CEdgeAnalyser analyser;
+        std::vector<BYTE> trace(samples.size());
+        analyser.DigitizeChannel(samples.data(), 100, 0, kOneVolt, {}, trace.data());
+        EXPECT_EQ(analyser.Rising(), c.upsideDown ? c.falling : c.rising);
+        EXPECT_EQ(analyser.Falling(), c.upsideDown ? c.rising : c.falling);
+    }
+}
+
 // A line that holds one level, or steps once, is written as the levels it holds.
 TEST(CEdgeAnalyser, FlatAndSingleStepLines) {
     EXPECT_EQ(DigitizeText(Runs({{100, 6}})), "HHHHHH");
     EXPECT_EQ(DigitizeText(Runs({{2, 6}})), "LLLLLL");
     EXPECT_EQ(DigitizeText(Runs({{0, 3}, {100, 3}})), "LLLHHH");
     EXPECT_EQ(DigitizeText(Runs({{100, 2}, {0, 4}})), "HHLLLL");
+    // The only sample beyond 10 % (90 %) is the window's first, behind the crossing: the
+    // first backward search of each pass reaches it.
+    EXPECT_EQ(DigitizeText({0, 50, 100, 100, 100, 100}), "LHHHHH");
+    EXPECT_EQ(DigitizeText({100, 50, 0, 0, 0, 0}), "HLLLLL");
     CEdgeAnalyser analyser;
     const std::vector<signed char> flat = Runs({{60, 10}});
     std::vector<BYTE> trace(flat.size());
