@@ -97,9 +97,9 @@ TEST(FrameTextPlacesTest, LabelsNeverMeetBoxTextsAndStayOnTheIdleLineWhereTheyFi
     }
 }
 
-// A device of the given dots per inch for measuring the box font.
-QImage DeviceAt(int dotsPerInch) {
-    QImage device(8, 8, QImage::Format_RGB32);
+// An image of the given dots per inch, to measure the box font on or to draw into.
+QImage DeviceAt(int dotsPerInch, QSize size = QSize(8, 8)) {
+    QImage device(size, QImage::Format_RGB32);
     const int dotsPerMetre = static_cast<int>(dotsPerInch / 0.0254 + 0.5);
     device.setDotsPerMeterX(dotsPerMetre);
     device.setDotsPerMeterY(dotsPerMetre);
@@ -248,28 +248,42 @@ TEST_F(FrameTextLayoutTest, ManyFramesInANarrowPaneShortenOrLeaveOutWhatDoesNotF
 }
 
 TEST_F(FrameTextLayoutTest, DrawnTextsLeaveEveryBoxOutlineWhole) {
+    struct Case {
+        const char* name;
+        int dotsPerInch;
+        QRect plot;
+        QSize picture;
+    };
+    const Case cases[] = {
+        {"screen pane", 96, QRect(0, 0, 647, 494), QSize(647, 494)},
+        {"exported bitmap", 96, QRect(32, 2, 699, 490), QSize(773, 534)},
+        {"600-dot page", 600, QRect(600, 471, 3600, 2357), QSize(4800, 3300)},
+    };
     Decode(20000);
-    constexpr int kWidth = 647;
-    constexpr int kHeight = 494;
     const QColor back(0, 0, 0);
     const QColor boxColour(0, 255, 255);
-    QImage picture(kWidth, kHeight, QImage::Format_RGB32);
-    picture.fill(back);
-    const tagPaneMapping map = MappingFor(m_analysis, 0, 0, kWidth, kHeight);
-    {
-        QPainter painter(&picture);
-        DrawFrames(painter, m_analysis, map, boxColour, back, QColor(0, 255, 0));
-    }
-    const RowLines row = LinesOf(m_analysis.Boxes(), map);
-    for (const QRect& outline : row.outlines) {
-        for (int y = outline.top() + 1; y < outline.bottom(); ++y) {
-            ASSERT_EQ(picture.pixelColor(outline.left(), y), boxColour)
-                << outline.left() << ", " << y;
-            ASSERT_EQ(picture.pixelColor(outline.right(), y), boxColour)
-                << outline.right() << ", " << y;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage picture = DeviceAt(c.dotsPerInch, c.picture);
+        ASSERT_EQ(picture.logicalDpiY(), c.dotsPerInch);
+        picture.fill(back);
+        const tagPaneMapping map =
+            MappingFor(m_analysis, c.plot.left(), c.plot.top(), c.plot.width(), c.plot.height());
+        {
+            QPainter painter(&picture);
+            DrawFrames(painter, m_analysis, map, boxColour, back, QColor(0, 255, 0));
         }
-        for (int x = outline.left(); x <= outline.right(); ++x) {
-            ASSERT_EQ(picture.pixelColor(x, outline.bottom()), boxColour) << x;
+        const RowLines row = LinesOf(m_analysis.Boxes(), map);
+        for (const QRect& outline : row.outlines) {
+            for (int y = outline.top() + 1; y < outline.bottom(); ++y) {
+                ASSERT_EQ(picture.pixelColor(outline.left(), y), boxColour)
+                    << outline.left() << ", " << y;
+                ASSERT_EQ(picture.pixelColor(outline.right(), y), boxColour)
+                    << outline.right() << ", " << y;
+            }
+            for (int x = outline.left(); x <= outline.right(); ++x) {
+                ASSERT_EQ(picture.pixelColor(x, outline.bottom()), boxColour) << x;
+            }
         }
     }
 }
