@@ -81,6 +81,9 @@ struct tagFrameTextPlace {
 //   run into its own box, ending a pixel short of it; where neither fits, in the same two
 //   places just above the box row (clear of the marker lines, which carry the outlines up);
 //   where none fits, it is left out.
+// The plain design draws each text at its own place whatever lies there, so with frames
+// close together (a fast bus, a zoomed-out window) texts ran into each other and across
+// the box outlines; the box text's place is the plain one where it fits, the label's too.
 std::vector<tagFrameTextPlace> FrameTextPlaces(const std::vector<tagFrameBox>& boxes,
                                                const tagPaneMapping& map,
                                                const QFontMetrics& metrics);

@@ -12,6 +12,9 @@
 // buffer that is re-drawn only when results, colours or the size change, and only over
 // what is visible.
 //
+// The Res2 texts are placed where they meet no other text, box outline or marker line,
+// shortened or left out where they do not fit (FrameTextPlaces, BusPaneDrawing.h).
+//
 // Threads: the user-interface thread only.
 #pragma once
 
