@@ -537,6 +537,11 @@ TEST_F(HiddenBusWindowTest, AWindowThatDoesNotShowKeepsTheNewestWholeRecordOverA
             m_views.UpdateViewsValue(c.newLength);
         }
         PumpEvents();
+        // An export (cancelled here) reads the window: the newest record is analysed first.
+        m_dialogs.QueueCancel();
+        EXPECT_TRUE(view.OnCommand(ID_FILE_EXPORT));
+        EXPECT_FALSE(view.AnalyseView().RefreshPending());
+        EXPECT_EQ(BoxTexts(view), newestBoxes);
         // Saved while it does not show: the newest record, whole, and its frames.
         const CBusFileRecord saved = Saved(view);
         EXPECT_EQ(saved.m_input.samples, Interleaved(newest));
