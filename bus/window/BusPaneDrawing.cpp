@@ -109,7 +109,7 @@ void PlaceBoxText(tagTextRoom& room, const tagFrameBox& box, const QRect& outlin
     for (const CString& text : BoxTextChoices(box.strText)) {
         const QRect rc(left, top, room.metrics.horizontalAdvance(text.GetString()),
                        room.metrics.height());
-        if (inside.contains(rc) && !room.taken.Meets(rc)) {
+        if (inside.contains(rc) && room.map.clip.contains(rc) && !room.taken.Meets(rc)) {
             place.text = rc;
             place.strText = text;
             room.taken.Take(rc);

@@ -97,6 +97,24 @@ TEST(FrameTextPlacesTest, LabelsNeverMeetBoxTextsAndStayOnTheIdleLineWhereTheyFi
     }
 }
 
+TEST(FrameTextPlacesTest, ATextNeverLeavesThePaneWhereItsBoxRunsBeyondIt) {
+    const tagPaneMapping map{0, 0, 1.2F, 494.0F / 800.0F, QRect(0, 0, 703, 494)};
+    const QFontMetrics metrics(FrameBoxFont(nullptr));
+    for (const int start : {520, 560, 575, 590}) {
+        SCOPED_TRACE(start);
+        tagFrameBox box = Box(400, start, "Data:3C", "W2", 420);
+        box.nWidth = 200; // ends beyond the pane's right edge
+        const std::vector<tagFrameTextPlace> places = FrameTextPlaces({box}, map, metrics);
+        ASSERT_EQ(places.size(), 1u);
+        if (!places[0].text.isEmpty()) {
+            EXPECT_TRUE(map.clip.contains(places[0].text));
+        }
+        if (!places[0].label.isEmpty()) {
+            EXPECT_TRUE(map.clip.contains(places[0].label));
+        }
+    }
+}
+
 // An image of the given dots per inch, to measure the box font on or to draw into.
 QImage DeviceAt(int dotsPerInch, QSize size = QSize(8, 8)) {
     QImage device(size, QImage::Format_RGB32);
