@@ -1,5 +1,6 @@
 #include "bus/window/BusPaneDrawing.h"
 
+#include "bus/window/CTakenAreas.h"
 #include "bus/window/TraceColumns.h"
 
 #include <QFont>
@@ -8,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -40,9 +42,100 @@ void DrawColumns(QPainter& painter, const std::vector<tagColumnSpan>& columns) {
 
 // Pixels between a label moved above the box row and the row's top.
 constexpr int kLabelGap = 2;
+// A text keeps at least this far from a line: it starts 2 pixels right of a left line and
+// ends 2 pixels left of a right one.
+constexpr int kTextClearance = 2;
 
 int X(const tagPaneMapping& map, double samples) {
     return map.ox + Scaled(samples, map.xs);
+}
+
+// The rows of the Res2 boxes in painter pixels: box top, box height, idle line.
+struct tagRowLines {
+    int y0 = 0;
+    int hb = 0;
+    int idle = 0;
+};
+
+tagRowLines RowLines(const tagPaneMapping& map) {
+    return {map.oy + Scaled(kBoxTop, map.ys), Scaled(kBoxHeight, map.ys),
+            map.oy + Scaled(kIdleLine, map.ys)};
+}
+
+// The pixels a box's outline encloses, its lines included.
+QRect Outline(const tagFrameBox& box, const tagPaneMapping& map, const tagRowLines& row) {
+    const int x1 = X(map, box.nStart);
+    const int x2 = X(map, static_cast<double>(box.nStart) + box.nWidth);
+    return QRect(QPoint(std::min(x1, x2), row.y0), QPoint(std::max(x1, x2), row.y0 + row.hb));
+}
+
+// The outline's four lines, and its two side lines carried up to markTop (the marker lines).
+void TakeLines(CTakenAreas& taken, const QRect& outline, int markTop) {
+    taken.Take(QRect(outline.left(), outline.top(), outline.width(), 1));
+    taken.Take(QRect(outline.left(), outline.bottom(), outline.width(), 1));
+    for (const int x : {outline.left(), outline.right()}) {
+        taken.Take(QRect(QPoint(x, std::min(markTop, outline.top())), QPoint(x, outline.bottom())));
+    }
+}
+
+// What a box may show, longest first: its name and value, then the value alone (what
+// follows the name's colon).
+std::vector<CString> BoxTextChoices(const CString& text) {
+    std::vector<CString> choices{text};
+    const std::string& whole = text.str();
+    const std::size_t colon = whole.find(':');
+    if (colon != std::string::npos && colon + 1 < whole.size()) {
+        choices.emplace_back(whole.substr(colon + 1));
+    }
+    return choices;
+}
+
+// What the texts of one drawing are placed against.
+struct tagTextRoom {
+    const tagPaneMapping& map;
+    tagRowLines row;
+    const QFontMetrics& metrics;
+    CTakenAreas taken;    // outlines, marker lines and the texts placed
+    CTakenAreas boxAreas; // the boxes whole: a label stands in none
+    std::vector<QRect> outlines;
+};
+
+// The box's name and value, or its value alone, inside its outline where it meets nothing.
+void PlaceBoxText(tagTextRoom& room, const tagFrameBox& box, const QRect& outline,
+                  tagFrameTextPlace& place) {
+    const QRect inside = outline.adjusted(kTextClearance, 1, -kTextClearance, -1);
+    const int left = std::max(X(room.map, box.nStart + box.nWidth / 20), inside.left());
+    const int top = room.row.y0 + Scaled(kTextBelowBoxTop, room.map.ys);
+    for (const CString& text : BoxTextChoices(box.strText)) {
+        const QRect rc(left, top, room.metrics.horizontalAdvance(text.GetString()),
+                       room.metrics.height());
+        if (inside.contains(rc) && room.map.clip.contains(rc) && !room.taken.Meets(rc)) {
+            place.text = rc;
+            place.strText = text;
+            room.taken.Take(rc);
+            return;
+        }
+    }
+}
+
+// The label's place right of markedEnd: on the idle line, then just above the box row;
+// in each, first at its own x, then ending just before its box. Empty where none is free.
+QRect PlaceLabel(tagTextRoom& room, const tagFrameBox& box, const QRect& outline, int markedEnd) {
+    const int width = room.metrics.horizontalAdvance(box.strLabel.GetString());
+    const int height = room.metrics.height();
+    const int lefts[2] = {X(room.map, box.nLabelX), outline.left() - kTextClearance - width + 1};
+    const int tops[2] = {room.row.idle - height, room.row.y0 - kLabelGap - height + 1};
+    for (const int top : tops) {
+        for (const int left : lefts) {
+            const QRect rc(left, top, width, height);
+            if (rc.left() > markedEnd && room.map.clip.contains(rc) && !room.taken.Meets(rc) &&
+                !room.boxAreas.Meets(rc)) {
+                room.taken.Take(rc);
+                return rc;
+            }
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -58,26 +151,27 @@ QFont FrameBoxFont(const QPaintDevice* device) {
 std::vector<tagFrameTextPlace> FrameTextPlaces(const std::vector<tagFrameBox>& boxes,
                                                const tagPaneMapping& map,
                                                const QFontMetrics& metrics) {
-    const int y0 = map.oy + Scaled(kBoxTop, map.ys);
-    const int idle = map.oy + Scaled(kIdleLine, map.ys);
-    const int textTop = y0 + Scaled(kTextBelowBoxTop, map.ys);
-    std::vector<tagFrameTextPlace> places;
-    places.reserve(boxes.size());
+    tagTextRoom room{map, RowLines(map), metrics, CTakenAreas(map.clip), CTakenAreas(map.clip), {}};
+    room.outlines.reserve(boxes.size());
     for (const tagFrameBox& box : boxes) {
-        tagFrameTextPlace place;
-        place.text = QRect(map.ox + Scaled(box.nStart + box.nWidth / 20, map.xs), textTop,
-                           metrics.horizontalAdvance(box.strText.GetString()), metrics.height());
-        if (box.bLabel && !box.strLabel.IsEmpty()) {
-            place.label =
-                QRect(X(map, box.nLabelX), idle - metrics.height(),
-                      metrics.horizontalAdvance(box.strLabel.GetString()), metrics.height());
-            const bool meetsText = place.label.intersects(place.text) ||
-                                   (!places.empty() && place.label.intersects(places.back().text));
-            if (meetsText) {
-                place.label.moveBottom(y0 - kLabelGap);
-            }
+        const QRect outline = Outline(box, map, room.row);
+        room.outlines.push_back(outline);
+        room.boxAreas.Take(outline);
+        TakeLines(room.taken, outline, box.bMarkers ? map.oy : outline.top());
+    }
+    std::vector<tagFrameTextPlace> places(boxes.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        PlaceBoxText(room, boxes[i], room.outlines[i], places[i]);
+    }
+    // A label's room lies after the last box before it that is marked over the traces.
+    int markedEnd = map.clip.left();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (boxes[i].bLabel && !boxes[i].strLabel.IsEmpty()) {
+            places[i].label = PlaceLabel(room, boxes[i], room.outlines[i], markedEnd);
         }
-        places.push_back(place);
+        if (boxes[i].bMarkers) {
+            markedEnd = std::max(markedEnd, room.outlines[i].right());
+        }
     }
     return places;
 }
@@ -154,17 +248,21 @@ void DrawBitTrace(QPainter& painter, const CBusAnalysis& analysis, const tagPane
 
 void DrawFrames(QPainter& painter, const CBusAnalysis& analysis, const tagPaneMapping& map,
                 const QColor& boxColour, const QColor& back, const QColor& marker) {
-    const int y0 = map.oy + Scaled(kBoxTop, map.ys);
-    const int hb = Scaled(kBoxHeight, map.ys);
-    const int idle = map.oy + Scaled(kIdleLine, map.ys);
+    const tagRowLines row = RowLines(map);
     const QFont previousFont = painter.font();
     painter.setFont(FrameBoxFont(painter.device()));
-    const QFontMetrics metrics(painter.font());
+    const QFontMetrics metrics(painter.font(), painter.device());
     const std::vector<tagFrameBox>& boxes = analysis.Boxes();
     const std::vector<tagFrameTextPlace> places = FrameTextPlaces(boxes, map, metrics);
     const QPen boxPen(boxColour, 1);
     QPen markerPen(marker, 1);
     markerPen.setStyle(Qt::DotLine);
+    const auto drawText = [&](const QRect& rc, const CString& text) {
+        painter.setBackgroundMode(Qt::OpaqueMode);
+        painter.setBackground(back);
+        painter.drawText(rc.left(), rc.top() + metrics.ascent(), text.GetString());
+        painter.setBackgroundMode(Qt::TransparentMode);
+    };
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const tagFrameBox& box = boxes[i];
         const tagFrameTextPlace& place = places[i];
@@ -178,26 +276,20 @@ void DrawFrames(QPainter& painter, const CBusAnalysis& analysis, const tagPaneMa
         }
         painter.setPen(boxPen);
         if (!place.label.isEmpty()) {
-            painter.setBackgroundMode(Qt::OpaqueMode);
-            painter.setBackground(back);
-            painter.drawText(place.label.left(), place.label.top() + metrics.ascent(),
-                             box.strLabel.GetString());
-            painter.setBackgroundMode(Qt::TransparentMode);
+            drawText(place.label, box.strLabel);
         }
-        painter.drawLine(xIdle, idle, x1, idle);
-        painter.drawLine(x1, y0, x2, y0);
-        painter.drawLine(x1, y0 + hb, x2, y0 + hb);
-        painter.drawLine(x1, y0, x1, y0 + hb);
-        painter.drawLine(x2, y0, x2, y0 + hb);
-        painter.setBackgroundMode(Qt::OpaqueMode);
-        painter.setBackground(back);
-        painter.drawText(place.text.left(), place.text.top() + metrics.ascent(),
-                         box.strText.GetString());
-        painter.setBackgroundMode(Qt::TransparentMode);
+        painter.drawLine(xIdle, row.idle, x1, row.idle);
+        painter.drawLine(x1, row.y0, x2, row.y0);
+        painter.drawLine(x1, row.y0 + row.hb, x2, row.y0 + row.hb);
+        painter.drawLine(x1, row.y0, x1, row.y0 + row.hb);
+        painter.drawLine(x2, row.y0, x2, row.y0 + row.hb);
+        if (!place.text.isEmpty()) {
+            drawText(place.text, place.strText);
+        }
         if (box.bMarkers) {
             painter.setPen(markerPen);
-            painter.drawLine(x1, map.oy, x1, y0);
-            painter.drawLine(x2, map.oy, x2, y0);
+            painter.drawLine(x1, map.oy, x1, row.y0);
+            painter.drawLine(x2, map.oy, x2, row.y0);
         }
     }
     painter.setFont(previousFont);

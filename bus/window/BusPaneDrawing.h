@@ -8,7 +8,9 @@
 // thread (painters are not shared).
 #pragma once
 
+#include "bus/window/BusFrameBoxes.h"
 #include "bus/window/CBusAnalysis.h"
+#include "platform/CString.h"
 #include "platform/ColorRef.h"
 
 #include <QColor>
@@ -38,7 +40,9 @@ struct tagPaneMapping {
 void DrawPaneGrid(QPainter& painter, const QRect& rc, int rows, int columns, bool lastLines,
                   const QColor& colour, int penWidth = 1);
 
-// One raw channel of count samples: y = oy + (int)((base - sample) * ys).
+// One raw channel of count samples at x = ox + (int)(i * xs), y = oy + (int)((base -
+// sample) * ys): its columns (TraceColumns.h), the same pixels as a line from each sample
+// to the next through every sample, the last included.
 void DrawRawTrace(QPainter& painter, const std::int8_t* samples, int count, int base,
                   const tagPaneMapping& map, const QColor& colour);
 
@@ -57,18 +61,29 @@ void DrawFrames(QPainter& painter, const CBusAnalysis& analysis, const tagPaneMa
 // The font of the frame boxes' texts and labels on device: 32/250 of an inch of cell height.
 QFont FrameBoxFont(const QPaintDevice* device);
 
-// Where one box's texts lie, painter pixels.
+// Where one box's texts lie, painter pixels, and the box text as drawn.
 struct tagFrameTextPlace {
-    QRect label; // empty when the box has no label to draw
-    QRect text;  // the name and value
+    QRect label;     // empty when the box has no label, or none that fits
+    QRect text;      // empty when no text of the box fits it
+    CString strText; // the box's name and value, or its value alone where only that fits
 };
 
-// The places of each box's texts under map, measured with metrics (of FrameBoxFont): the
-// text 1/20 of the box width in from its left edge, its top 20 units below the box top;
-// the label with its left end 20 samples after the box before and its bottom on the idle
-// line, except where it would meet this box's text or the text of the box before (the
-// direction label ran into the address, as "W2Addr:50"): there it stands at the same x just
-// above the box row, clear of every box text.
+// The places of each box's texts under map, measured with metrics (of FrameBoxFont on the
+// device drawn on). No two texts meet, no text meets a box outline or a marker line, and
+// every text lies inside map.clip; a text that finds no such place is shortened or left
+// out:
+// - the box text stands inside its box, clear of the outline by a pixel: 1/20 of the box
+//   width in from its left edge (at least 2 pixels in), its top 20 units below the box top;
+//   where its name and value do not fit, the value alone; where that does not fit either,
+//   nothing;
+// - the direction label sits on the idle line (its bottom on it) between the box before
+//   and its own box: its left end 20 samples after the box before, or, where that would
+//   run into its own box, ending a pixel short of it; where neither fits, in the same two
+//   places just above the box row (clear of the marker lines, which carry the outlines up);
+//   where none fits, it is left out.
+// The plain design draws each text at its own place whatever lies there, so with frames
+// close together (a fast bus, a zoomed-out window) texts ran into each other and across
+// the box outlines; the box text's place is the plain one where it fits, the label's too.
 std::vector<tagFrameTextPlace> FrameTextPlaces(const std::vector<tagFrameBox>& boxes,
                                                const tagPaneMapping& map,
                                                const QFontMetrics& metrics);

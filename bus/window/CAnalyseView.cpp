@@ -54,17 +54,19 @@ void CAnalyseView::ScheduleRefresh() {
 
 void CAnalyseView::RunPendingRefresh() {
     m_bRefreshQueued = false;
-    if (m_bRefreshPending && isVisible()) {
+    if (!m_bRefreshPending) {
+        return;
+    }
+    if (CShownWatch::IsShown(*this)) {
         RefreshFromInput();
+    } else {
+        m_shownWatch.Arm();
     }
 }
 
-void CAnalyseView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_bRefreshPending && !m_bRefreshQueued) {
-        m_bRefreshQueued = true;
-        QMetaObject::invokeMethod(
-            this, [this] { RunPendingRefresh(); }, Qt::QueuedConnection);
+void CAnalyseView::TakePendingRefresh() {
+    if (m_bRefreshPending) {
+        RefreshFromInput();
     }
 }
 

@@ -6,15 +6,21 @@
 // digitizer's thresholds.
 //
 // Digitizing and decoding run once per record (RefreshFromInput) and once per setting or
-// window change (coalesced: many changes in a row cost one refresh, and a hidden pane
-// refreshes when shown); painting copies a back buffer that is re-drawn only when results,
-// colours or the size change, and only over what is visible.
+// window change (coalesced: many changes in a row cost one refresh, and a pane that does
+// not show - hidden, minimised, covered whole - refreshes when it comes into view, or
+// when a save, an export or a print takes the results first); painting copies a back
+// buffer that is re-drawn only when results, colours or the size change, and only over
+// what is visible.
+//
+// The Res2 texts are placed where they meet no other text, box outline or marker line,
+// shortened or left out where they do not fit (FrameTextPlaces, BusPaneDrawing.h).
 //
 // Threads: the user-interface thread only.
 #pragma once
 
 #include "bus/window/CBusAnalysis.h"
 #include "platform/qt/CMessageWindow.h"
+#include "platform/qt/CShownWatch.h"
 
 #include <QImage>
 #include <QWidget>
@@ -46,6 +52,11 @@ public:
     void SetPositiveThreshold(double microvolts);
     void SetNegativeThreshold(double microvolts);
     void SetThresholdSign(int sign, int index);
+    // One refresh after the messages now queued, or when the pane next comes into view.
+    void ScheduleRefresh();
+    // Runs the refresh that waits, if any (before a save, an export or a print reads the
+    // results).
+    void TakePendingRefresh();
     // Whether a refresh is waiting for the event loop (or for the pane to be shown).
     bool RefreshPending() const { return m_bRefreshPending; }
 
@@ -55,12 +66,10 @@ protected:
                          std::intptr_t lParam) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     int RecordLength() const;
-    // One refresh after the messages now queued, or when the pane is next shown.
-    void ScheduleRefresh();
+    // Refreshes now if a refresh waits and the pane shows; else waits until it shows.
     void RunPendingRefresh();
     void SetColor(COLORREF colour, const CString& name);
 
@@ -70,4 +79,5 @@ private:
     bool m_bRefreshPending = false;
     bool m_bRefreshQueued = false;
     QImage m_backBuffer;
+    CShownWatch m_shownWatch{*this, [this] { RunPendingRefresh(); }};
 };

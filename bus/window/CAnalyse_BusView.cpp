@@ -317,16 +317,18 @@ int CAnalyse_BusView::BufferCapacity() const {
 
 void CAnalyse_BusView::SetDataLength(int len) {
     m_pInput->SetDataLength(len);
-    m_pAnalyse->AllocSampleBuffers(len);
+    const CBusInputData& input = m_pInput->Data();
+    m_pAnalyse->AllocSampleBuffers(std::max(len, input.Length()));
+    if (input.HoldsRecord()) {
+        m_pAnalyse->ScheduleRefresh();
+    }
 }
 
 int CAnalyse_BusView::SampleCount() const {
     return m_pInput->Data().Length();
 }
 
-void CAnalyse_BusView::SetRecordLength(int n) {
-    m_pInput->Data().SetLength(n);
-}
+void CAnalyse_BusView::SetRecordLength(int) {}
 
 void CAnalyse_BusView::FillRecord(CBusFileRecord& record) const {
     CBusFileRecord::View& view = record.m_view;
@@ -347,6 +349,7 @@ void CAnalyse_BusView::FillRecord(CBusFileRecord& record) const {
 }
 
 void CAnalyse_BusView::StoreRecord(CArchive& ar) {
+    m_pAnalyse->TakePendingRefresh();
     CBusFileRecord record;
     FillRecord(record);
     record.Store(ar);
@@ -437,9 +440,11 @@ tagBusPrintSource CAnalyse_BusView::PrintSource() const {
 }
 
 void CAnalyse_BusView::DrawPrintPage(CDC& dc, const CPrintInfo& info) {
+    m_pAnalyse->TakePendingRefresh();
     DrawBusPrintPage(dc, info, PrintSource());
 }
 
 void CAnalyse_BusView::ExportBitmap() {
+    m_pAnalyse->TakePendingRefresh();
     ExportBusBitmap(PrintSource(), depth(), logicalDpiX(), logicalDpiY());
 }

@@ -11,10 +11,19 @@
 //
 // Behaviour chosen where the plain design loses or hides data: Save As writes the .bus
 // stream under a new name; a received record longer than the buffers is cut to them; a
-// loaded file's cursors can be grabbed where they are drawn.
+// loaded file's cursors can be grabbed where they are drawn. A change of the record
+// length keeps the record the window holds (CBusInputData), so that a window covered or
+// minimised meanwhile shows and saves the newest whole record: the input pane keeps its
+// samples and count, the analyse pane's trace buffers take the longer of the new length
+// and the record's, and the pane analyses the record again when it shows (or when a save,
+// an export or a print reads it). The length a transfer announces (SetRecordLength)
+// changes nothing: the record's own length comes with its samples. The plain design
+// zeroed the record at a length change and set its count from the announced length, so
+// the window showed and saved an empty or cut record until the next one came.
 //
 // Threads: the user-interface thread, except what CAnalysisView lets the receive thread
-// call under g_csLock (SampleCount, SetRecordLength: atomics of the input record).
+// call under g_csLock (SampleCount, an atomic of the input record; SetRecordLength, which
+// does nothing).
 #pragma once
 
 #include "analysis/frame/CAnalysisView.h"

@@ -7,6 +7,12 @@
 //
 // The traces are plotted into a back buffer once per record, colour or size change, only
 // over the visible columns; a cursor move repaints the buffer and the two cursor lines.
+// Each trace sets the pixels of a one-pixel line from each sample to the next through
+// every sample, the last sample included (DrawRawTrace); one drawPolyline through the same
+// points would differ from it in pixels next to the line's own (TraceColumns.h says how).
+// The plain design strokes one polyline through every sample; this draws the pixel
+// columns instead, in work per visible column rather than per sample (a record of 640,000
+// samples a channel plots in under a millisecond, a polyline through it takes tens).
 //
 // Behaviour chosen where the plain design disables the cursors: each cursor's grab area
 // is its own line, kCursorWidth pixels wide at its position, wherever the initial update

@@ -1,8 +1,14 @@
 // A trace of many samples reduced to the pixel columns it covers: for each column the
 // first, last, lowest and highest y of the samples drawn in it. Drawing the columns (the
-// step from one column's last y to the next column's first y, and each column's span)
-// covers the same pixels as a polyline through every sample, in work proportional to the
-// visible columns rather than to the samples.
+// step from one column's last y to the next column's first y as a line, and each column's
+// span) sets the same pixels as a one-pixel line (QPainter::drawLine) from each sample to
+// the next through every sample, the last included, in work proportional to the visible
+// columns rather than to the samples. It is not one drawPolyline through the same points:
+// the raster engine strokes a polyline by rules of its own (a pixel where segments meet
+// set once, points within a pixel of the last one drawn passed over, half-pixel caps where
+// a segment turns back), which set some pixels next to the line's and leave out others,
+// at times the last sample's own; every pixel in which the two pictures differ touches a
+// pixel both set, or the picture's edge where the line runs beyond it.
 //
 // Units: x and y in pixels of the drawing surface; sample indices 0-based. Any thread.
 #pragma once

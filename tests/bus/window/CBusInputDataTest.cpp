@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -11,12 +12,53 @@ TEST(CBusInputDataTest, RecordsAreBoundedByTheCapacity) {
     CBusInputData data(100);
     EXPECT_EQ(data.Capacity(), 100);
     EXPECT_EQ(data.Length(), 100);
-    data.SetLength(5000);
-    EXPECT_EQ(data.Length(), 100);
-    data.SetLength(-3);
-    EXPECT_EQ(data.Length(), 0);
+    EXPECT_FALSE(data.HoldsRecord());
     EXPECT_TRUE(data.SetDataLength(CBusFileRecord::kMaxSamples + 10));
     EXPECT_EQ(data.Capacity(), CBusFileRecord::kMaxSamples);
+    EXPECT_EQ(data.Length(), CBusFileRecord::kMaxSamples);
+    EXPECT_TRUE(data.SetDataLength(-3));
+    EXPECT_EQ(data.Capacity(), 0);
+    EXPECT_EQ(data.Length(), 0);
+}
+
+// A new capacity keeps the record held whole, shorter or longer than the capacity; the next
+// record takes the new capacity.
+TEST(CBusInputDataTest, ANewCapacityKeepsTheRecordHeld) {
+    struct Case {
+        int capacity;
+        int held;
+        int newCapacity;
+    };
+    const Case cases[] = {{3840, 3840, 7680},
+                          {3840, 3840, 800},
+                          {3840, 1000, 3840},
+                          {3840, 3840, 3840},
+                          {3840, 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.held << " of " << c.capacity << " to " << c.newCapacity);
+        CBusFileRecord::Input input;
+        input.nCapacity = c.capacity;
+        for (int i = 0; i < c.held; ++i) {
+            input.samples.push_back(static_cast<signed char>(i % 251 - 125));
+            input.samples.push_back(static_cast<signed char>(120 - i % 241));
+        }
+        CBusInputData data(10);
+        data.FromRecord(input);
+        ASSERT_TRUE(data.HoldsRecord());
+        ASSERT_TRUE(data.SetDataLength(c.newCapacity));
+        EXPECT_EQ(data.Capacity(), c.newCapacity);
+        EXPECT_EQ(data.Length(), c.held);
+        EXPECT_TRUE(data.HoldsRecord());
+        CBusFileRecord::Input back;
+        data.ToRecord(back);
+        EXPECT_EQ(back.samples, input.samples);
+        EXPECT_EQ(back.nCapacity, std::max(c.newCapacity, c.held));
+        // Beyond the record the buffers read zero up to the new capacity.
+        for (int i = c.held; i < c.newCapacity; ++i) {
+            ASSERT_EQ(data.Samples(0)[i], 0) << i;
+        }
+    }
 }
 
 TEST(CBusInputDataTest, TakesTheReceivedRecordUpToItsCapacity) {

@@ -1,5 +1,7 @@
 // The input pane's raw channel: its columns drawn with the spans filled give the same
-// pixels as drawing every column step and span as a line.
+// pixels as drawing every column step and span as a line, and the same pixels as a line
+// from each sample to the next through every sample; one drawPolyline through the same
+// points differs from it only next to pixels both set.
 #include "bus/window/BusPaneDrawing.h"
 
 #include "tests/bus/window/EverySampleColumns.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -57,6 +60,118 @@ TEST(BusPaneDrawingTest, RawChannelDrawsTheColumnsAsLinesWould) {
         painter.end();
         EXPECT_EQ(drawn, lines) << count;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Kinds of record: a random walk, noise over the whole range, a noisy square and a sine,
+// each beyond the pane's top or bottom edge at times.
+std::vector<std::int8_t> RandomRecord(int kind, int count, std::mt19937& random) {
+    std::uniform_int_distribution<int> step(-40, 40);
+    std::uniform_int_distribution<int> any(-128, 127);
+    std::vector<std::int8_t> samples(static_cast<std::size_t>(count));
+    int v = any(random);
+    for (int i = 0; i < count; ++i) {
+        switch (kind) {
+        case 0:
+            v = std::clamp(v + step(random), -128, 127);
+            break;
+        case 1:
+            v = any(random);
+            break;
+        case 2:
+            v = ((i / 37) % 2 != 0 ? 110 : -110) + step(random) / 8;
+            break;
+        default:
+            v = static_cast<int>(std::lround(127 * std::sin(i * 0.01)));
+            break;
+        }
+        samples[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(v);
+    }
+    return samples;
+}
+
+bool Lit(const QImage& image, int x, int y) {
+    return x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
+           image.pixel(x, y) != QColor(Qt::black).rgb();
+}
+
+// Whether (x, y) or one of its eight neighbours is set in both pictures, or lies beyond
+// their edges (where a line that leaves the picture runs on).
+bool TouchesBoth(const QImage& a, const QImage& b, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const bool beyond = !a.rect().contains(x + dx, y + dy);
+            if (beyond || (Lit(a, x + dx, y + dy) && Lit(b, x + dx, y + dy))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST(BusPaneDrawingTest, RawChannelIsALineFromEachSampleToTheNextAndNearlyOnePolyline) {
+    std::mt19937 random(39);
+    int polylinesDiffering = 0;
+    for (int run = 0; run < 240; ++run) {
+        const int kind = run % 4;
+        const int width = std::uniform_int_distribution<int>(40, 900)(random);
+        const int height = std::uniform_int_distribution<int>(60, 180)(random);
+        const int count = std::uniform_int_distribution<int>(2, 6000)(random);
+        const int base = run % 2 == 0 ? 100 : 300; // CH1 or CH2 of the input pane
+        SCOPED_TRACE(testing::Message() << "run " << run << ", " << count << " samples on " << width
+                                        << " x " << height);
+        const std::vector<std::int8_t> samples = RandomRecord(kind, count, random);
+        tagPaneMapping map;
+        map.xs = static_cast<float>(width) / static_cast<float>(count);
+        map.ys = static_cast<float>(height) / 400.0F;
+        map.clip = QRect(0, 0, width, height);
+        QImage drawn(width, height, QImage::Format_RGB32);
+        drawn.fill(Qt::black);
+        {
+            QPainter painter(&drawn);
+            DrawRawTrace(painter, samples.data(), count, base, map, Qt::white);
+        }
+        QPolygon points;
+        for (int i = 0; i < count; ++i) {
+            points << QPoint(static_cast<int>(static_cast<float>(i) * map.xs),
+                             static_cast<int>((base - samples[static_cast<std::size_t>(i)]) *
+                                              static_cast<double>(map.ys)));
+        }
+        QImage segments(drawn.size(), QImage::Format_RGB32);
+        segments.fill(Qt::black);
+        QImage polyline(drawn.size(), QImage::Format_RGB32);
+        polyline.fill(Qt::black);
+        {
+            QPainter painter(&segments);
+            painter.setPen(QPen(Qt::white, 1));
+            for (int i = 1; i < count; ++i) {
+                painter.drawLine(points[i - 1], points[i]);
+            }
+            QPainter line(&polyline);
+            line.setPen(QPen(Qt::white, 1));
+            line.drawPolyline(points);
+        }
+        ASSERT_EQ(drawn, segments);
+        const QPoint last = points.back();
+        if (drawn.rect().contains(last)) {
+            EXPECT_TRUE(Lit(drawn, last.x(), last.y()));
+        }
+        if (drawn != polyline) {
+            ++polylinesDiffering;
+        }
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (Lit(drawn, x, y) != Lit(polyline, x, y)) {
+                    ASSERT_TRUE(TouchesBoth(drawn, polyline, x, y)) << x << ", " << y;
+                }
+            }
+        }
+    }
+    // The polyline's own rules do set other pixels: the comparison is not empty.
+    EXPECT_GT(polylinesDiffering, 0);
 }
 
 } // namespace

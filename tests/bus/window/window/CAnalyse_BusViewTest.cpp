@@ -13,6 +13,7 @@
 #include "framework/frame/CChildFrame.h"
 #include "framework/resources/ResourceIds.h"
 #include "link/LinkMessages.h"
+#include "platform/CArchive.h"
 #include "platform/CWindowService.h"
 #include "platform/qt/CCmdUI.h"
 #include "platform/qt/CDC.h"
@@ -26,6 +27,8 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -395,4 +398,170 @@ TEST_F(CAnalyse_BusViewTest, ThePanelsBusChoiceReachesTheAnalysisAndTheTags) {
     view.FillRecord(record);
     EXPECT_EQ(record.m_setup.strBusName, "SPI");
     EXPECT_EQ(record.m_analyse.strBusType, "SPI");
+}
+
+namespace {
+
+// A live bus window in an MDI area that took record A and analyses the whole of it; the
+// link's record and the record length then change while it does not show.
+class HiddenBusWindowTest : public CAnalyse_BusViewTest {
+protected:
+    HiddenBusWindowTest() {
+        m_area.resize(1100, 900);
+        m_area.show();
+    }
+
+    // The link's buffers hold record, its two lines cut or stretched to length samples.
+    void LinkHolds(const BusRecord& record, int length) {
+        m_link[0] = Bytes8(record.data);
+        m_link[1] = Bytes8(record.clock);
+        for (std::vector<unsigned char>& line : m_link) {
+            line.resize(static_cast<std::size_t>(length), line.back());
+        }
+        std::lock_guard lock(g_csLock);
+        ADBufferCH1 = m_link[0].data();
+        ADBufferCH2 = m_link[1].data();
+        g_DepthSize = length;
+        waveDataLen = length;
+    }
+
+    QMdiSubWindow& LiveWindowWithA() {
+        LinkHolds(m_traffic, kLength);
+        QMdiSubWindow* frame = m_area.addSubWindow(Open(kBusKind).release());
+        frame->resize(1000, 800);
+        frame->show();
+        CAnalyse_BusView& view = Bus(*frame);
+        view.OnInitialUpdate();
+        view.StartUpdate();
+        NewRecord(view);
+        SelectWholeRecord(view);
+        return *frame;
+    }
+
+    // What the window shows of its record: the input samples (CH1, CH2 in turn), the
+    // frames decoded from them and whether the logic traces show.
+    struct Shown {
+        std::vector<signed char> samples;
+        std::vector<std::string> boxes;
+        bool traces = false;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown ShownBy(CAnalyse_BusView& view) {
+        CBusFileRecord record;
+        view.FillRecord(record);
+        return {record.m_input.samples, BoxTexts(view),
+                !view.AnalyseView().Analysis().Trace(0).empty()};
+    }
+    // The .bus record the window writes (a save or its workspace record), read back.
+    static CBusFileRecord Saved(CAnalyse_BusView& view) {
+        CArchive ar;
+        view.Store(ar);
+        CArchive in(ar.GetData());
+        CBusFileRecord record;
+        record.Load(in);
+        return record;
+    }
+    static std::vector<signed char> Interleaved(const BusRecord& record) {
+        std::vector<signed char> samples;
+        for (std::size_t i = 0; i < record.data.size(); ++i) {
+            samples.push_back(record.data[i]);
+            samples.push_back(record.clock[i]);
+        }
+        return samples;
+    }
+
+    std::vector<unsigned char> m_link[2];
+    QMdiArea m_area;
+};
+
+const std::vector<I2CTransaction> kOtherTraffic = {
+    I2CTransaction::Write(0x50, {0x11, 0x22}),
+    I2CTransaction::Read(0x68, {0x44}),
+};
+
+} // namespace
+
+TEST_F(HiddenBusWindowTest, AWindowThatDoesNotShowKeepsTheNewestWholeRecordOverALengthChange) {
+    const BusRecord recordB =
+        BusTrafficGenerator(IdealLines()).I2C(kOtherTraffic, I2CTiming{}, kLength);
+    // What a window shows that shows all along.
+    std::vector<std::string> boxesB;
+    {
+        LinkHolds(recordB, kLength);
+        const std::unique_ptr<QWidget> shown = NewWindow();
+        NewRecord(Bus(*shown));
+        SelectWholeRecord(Bus(*shown));
+        boxesB = BoxTexts(Bus(*shown));
+    }
+    ASSERT_NE(boxesB, kBoxes);
+
+    enum class Hidden { Covered, Minimised };
+    struct Case {
+        const char* name;
+        Hidden hidden;
+        bool recordWaits; // record B arrives while the window does not show
+        int newLength;    // the record length the link sets (samples)
+        bool announced;   // a transfer of that length is announced too
+    };
+    const Case cases[] = {
+        {"covered, B waits, longer records", Hidden::Covered, true, 3200, false},
+        {"covered, B waits, shorter records, a transfer announced", Hidden::Covered, true, 800,
+         true},
+        {"covered, nothing waits, longer records", Hidden::Covered, false, 3200, true},
+        {"minimised, B waits, longer records", Hidden::Minimised, true, 3200, true},
+        {"minimised, nothing waits, shorter records", Hidden::Minimised, false, 800, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMdiSubWindow& frame = LiveWindowWithA();
+        CAnalyse_BusView& view = Bus(frame);
+        ASSERT_EQ(BoxTexts(view), kBoxes);
+        QMdiSubWindow* cover = nullptr;
+        if (c.hidden == Hidden::Covered) {
+            cover = m_area.addSubWindow(new QWidget);
+            cover->showMaximized();
+        } else {
+            frame.showMinimized();
+        }
+        PumpEvents();
+        if (c.recordWaits) {
+            LinkHolds(recordB, kLength);
+            NewRecord(view);
+        }
+        const BusRecord& newest = c.recordWaits ? recordB : m_traffic;
+        const std::vector<std::string>& newestBoxes = c.recordWaits ? boxesB : kBoxes;
+
+        m_views.SetViewsDataLength(c.newLength * 5 / 4, 0.8F);
+        ASSERT_EQ(view.BufferCapacity(), c.newLength);
+        if (c.announced) {
+            m_views.UpdateViewsValue(c.newLength);
+        }
+        PumpEvents();
+        // An export (cancelled here) reads the window: the newest record is analysed first.
+        m_dialogs.QueueCancel();
+        EXPECT_TRUE(view.OnCommand(ID_FILE_EXPORT));
+        EXPECT_FALSE(view.AnalyseView().RefreshPending());
+        EXPECT_EQ(BoxTexts(view), newestBoxes);
+        // Saved while it does not show: the newest record, whole, and its frames.
+        const CBusFileRecord saved = Saved(view);
+        EXPECT_EQ(saved.m_input.samples, Interleaved(newest));
+        EXPECT_EQ(saved.m_analyse.nTraceLength[0], kLength - 1); // to cursor 2, less 1
+        EXPECT_EQ(BoxTexts(view), newestBoxes);
+
+        if (cover != nullptr) {
+            cover->close();
+        } else {
+            frame.showNormal();
+        }
+        PumpEvents();
+        EXPECT_EQ(ShownBy(view), (Shown{Interleaved(newest), newestBoxes, true}));
+        EXPECT_EQ(view.SampleCount(), kLength);
+
+        // The next record, of the new length, is taken whole.
+        LinkHolds(recordB, c.newLength);
+        NewRecord(view);
+        EXPECT_EQ(view.SampleCount(), c.newLength);
+        view.StopUpdate();
+        delete &frame;
+    }
 }
