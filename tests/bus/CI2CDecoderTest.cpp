@@ -221,6 +221,67 @@ TEST(CI2CDecoder, ClockStretchCheckNeverLooksBack) {
     EXPECT_EQ(I2CText(DecodeI2C(Traffic(sent, timing, IdealLines()), decoder)), ExpectedI2C(sent));
 }
 
+// The clock's pulse index (as StretchClock counts it) of the first rise of kind in the
+// first transaction of sent, in segment.
+int RiseOf(const std::vector<I2CTransaction>& sent, I2CRise kind, int segment) {
+    const std::vector<I2CRisePlace> rises = I2CClockRises(sent);
+    const auto rise = std::find_if(rises.begin(), rises.end(), [&](const I2CRisePlace& r) {
+        return r.kind == kind && r.segment == segment;
+    });
+    return static_cast<int>(rise - rises.begin());
+}
+
+// The low phase before a STOP or a repeated START may last any time from the low pulse
+// width less 40 % (4.0 us: 10 samples, so 6) up: a slave stretches it as long as it
+// likes. After a shorter one neither is seen: the STOP follows a NACK, so the read is
+// dropped (no error text); the repeated START follows an acknowledge, and the
+// clock-stretching check ends the decode.
+TEST(CI2CDecoder, LowPhaseBeforeStopOrRepeatedStart) {
+    const std::vector<I2CTransaction> sent = {
+        I2CTransaction::RegisterRead(0x68, 0x75, {0x71, 0x42})};
+    struct Case {
+        I2CRise kind;
+        const char* errorWhenShort;
+    };
+    for (const Case c : {Case{I2CRise::Stop, ""}, Case{I2CRise::RepeatedStart, "Wait低电平错误"}}) {
+        for (const int low : {5, 6, 10, 14, 15, 40, 1000}) {
+            SCOPED_TRACE(testing::Message() << (c.kind == I2CRise::Stop ? "STOP" : "Sr")
+                                            << " after " << low << " samples low");
+            BusRecord record = Traffic(sent, {}, IdealLines());
+            StretchClock(record, RiseOf(sent, c.kind, 1), false, low - I2CTiming{}.low,
+                         IdealLines());
+            CI2CDecoder decoder;
+            int result = -1;
+            const std::vector<FrameText> texts = I2CText(DecodeI2C(record, decoder, &result));
+            if (low >= 6) {
+                EXPECT_EQ(texts, ExpectedI2C(sent));
+            } else {
+                EXPECT_EQ(result, 0);
+                EXPECT_EQ(decoder.GetErrorText(), c.errorWhenShort);
+                EXPECT_EQ(std::count(texts.begin(), texts.end(), FrameText{"Stop", 0, 0, ""}), 0);
+            }
+        }
+    }
+}
+
+// Stretching is taken only where the rules allow it: after an acknowledge. A low phase
+// inside a byte (here the one before a NACK's clock) is still held to +-40 %: the part of
+// the transaction since its last START or repeated START goes and decoding stops with the
+// low-phase error.
+TEST(CI2CDecoder, StretchInsideAByteIsAClockError) {
+    const I2CTransaction read = I2CTransaction::Read(0x3C, {0x12, 0xFE});
+    BusRecord record = Traffic({I2CTransaction::Write(0x50, {0x01}), read}, {}, IdealLines());
+    // Rises: the write's 18 bits and its STOP, then the read's address and first byte; the
+    // NACK's clock is the 9th rise of the second byte.
+    StretchClock(record, 18 + 1 + 9 + 9 + 8, false, 30, IdealLines());
+    CI2CDecoder decoder;
+    int result = -1;
+    const std::vector<tagBusFrame> frames = DecodeI2C(record, decoder, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(decoder.GetErrorText(), "低电平错误");
+    EXPECT_EQ(I2CText(frames), ExpectedI2C({I2CTransaction::Write(0x50, {0x01})}));
+}
+
 TEST(CI2CDecoder, LinesWithoutTransitionsHaveNoStart) {
     const std::vector<signed char> high(2000, 100);
     const std::vector<signed char> low(2000, 0);
