@@ -438,6 +438,71 @@ TEST(CI2CDecoder, StartKeepWindowAtTheLastSample) {
     }
 }
 
+// The keep time counts from the first SDA-low sample of the START, that sample included:
+// SCL must be high there and on the samples after it up to the keep time. 80 samples, SDA
+// high on 0-19, low on 20-77 and high again on 78-79, SCL high from 0 to its fall (and
+// again after a one-sample dip):
+// - keep time 4.0 us (10 samples), SCL falling at 29: the tenth sample of the window is
+//   low and no START is accepted; the search runs out of SDA edges with the position
+//   still at 0, so the error is "no bus signal";
+// - falling at 30 the START holds; no clock pulse follows it, so the address frame,
+//   filled up at the end of the trace, has no acknowledge and is dropped, without an
+//   error text;
+// - keep time 0.4 us (1 sample), SCL falling with SDA at 20: no START either;
+// - SCL low only at 20, the window's first sample: no START.
+// In the last two the search likewise ends with "no bus signal".
+TEST(CI2CDecoder, StartKeepWindow) {
+    struct Case {
+        const char* keep;
+        int fall;
+        int end; // first high sample after the fall
+        const char* error;
+    };
+    const Case cases[] = {
+        {"4.0us", 29, 80, "没有符合条件的总线信号"},
+        {"4.0us", 30, 80, ""},
+        {"0.4us", 20, 80, "没有符合条件的总线信号"},
+        {"4.0us", 20, 21, "没有符合条件的总线信号"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.keep << " " << c.fall << " " << c.end);
+        std::vector<BYTE> scl(80, CEdgeAnalyser::kHigh);
+        std::fill(scl.begin() + c.fall, scl.begin() + c.end, CEdgeAnalyser::kLow);
+        std::vector<BYTE> sda(80, CEdgeAnalyser::kLow);
+        std::fill(sda.begin(), sda.begin() + 20, CEdgeAnalyser::kHigh);
+        std::fill(sda.begin() + 78, sda.end(), CEdgeAnalyser::kHigh);
+        CI2CDecoder decoder;
+        decoder.SetKeepTime(c.keep);
+        int result = -1;
+        EXPECT_TRUE(DecodeI2CTraces(scl, sda, decoder, &result).empty());
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(decoder.GetErrorText(), c.error);
+    }
+}
+
+// The same on traffic: SCL high for the 10 samples from the START's SDA fall gives the
+// transaction; for 9 it has no START, and nothing is decoded.
+TEST(CI2CDecoder, StartHeldForTheKeepTime) {
+    const std::vector<I2CTransaction> sent = {I2CTransaction::Write(0x50, {0xA5})};
+    for (const int hold : {10, 9}) {
+        SCOPED_TRACE(hold);
+        I2CTiming timing;
+        timing.startHold = hold;
+        const tagTraces traces = IdealTraces(sent, timing);
+        CI2CDecoder decoder;
+        int result = -1;
+        const std::vector<FrameText> texts =
+            I2CText(DecodeI2CTraces(traces.scl, traces.sda, decoder, &result));
+        if (hold == 10) {
+            EXPECT_EQ(texts, ExpectedI2C(sent));
+        } else {
+            EXPECT_TRUE(texts.empty());
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(decoder.GetErrorText(), "没有符合条件的总线信号");
+        }
+    }
+}
+
 TEST(CI2CDecoder, ClassifiesAddressBytes) {
     const std::pair<std::uint8_t, int> cases[] = {
         {0xF6, CI2CDecoder::kTenBit},      {0xA0, CI2CDecoder::kPlain},
