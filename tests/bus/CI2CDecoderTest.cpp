@@ -336,6 +336,26 @@ TEST(CI2CDecoder, FrameCutByTheEndOfTheTrace) {
     }
 }
 
+// A trace cut after a data bit 1: the cut frame is filled up with 1s, its acknowledge
+// reads as none, and its transaction goes; the complete transaction before it stays.
+TEST(CI2CDecoder, TransactionCutAfterABitOneIsDropped) {
+    const I2CTiming timing;
+    const std::vector<I2CTransaction> complete = {I2CTransaction::Write(0x3C, {0x81})};
+    BusRecord record = BusTrafficGenerator(IdealLines())
+                           .I2C({complete[0], I2CTransaction::Write(0x50, {0x0F})}, timing);
+    // Cut after the fifth data bit's clock pulse of the second transaction.
+    const std::size_t cut =
+        static_cast<std::size_t>(BusTrafficGenerator::I2CLength(complete[0], timing) +
+                                 std::max(timing.idle, timing.startSetup) + timing.startHold +
+                                 14 * (timing.low + timing.high) + timing.low / 2);
+    record.data.resize(cut);
+    record.clock.resize(cut);
+    CI2CDecoder decoder;
+    int result = -1;
+    EXPECT_EQ(I2CText(DecodeI2C(record, decoder, &result)), ExpectedI2C(complete));
+    EXPECT_EQ(result, 0);
+}
+
 // A repeated START that follows an acknowledged byte: SDA rises while SCL is low, SCL
 // rises, SDA falls while SCL is high. It is recognised as one (not only after a byte
 // nobody acknowledged), and it is no STOP, which needs SDA low when SCL rises: a register
