@@ -33,12 +33,12 @@
 //
 // At the end of the traces (the analysis window's end, whether the record's end or the
 // stop cursor makes it): a clock phase that runs into it passes, so a frame cut by it is
-// filled up by sampling its last window again (a frame begun in the low phase after an
-// acknowledge repeats the acknowledge's: a "Data:" frame of 0s). It stays, with the
-// complete frames of its transaction, when its last bit (its acknowledge) reads 0; when
-// it reads 1 it is a byte nobody acknowledged, followed by neither STOP nor repeated
-// START, and the frames since the last START or repeated START go. Transactions ended
-// before the cut stay.
+// filled up with copies of its last sampled bit (its last sampling window read again). It
+// stays, with the complete frames of its transaction, when its last bit (its
+// acknowledge) reads 0; when it reads 1 it is a byte nobody acknowledged, followed by
+// neither STOP nor repeated START, and the frames since the last START or repeated START
+// go. A cut in the low phase after an acknowledge keeps the frames before it. Transactions
+// ended before the cut stay.
 //
 // Indices are 0-based samples of the traces given to Decode; times are nanoseconds.
 // Threads: one thread at a time (the user-interface thread in the program); no locks.

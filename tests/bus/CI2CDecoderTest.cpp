@@ -356,6 +356,24 @@ TEST(CI2CDecoder, TransactionCutAfterABitOneIsDropped) {
     EXPECT_EQ(result, 0);
 }
 
+// A trace cut in the clock's low phase after an acknowledge: the phase runs into the end,
+// and the frames so far are kept, with no frame after them.
+TEST(CI2CDecoder, CutInTheLowPhaseAfterAnAcknowledge) {
+    const I2CTiming timing;
+    BusRecord record =
+        BusTrafficGenerator(IdealLines()).I2C({I2CTransaction::Write(0x50, {0xA5, 0xFF})}, timing);
+    const std::size_t cut =
+        static_cast<std::size_t>(std::max(timing.idle, timing.startSetup) + timing.startHold +
+                                 18 * (timing.low + timing.high) + 3);
+    record.data.resize(cut);
+    record.clock.resize(cut);
+    CI2CDecoder decoder;
+    int result = -1;
+    EXPECT_EQ(I2CText(DecodeI2C(record, decoder, &result)),
+              (std::vector<FrameText>{{"Addr:", 0xA0, 8, "A"}, {"Data:", 0xA5, 8, "A"}}));
+    EXPECT_EQ(result, 1);
+}
+
 // A repeated START that follows an acknowledged byte: SDA rises while SCL is low, SCL
 // rises, SDA falls while SCL is high. It is recognised as one (not only after a byte
 // nobody acknowledged), and it is no STOP, which needs SDA low when SCL rises: a register
