@@ -147,6 +147,10 @@ protected:
         const double margin = p * 40.0 / 100.0;
         return RunsLasting(p - margin, p + margin, longest);
     }
+    // The runs from the lower bound of PulseWidthFits up, for nominal p ns.
+    tagRunLengths LongRuns(double p, int longest) const {
+        return RunsLasting(p - p * 40.0 / 100.0, std::numeric_limits<double>::infinity(), longest);
+    }
     tagRunLengths WaitingRuns(double p, int longest) const {
         return RunsLasting(p - p * 5.0 / 100.0, std::numeric_limits<double>::infinity(), longest);
     }

@@ -88,6 +88,7 @@ int CI2CDecoder::Decode(const BYTE* scl, int count, const BYTE* sda) {
     m_nLowSamples = SamplesOf(m_dLowPulse);
     m_highRuns = FittingRuns(m_dHighPulse, m_nCount);
     m_lowRuns = FittingRuns(m_dLowPulse, m_nCount);
+    m_conditionLowRuns = LongRuns(m_dLowPulse, m_nCount);
     m_waitRuns = WaitingRuns(m_dLowPulse, m_nCount + 1);
     m_nBuildSamples = SamplesOf(ParseTime(m_strStartBuildTime));
     m_nKeepSamples = SamplesOf(ParseTime(m_strKeepTime));
@@ -375,16 +376,15 @@ int CI2CDecoder::PhaseEnd(bool high) {
     return low.nFirst <= m_nPosition ? low.nEnd : m_nPosition;
 }
 
-// A low (high) phase from the position: passes within +-40 % of the low (high) pulse
-// width and moves the position to the first sample of the next phase; a high phase
-// counts a clock pulse.
-bool CI2CDecoder::CheckPhase(bool high) {
+// A low (high) phase from the position: passes when its run is one of fitting and moves
+// the position to the first sample of the next phase; a high phase counts a clock pulse.
+bool CI2CDecoder::CheckPhase(bool high, const tagRunLengths& fitting) {
     const int end = PhaseEnd(high);
     if (end >= m_nCount) {
         ReachEnd();
         return true;
     }
-    if (!(high ? m_highRuns : m_lowRuns).Holds(end - m_nPosition)) {
+    if (!fitting.Holds(end - m_nPosition)) {
         return false;
     }
     m_nPosition = end;
@@ -393,11 +393,17 @@ bool CI2CDecoder::CheckPhase(bool high) {
 }
 
 bool CI2CDecoder::CheckLowPulse() {
-    return CheckPhase(false);
+    return CheckPhase(false, m_lowRuns);
 }
 
 bool CI2CDecoder::CheckHighPulse() {
-    return CheckPhase(true);
+    return CheckPhase(true, m_highRuns);
+}
+
+// The low phase before a STOP or a repeated START, which a slave may stretch: at least
+// the low pulse width less 40 %, and as long as it likes.
+bool CI2CDecoder::CheckLowBeforeCondition() {
+    return CheckPhase(false, m_conditionLowRuns);
 }
 
 // Clock low after an acknowledge (the slave may stretch it): at least 95 % of the low
@@ -469,7 +475,7 @@ int CI2CDecoder::HighRunFromPosition() const {
 // A STOP: SDA low when SCL rises, then rising while SCL is still high, at least the
 // stop-condition time after the clock's rise. The position then moves to the SDA rise.
 bool CI2CDecoder::CheckStopCondition() {
-    CheckLowPulse();
+    CheckLowBeforeCondition();
     const int c = HighRunFromPosition();
     if (c <= 0 || SdaHigh(m_nPosition)) {
         return false;
@@ -494,7 +500,7 @@ bool CI2CDecoder::CheckStopCondition() {
 // SCL is still high. The position stays at the clock's rise, where the START search
 // goes on.
 bool CI2CDecoder::CheckRestart() {
-    if (!CheckLowPulse() || m_nPosition >= m_nCount) {
+    if (!CheckLowBeforeCondition() || m_nPosition >= m_nCount) {
         return false;
     }
     const int c = HighRunFromPosition();

@@ -24,6 +24,21 @@
 // - After the clock-stretching check the position never moves back before where the check
 //   began: a stretched low phase just under the nominal width otherwise sent the next
 //   low-phase check into the acknowledge's high phase, and decoding stopped.
+// - The clock's low phase before a STOP or a repeated START may last any time from the
+//   low pulse width less 40 % up; the STOP and repeated START checks then begin at the
+//   clock's rise. Slaves stretch the clock after the last acknowledge as they do before
+//   a byte: held to the +-40 % of a bit's low phase, a stretched low left the checks
+//   inside the low phase, the STOP or repeated START went unseen, and the decoder read
+//   a phantom data byte or stopped decoding. A shorter low phase is judged as before.
+//
+// At the end of the traces (the analysis window's end, whether the record's end or the
+// stop cursor makes it): a clock phase that runs into it passes, so a frame cut by it is
+// filled up with copies of its last sampled bit (its last sampling window read again). It
+// stays, with the complete frames of its transaction, when its last bit (its
+// acknowledge) reads 0; when it reads 1 it is a byte nobody acknowledged, followed by
+// neither STOP nor repeated START, and the frames since the last START or repeated START
+// go. A cut in the low phase after an acknowledge keeps the frames before it. Transactions
+// ended before the cut stay.
 //
 // Indices are 0-based samples of the traces given to Decode; times are nanoseconds.
 // Threads: one thread at a time (the user-interface thread in the program); no locks.
@@ -111,7 +126,8 @@ private:
     // Clock and condition checks from the position; see the .cpp.
     bool CheckLowPulse();
     bool CheckHighPulse();
-    bool CheckPhase(bool high);
+    bool CheckLowBeforeCondition();
+    bool CheckPhase(bool high, const tagRunLengths& fitting);
     // The first sample from the position on where SCL is no longer high (low).
     int PhaseEnd(bool high);
     bool CheckWait();
@@ -185,9 +201,10 @@ private:
     int m_nKeepSamples = 0;
     int m_nStopSamples = 0;
     int m_nLowSamples = 0;
-    tagRunLengths m_highRuns; // high phases that fit the high pulse width
-    tagRunLengths m_lowRuns;  // low phases that fit the low pulse width
-    tagRunLengths m_waitRuns; // low phases after an acknowledge that the wait rule takes
+    tagRunLengths m_highRuns;         // high phases that fit the high pulse width
+    tagRunLengths m_lowRuns;          // low phases that fit the low pulse width
+    tagRunLengths m_conditionLowRuns; // low phases a STOP or repeated START may follow
+    tagRunLengths m_waitRuns;         // low phases after an acknowledge that the wait rule takes
     tagBusFrame m_frame;
     std::ptrdiff_t m_nSegmentStart = -1;
     // Where the last sample-point and stop-edge searches ended in their edge lists.

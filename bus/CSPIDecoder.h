@@ -4,6 +4,10 @@
 // sampled at the clock edges that CPOL and CPHA select, giving one "Data:" frame per
 // burst.
 //
+// At the end of the traces (the analysis window's end, whether the record's end or the
+// stop cursor makes it), a burst that runs into it fails its phase check there and makes
+// no frame; the bursts before it stay.
+//
 // Indices are 0-based samples of the traces given to Decode; times are nanoseconds.
 // Threads: the user-interface thread calls everything. The two critical sections guard
 // the high and low pulse-width texts only (their setters and the copies Decode takes);

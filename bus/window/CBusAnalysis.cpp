@@ -4,6 +4,7 @@
 #include "shared/SharedState.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -23,9 +24,15 @@ int ClampLength(int n) {
     return std::clamp(n, 0, CBusFileRecord::kMaxSamples);
 }
 
-// The index at a fraction of a record, truncated.
+// How near a whole number of samples length x fraction must come to be that number.
+constexpr double kWholeSample = 1e-6;
+
+// The index at a fraction of a record, truncated; a fraction made from an index of a record
+// of this length gives that index back (index / length x length may fall just short of it).
 int IndexOf(int length, double fraction) {
-    return static_cast<int>(static_cast<double>(length) * fraction);
+    const double exact = static_cast<double>(length) * fraction;
+    const double nearest = std::round(exact);
+    return static_cast<int>(std::abs(exact - nearest) < kWholeSample ? nearest : exact);
 }
 
 } // namespace

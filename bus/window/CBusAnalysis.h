@@ -7,6 +7,14 @@
 // Refresh digitizes and decodes; the pane calls it once per record and once per setting
 // change, never to paint. Its results stay until the next Refresh.
 //
+// The window's first and end samples are the record length times the start and end
+// fractions, truncated, except that a product within a millionth of a sample of a whole
+// number is that number: a cursor's index kept as index / length came back one sample
+// short for many indices (3 of a record of 2,500 samples gave 2), so the stop cursor at a
+// sample cut the traffic a sample earlier than a record ending there, and the two could
+// show different frames. Cut at the same sample, by the record's end or by the stop
+// cursor, the window holds the same samples and shows the same frames.
+//
 // Units: window indices are 0-based samples of the input record; trace indices 0-based
 // samples of the window; times ns; voltages uV.
 // Threads: the user-interface thread only (no lock: nothing else reads it).

@@ -2,6 +2,7 @@
 
 #include "shared/SharedState.h"
 
+#include <algorithm>
 #include <ostream>
 
 LineShape IdealLines() {
@@ -58,14 +59,51 @@ void StretchClock(BusRecord& record, int pulse, bool high, int extra, LineShape 
     int seen = -1;
     for (std::size_t i = 1; i < clock.size(); ++i) {
         if (clock[i - 1] == from && clock[i] != from && ++seen == pulse) {
-            record.clockLogic.insert(record.clockLogic.begin() + static_cast<std::ptrdiff_t>(i),
+            const auto at = static_cast<std::ptrdiff_t>(i);
+            if (extra < 0) {
+                const std::ptrdiff_t first = std::max<std::ptrdiff_t>(at + extra, 0);
+                record.clockLogic.erase(record.clockLogic.begin() + first,
+                                        record.clockLogic.begin() + at);
+                record.dataLogic.erase(record.dataLogic.begin() + first,
+                                       record.dataLogic.begin() + at);
+                break;
+            }
+            record.clockLogic.insert(record.clockLogic.begin() + at,
                                      static_cast<std::size_t>(extra), from);
-            record.dataLogic.insert(record.dataLogic.begin() + static_cast<std::ptrdiff_t>(i),
-                                    static_cast<std::size_t>(extra), record.dataLogic[i - 1]);
+            record.dataLogic.insert(record.dataLogic.begin() + at, static_cast<std::size_t>(extra),
+                                    record.dataLogic[i - 1]);
             break;
         }
     }
     MakeAnalog(record, shape);
+}
+
+std::vector<I2CRisePlace> I2CClockRises(const std::vector<I2CTransaction>& transactions) {
+    std::vector<I2CRisePlace> rises;
+    for (std::size_t t = 0; t < transactions.size(); ++t) {
+        const std::vector<I2CSegment>& segments = transactions[t].segments;
+        I2CRisePlace place{I2CRise::Bit, static_cast<int>(t), 0, 0, 0};
+        for (std::size_t s = 0; s < segments.size(); ++s) {
+            place.segment = static_cast<int>(s);
+            if (s > 0) {
+                place.kind = I2CRise::RepeatedStart;
+                place.byte = place.bit = 0;
+                rises.push_back(place);
+            }
+            for (std::size_t b = 0; b < segments[s].bytes.size(); ++b) {
+                place.byte = static_cast<int>(b);
+                for (int bit = 0; bit <= 8; ++bit) {
+                    place.kind = bit < 8 ? I2CRise::Bit : I2CRise::Acknowledge;
+                    place.bit = bit;
+                    rises.push_back(place);
+                }
+            }
+        }
+        place.kind = I2CRise::Stop;
+        place.bit = 0;
+        rises.push_back(place);
+    }
+    return rises;
 }
 
 std::vector<tagBusFrame> DecodeI2CTraces(const std::vector<BYTE>& scl, const std::vector<BYTE>& sda,

@@ -28,8 +28,25 @@ std::vector<BYTE> LogicTrace(const std::vector<std::uint8_t>& levels);
 
 // Lengthens one phase of the clock of a record's ideal levels by extra samples, both lines
 // holding their levels: the low (or high) phase that ends at the clock's pulse-th rise
-// (or fall), counted from 0. The analog samples are made again from the levels in shape.
+// (or fall), counted from 0; a negative extra shortens it by as many samples (its last
+// ones). The analog samples are made again from the levels in shape.
 void StretchClock(BusRecord& record, int pulse, bool high, int extra, LineShape shape);
+
+// What the clock's rises of generated I2C traffic clock in: a data or address bit, an
+// acknowledge, the rise of a repeated START or that of a STOP. Places name where each rise
+// lies: the transaction, its segment and byte (a repeated START belongs to the segment it
+// begins, a STOP to the last one) and the bit (0 the first sent; 8 the acknowledge).
+enum class I2CRise { Bit, Acknowledge, RepeatedStart, Stop };
+struct I2CRisePlace {
+    I2CRise kind = I2CRise::Bit;
+    int transaction = 0;
+    int segment = 0;
+    int byte = 0;
+    int bit = 0;
+};
+// The rises of the traffic the generator makes of transactions, in order: rise i is the
+// pulse i that StretchClock counts.
+std::vector<I2CRisePlace> I2CClockRises(const std::vector<I2CTransaction>& transactions);
 
 // Records one after another (their ideal levels), made analog again in shape.
 BusRecord Joined(const std::vector<BusRecord>& parts, LineShape shape);

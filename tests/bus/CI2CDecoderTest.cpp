@@ -221,6 +221,67 @@ TEST(CI2CDecoder, ClockStretchCheckNeverLooksBack) {
     EXPECT_EQ(I2CText(DecodeI2C(Traffic(sent, timing, IdealLines()), decoder)), ExpectedI2C(sent));
 }
 
+// The clock's pulse index (as StretchClock counts it) of the first rise of kind in the
+// first transaction of sent, in segment.
+int RiseOf(const std::vector<I2CTransaction>& sent, I2CRise kind, int segment) {
+    const std::vector<I2CRisePlace> rises = I2CClockRises(sent);
+    const auto rise = std::find_if(rises.begin(), rises.end(), [&](const I2CRisePlace& r) {
+        return r.kind == kind && r.segment == segment;
+    });
+    return static_cast<int>(rise - rises.begin());
+}
+
+// The low phase before a STOP or a repeated START may last any time from the low pulse
+// width less 40 % (4.0 us: 10 samples, so 6) up: a slave stretches it as long as it
+// likes. After a shorter one neither is seen: the STOP follows a NACK, so the read is
+// dropped (no error text); the repeated START follows an acknowledge, and the
+// clock-stretching check ends the decode.
+TEST(CI2CDecoder, LowPhaseBeforeStopOrRepeatedStart) {
+    const std::vector<I2CTransaction> sent = {
+        I2CTransaction::RegisterRead(0x68, 0x75, {0x71, 0x42})};
+    struct Case {
+        I2CRise kind;
+        const char* errorWhenShort;
+    };
+    for (const Case c : {Case{I2CRise::Stop, ""}, Case{I2CRise::RepeatedStart, "Wait低电平错误"}}) {
+        for (const int low : {5, 6, 10, 14, 15, 40, 1000}) {
+            SCOPED_TRACE(testing::Message() << (c.kind == I2CRise::Stop ? "STOP" : "Sr")
+                                            << " after " << low << " samples low");
+            BusRecord record = Traffic(sent, {}, IdealLines());
+            StretchClock(record, RiseOf(sent, c.kind, 1), false, low - I2CTiming{}.low,
+                         IdealLines());
+            CI2CDecoder decoder;
+            int result = -1;
+            const std::vector<FrameText> texts = I2CText(DecodeI2C(record, decoder, &result));
+            if (low >= 6) {
+                EXPECT_EQ(texts, ExpectedI2C(sent));
+            } else {
+                EXPECT_EQ(result, 0);
+                EXPECT_EQ(decoder.GetErrorText(), c.errorWhenShort);
+                EXPECT_EQ(std::count(texts.begin(), texts.end(), FrameText{"Stop", 0, 0, ""}), 0);
+            }
+        }
+    }
+}
+
+// Stretching is taken only where the rules allow it: after an acknowledge. A low phase
+// inside a byte (here the one before a NACK's clock) is still held to +-40 %: the part of
+// the transaction since its last START or repeated START goes and decoding stops with the
+// low-phase error.
+TEST(CI2CDecoder, StretchInsideAByteIsAClockError) {
+    const I2CTransaction read = I2CTransaction::Read(0x3C, {0x12, 0xFE});
+    BusRecord record = Traffic({I2CTransaction::Write(0x50, {0x01}), read}, {}, IdealLines());
+    // Rises: the write's 18 bits and its STOP, then the read's address and first byte; the
+    // NACK's clock is the 9th rise of the second byte.
+    StretchClock(record, 18 + 1 + 9 + 9 + 8, false, 30, IdealLines());
+    CI2CDecoder decoder;
+    int result = -1;
+    const std::vector<tagBusFrame> frames = DecodeI2C(record, decoder, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(decoder.GetErrorText(), "低电平错误");
+    EXPECT_EQ(I2CText(frames), ExpectedI2C({I2CTransaction::Write(0x50, {0x01})}));
+}
+
 TEST(CI2CDecoder, LinesWithoutTransitionsHaveNoStart) {
     const std::vector<signed char> high(2000, 100);
     const std::vector<signed char> low(2000, 0);
@@ -273,6 +334,44 @@ TEST(CI2CDecoder, FrameCutByTheEndOfTheTrace) {
     for (const tagBusBit& bit : frames[1].vecBits) {
         EXPECT_EQ(bit.nLevel, 0);
     }
+}
+
+// A trace cut after a data bit 1: the cut frame is filled up with 1s, its acknowledge
+// reads as none, and its transaction goes; the complete transaction before it stays.
+TEST(CI2CDecoder, TransactionCutAfterABitOneIsDropped) {
+    const I2CTiming timing;
+    const std::vector<I2CTransaction> complete = {I2CTransaction::Write(0x3C, {0x81})};
+    BusRecord record = BusTrafficGenerator(IdealLines())
+                           .I2C({complete[0], I2CTransaction::Write(0x50, {0x0F})}, timing);
+    // Cut after the fifth data bit's clock pulse of the second transaction.
+    const std::size_t cut =
+        static_cast<std::size_t>(BusTrafficGenerator::I2CLength(complete[0], timing) +
+                                 std::max(timing.idle, timing.startSetup) + timing.startHold +
+                                 14 * (timing.low + timing.high) + timing.low / 2);
+    record.data.resize(cut);
+    record.clock.resize(cut);
+    CI2CDecoder decoder;
+    int result = -1;
+    EXPECT_EQ(I2CText(DecodeI2C(record, decoder, &result)), ExpectedI2C(complete));
+    EXPECT_EQ(result, 0);
+}
+
+// A trace cut in the clock's low phase after an acknowledge: the phase runs into the end,
+// and the frames so far are kept, with no frame after them.
+TEST(CI2CDecoder, CutInTheLowPhaseAfterAnAcknowledge) {
+    const I2CTiming timing;
+    BusRecord record =
+        BusTrafficGenerator(IdealLines()).I2C({I2CTransaction::Write(0x50, {0xA5, 0xFF})}, timing);
+    const std::size_t cut =
+        static_cast<std::size_t>(std::max(timing.idle, timing.startSetup) + timing.startHold +
+                                 18 * (timing.low + timing.high) + 3);
+    record.data.resize(cut);
+    record.clock.resize(cut);
+    CI2CDecoder decoder;
+    int result = -1;
+    EXPECT_EQ(I2CText(DecodeI2C(record, decoder, &result)),
+              (std::vector<FrameText>{{"Addr:", 0xA0, 8, "A"}, {"Data:", 0xA5, 8, "A"}}));
+    EXPECT_EQ(result, 1);
 }
 
 // A repeated START that follows an acknowledged byte: SDA rises while SCL is low, SCL
@@ -374,6 +473,71 @@ TEST(CI2CDecoder, StartKeepWindowAtTheLastSample) {
         EXPECT_TRUE(DecodeI2CTraces(scl, sda, decoder, &result).empty());
         EXPECT_EQ(result, 0);
         EXPECT_EQ(decoder.GetErrorText(), count == 30 ? "没有满足的开始条件" : "低电平错误");
+    }
+}
+
+// The keep time counts from the first SDA-low sample of the START, that sample included:
+// SCL must be high there and on the samples after it up to the keep time. 80 samples, SDA
+// high on 0-19, low on 20-77 and high again on 78-79, SCL high from 0 to its fall (and
+// again after a one-sample dip):
+// - keep time 4.0 us (10 samples), SCL falling at 29: the tenth sample of the window is
+//   low and no START is accepted; the search runs out of SDA edges with the position
+//   still at 0, so the error is "no bus signal";
+// - falling at 30 the START holds; no clock pulse follows it, so the address frame,
+//   filled up at the end of the trace, has no acknowledge and is dropped, without an
+//   error text;
+// - keep time 0.4 us (1 sample), SCL falling with SDA at 20: no START either;
+// - SCL low only at 20, the window's first sample: no START.
+// In the last two the search likewise ends with "no bus signal".
+TEST(CI2CDecoder, StartKeepWindow) {
+    struct Case {
+        const char* keep;
+        int fall;
+        int end; // first high sample after the fall
+        const char* error;
+    };
+    const Case cases[] = {
+        {"4.0us", 29, 80, "没有符合条件的总线信号"},
+        {"4.0us", 30, 80, ""},
+        {"0.4us", 20, 80, "没有符合条件的总线信号"},
+        {"4.0us", 20, 21, "没有符合条件的总线信号"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.keep << " " << c.fall << " " << c.end);
+        std::vector<BYTE> scl(80, CEdgeAnalyser::kHigh);
+        std::fill(scl.begin() + c.fall, scl.begin() + c.end, CEdgeAnalyser::kLow);
+        std::vector<BYTE> sda(80, CEdgeAnalyser::kLow);
+        std::fill(sda.begin(), sda.begin() + 20, CEdgeAnalyser::kHigh);
+        std::fill(sda.begin() + 78, sda.end(), CEdgeAnalyser::kHigh);
+        CI2CDecoder decoder;
+        decoder.SetKeepTime(c.keep);
+        int result = -1;
+        EXPECT_TRUE(DecodeI2CTraces(scl, sda, decoder, &result).empty());
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(decoder.GetErrorText(), c.error);
+    }
+}
+
+// The same on traffic: SCL high for the 10 samples from the START's SDA fall gives the
+// transaction; for 9 it has no START, and nothing is decoded.
+TEST(CI2CDecoder, StartHeldForTheKeepTime) {
+    const std::vector<I2CTransaction> sent = {I2CTransaction::Write(0x50, {0xA5})};
+    for (const int hold : {10, 9}) {
+        SCOPED_TRACE(hold);
+        I2CTiming timing;
+        timing.startHold = hold;
+        const tagTraces traces = IdealTraces(sent, timing);
+        CI2CDecoder decoder;
+        int result = -1;
+        const std::vector<FrameText> texts =
+            I2CText(DecodeI2CTraces(traces.scl, traces.sda, decoder, &result));
+        if (hold == 10) {
+            EXPECT_EQ(texts, ExpectedI2C(sent));
+        } else {
+            EXPECT_TRUE(texts.empty());
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(decoder.GetErrorText(), "没有符合条件的总线信号");
+        }
     }
 }
 

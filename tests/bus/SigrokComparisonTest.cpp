@@ -1,14 +1,17 @@
 // The same logic traces decoded by sigrok-cli (from a VCD file) and by our decoders
-// give the same addresses, data and acknowledges. The differences the two designs mean
-// to have are taken out before comparing: sigrok reports STARTs and repeated STARTs as
-// records of their own and the acknowledge as one too, where our frames carry the
-// acknowledge as their last bit and have no START record; sigrok gives a 7-bit address
+// give the same STARTs, repeated STARTs, addresses, data, acknowledges and STOPs. The
+// differences the two designs mean to have are taken out before comparing: sigrok reports
+// STARTs and repeated STARTs as records of their own and the acknowledge as one too, where
+// our frames carry the acknowledge as their last bit and have no START record (the START
+// or repeated START before each of our address frames is read from the frame before it:
+// none or a STOP, or another frame); sigrok gives a 7-bit address
 // and a direction where our address frame holds the byte with its R/W bit; our SPI
 // decoder makes one frame per burst, which here is one word.
 //
 // A small corpus of records of the kinds that real captures hold and that once decoded
 // wrong: long idle stretches (the lines sit at one level for more than 95 % of the
-// record), repeated STARTs after acknowledged bytes, clock stretching, bit rates that
+// record), repeated STARTs after acknowledged bytes, clock stretching (before a byte, a
+// repeated START or a STOP, several in a row), bit rates that
 // change from one transaction to the next, an SPI data line low most of the time or
 // always. sigrok-cli reads the ideal logic levels; our decoders read the analog samples
 // (with rise times and noise) through our digitizer.
@@ -18,10 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -102,9 +107,34 @@ std::vector<FrameText> SigrokI2CFrames(const std::vector<std::string>& lines) {
             frames.back().ack = line == "ACK" ? "A" : "N";
         } else if (line == "Stop") {
             frames.push_back(FrameText{"Stop", 0, 0, ""});
+        } else if (line == "Start" || line == "Start repeat") {
+            frames.push_back(FrameText{line == "Start" ? "Start" : "Sr", 0, 0, ""});
         }
     }
     return frames;
+}
+
+// Our frames, or those expected, with the START before each address frame that begins a
+// transaction and the repeated START before each other one, as sigrok reports them (7-bit
+// addresses: every address frame follows one or the other).
+std::vector<FrameText> WithConditions(const std::vector<FrameText>& frames) {
+    std::vector<FrameText> texts;
+    for (const FrameText& frame : frames) {
+        if (frame.label == "Addr:") {
+            const bool first = texts.empty() || texts.back().label == "Stop";
+            texts.push_back(FrameText{first ? "Start" : "Sr", 0, 0, ""});
+        }
+        texts.push_back(frame);
+    }
+    return texts;
+}
+
+// Starts, repeated STARTs, addresses, data, acknowledges and STOPs as sigrok-cli reads
+// them from the ideal levels of a record.
+std::vector<FrameText> SigrokI2CConditions(const std::string& vcd) {
+    return SigrokI2CFrames(RunSigrok(
+        vcd, "i2c:scl=scl:sda=sda",
+        "i2c=start:repeat-start:address-read:address-write:data-read:data-write:ack:nack:stop"));
 }
 
 // The VCD of a record's ideal levels.
@@ -113,6 +143,18 @@ bool WriteIdealVcd(const std::string& path, const BusRecord& record, const char*
     const std::vector<BYTE> clockTrace = LogicTrace(record.clockLogic);
     const std::vector<BYTE> dataTrace = LogicTrace(record.dataLogic);
     return WriteLogicVcd(path, {{clock, &clockTrace}, {data, &dataTrace}});
+}
+
+// The ideal levels of record, as sigrok-cli decodes them, and our decoder's frames of its
+// analog samples are both what was sent.
+void ExpectI2CDecodesAlike(const TempFolder& folder, const BusRecord& record,
+                           const std::vector<I2CTransaction>& sent) {
+    const std::string vcd = folder.File("i2c.vcd");
+    ASSERT_TRUE(WriteIdealVcd(vcd, record, "scl", "sda"));
+    CI2CDecoder decoder;
+    const std::vector<FrameText> ours = WithConditions(I2CText(DecodeI2C(record, decoder)));
+    EXPECT_EQ(ours, SigrokI2CConditions(vcd));
+    EXPECT_EQ(ours, WithConditions(ExpectedI2C(sent)));
 }
 
 struct tagI2CCorpusCase {
@@ -176,16 +218,166 @@ TEST(SigrokComparison, I2CCorpusDecodesAlike) {
     ASSERT_TRUE(folder.Valid());
     for (const tagI2CCorpusCase& c : I2CCorpus()) {
         SCOPED_TRACE(c.name);
-        const std::string vcd = folder.File("corpus.vcd");
-        ASSERT_TRUE(WriteIdealVcd(vcd, c.record, "scl", "sda"));
-        CI2CDecoder decoder;
-        const std::vector<FrameText> ours = I2CText(DecodeI2C(c.record, decoder));
-        const std::vector<FrameText> theirs = SigrokI2CFrames(
-            RunSigrok(vcd, "i2c:scl=scl:sda=sda",
-                      "i2c=address-read:address-write:data-read:data-write:ack:nack:stop"));
-        EXPECT_EQ(ours, theirs);
-        EXPECT_EQ(ours, ExpectedI2C(c.sent));
+        ExpectI2CDecodesAlike(folder, c.record, c.sent);
     }
+}
+
+// A slave holding SCL low: the low phase that ends at the clock rise of kind in the
+// transaction, segment and byte given (a data or address byte's first bit, a repeated
+// START, a STOP) lasts extra samples longer than the nominal 10.
+struct tagStretch {
+    I2CRise kind;
+    int transaction;
+    int segment;
+    int byte;
+    int extra;
+};
+
+// The traffic of sent with the clock stretched as listed, on lines with rise times and
+// noise.
+BusRecord StretchedTraffic(const std::vector<I2CTransaction>& sent,
+                           const std::vector<tagStretch>& stretches) {
+    const LineShape shape;
+    BusRecord record = BusTrafficGenerator(shape).I2C(sent, {});
+    const std::vector<I2CRisePlace> rises = I2CClockRises(sent);
+    for (const tagStretch& stretch : stretches) {
+        const auto rise = std::find_if(rises.begin(), rises.end(), [&](const I2CRisePlace& r) {
+            return r.kind == stretch.kind && r.transaction == stretch.transaction &&
+                   r.segment == stretch.segment && r.byte == stretch.byte && r.bit == 0;
+        });
+        if (rise != rises.end()) {
+            StretchClock(record, static_cast<int>(rise - rises.begin()), false, stretch.extra,
+                         shape);
+        }
+    }
+    return record;
+}
+
+// A transaction of the segments given (START or repeated START, then the bytes).
+I2CTransaction Segments(const std::vector<std::vector<I2CByte>>& segments) {
+    I2CTransaction transaction;
+    for (const std::vector<I2CByte>& bytes : segments) {
+        transaction.segments.push_back(I2CSegment{bytes});
+    }
+    return transaction;
+}
+
+struct tagStretchCase {
+    const char* name;
+    std::vector<I2CTransaction> sent;
+    std::vector<tagStretch> stretches;
+};
+
+std::vector<tagStretchCase> StretchCases() {
+    const I2CRise stop = I2CRise::Stop;
+    const I2CRise restart = I2CRise::RepeatedStart;
+    const I2CRise byte = I2CRise::Bit;
+    const I2CTransaction write = I2CTransaction::Write(0x50, {0xA5, 0x3C});
+    const I2CTransaction registerRead = I2CTransaction::RegisterRead(0x68, 0x75, {0x71, 0x42});
+    return {
+        {"BeforeStop", {write}, {{stop, 0, 0, 2, 30}}},
+        {"BeforeStopAfterTheMastersNack",
+         {I2CTransaction::Read(0x3C, {0x12, 0xFE})},
+         {{stop, 0, 0, 2, 45}}},
+        {"BeforeRepeatedStart", {registerRead}, {{restart, 0, 1, 0, 25}}},
+        {"BeforeDataBytes",
+         {I2CTransaction::Write(0x50, {0x00, 0x3C, 0xFF})},
+         {{byte, 0, 0, 1, 15}, {byte, 0, 0, 2, 40}, {byte, 0, 0, 3, 90}}},
+        {"AfterAddressAcknowledgeBeforeData",
+         {I2CTransaction::Write(0x50, {0x81})},
+         {{byte, 0, 0, 1, 35}}},
+        {"AfterAddressAcknowledgeBeforeStop",
+         {I2CTransaction::Write(0x50, {})},
+         {{stop, 0, 0, 0, 40}}},
+        {"AfterAddressAcknowledgeBeforeRepeatedStart",
+         {Segments({{{0xA0, true}}, {{0xA1, true}, {0x5A, false}}})},
+         {{restart, 0, 1, 0, 40}}},
+        {"AfterNackBeforeStop", {I2CTransaction::Unanswered(0x21, false)}, {{stop, 0, 0, 0, 30}}},
+        {"AfterNackBeforeRepeatedStart",
+         {Segments({{{0x42, false}}, {{0x43, true}, {0x99, false}}})},
+         {{restart, 0, 1, 0, 30}}},
+        {"SeveralInARow",
+         {I2CTransaction::RegisterRead(0x1D, 0x0F, {0xE5, 0x00, 0xFF}),
+          I2CTransaction::Write(0x50, {0x11, 0x22})},
+         {{byte, 0, 0, 1, 20},
+          {restart, 0, 1, 0, 60},
+          {byte, 0, 1, 1, 12},
+          {byte, 0, 1, 2, 200},
+          {byte, 0, 1, 3, 7},
+          {stop, 0, 1, 3, 33},
+          {byte, 1, 0, 1, 5},
+          {byte, 1, 0, 2, 18},
+          {stop, 1, 0, 2, 120}}},
+        {"NextTransactionAfterALongStop",
+         {write, registerRead, write},
+         {{stop, 0, 0, 2, 400}, {restart, 1, 1, 0, 150}, {stop, 1, 1, 2, 9}}},
+    };
+}
+
+// A slave may hold SCL low after an acknowledge, before the next byte, a repeated START
+// or a STOP, for as long as it likes: the traffic decodes as sigrok-cli decodes it
+// (STARTs, repeated STARTs, addresses, data, acknowledges, STOPs) and as it was sent.
+TEST(SigrokComparison, StretchedClockDecodesAlike) {
+    if (!SigrokInstalled()) {
+        GTEST_SKIP() << "sigrok-cli is not installed (scripts/packages.sh installs it)";
+    }
+    TempFolder folder;
+    ASSERT_TRUE(folder.Valid());
+    for (const tagStretchCase& c : StretchCases()) {
+        SCOPED_TRACE(c.name);
+        ExpectI2CDecodesAlike(folder, StretchedTraffic(c.sent, c.stretches), c.sent);
+    }
+}
+
+// Two hundred transactions of every kind, each with the clock stretched at random after
+// its acknowledges (before a byte, a repeated START or the STOP, 1 to 250 samples), in
+// one record: it decodes as sigrok-cli decodes it and as it was sent.
+TEST(SigrokComparison, RandomlyStretchedTrafficDecodesAlike) {
+    if (!SigrokInstalled()) {
+        GTEST_SKIP() << "sigrok-cli is not installed (scripts/packages.sh installs it)";
+    }
+    TempFolder folder;
+    ASSERT_TRUE(folder.Valid());
+    std::mt19937 random(37);
+    const auto below = [&random](int n) {
+        return static_cast<int>(random() % static_cast<std::uint32_t>(n));
+    };
+    std::vector<I2CTransaction> sent;
+    for (int i = 0; i < 200; ++i) {
+        const auto address = 0x08 + below(0x70);
+        std::vector<std::uint8_t> data(static_cast<std::size_t>(below(4)));
+        for (std::uint8_t& value : data) {
+            value = static_cast<std::uint8_t>(below(256));
+        }
+        switch (below(4)) {
+        case 0:
+            sent.push_back(I2CTransaction::Write(address, data));
+            break;
+        case 1:
+            data.push_back(static_cast<std::uint8_t>(below(256)));
+            sent.push_back(I2CTransaction::Read(address, data));
+            break;
+        case 2:
+            sent.push_back(I2CTransaction::RegisterRead(address,
+                                                        static_cast<std::uint8_t>(below(256)),
+                                                        {static_cast<std::uint8_t>(below(256))}));
+            break;
+        default:
+            sent.push_back(I2CTransaction::Unanswered(address, below(2) == 1));
+            break;
+        }
+    }
+    std::vector<tagStretch> stretches;
+    for (const I2CRisePlace& rise : I2CClockRises(sent)) {
+        const bool afterAcknowledge = rise.kind == I2CRise::Stop ||
+                                      rise.kind == I2CRise::RepeatedStart ||
+                                      (rise.kind == I2CRise::Bit && rise.bit == 0 && rise.byte > 0);
+        if (afterAcknowledge && below(2) == 0) {
+            stretches.push_back(
+                tagStretch{rise.kind, rise.transaction, rise.segment, rise.byte, 1 + below(250)});
+        }
+    }
+    ExpectI2CDecodesAlike(folder, StretchedTraffic(sent, stretches), sent);
 }
 
 struct tagSpiCorpusCase {
@@ -268,13 +460,10 @@ TEST(SigrokComparison, I2CTrafficDecodesAlike) {
     WaveDots = kTestWaveDots;
     decoder.SetTimeBase(kI2CTimeBase);
     decoder.Decode(scl.data(), static_cast<int>(scl.size()), sda.data());
-    const std::vector<FrameText> ours = I2CText(decoder.GetResults());
-    const std::vector<FrameText> theirs = SigrokI2CFrames(
-        RunSigrok(vcd, "i2c:scl=scl:sda=sda",
-                  "i2c=address-read:address-write:data-read:data-write:ack:nack:stop"));
+    const std::vector<FrameText> ours = WithConditions(I2CText(decoder.GetResults()));
     EXPECT_GT(ours.size(), 100U);
-    EXPECT_EQ(ours, theirs);
-    EXPECT_EQ(ours, ExpectedI2C(sent));
+    EXPECT_EQ(ours, SigrokI2CConditions(vcd));
+    EXPECT_EQ(ours, WithConditions(ExpectedI2C(sent)));
 }
 
 TEST(SigrokComparison, SpiTrafficDecodesAlikeInEveryMode) {

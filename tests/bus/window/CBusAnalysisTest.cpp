@@ -128,6 +128,99 @@ TEST_F(CBusAnalysisTest, WindowFractionsAndBounds) {
     EXPECT_FALSE(m_analysis.TracesShown());
 }
 
+// A cursor's index, kept as a fraction of the record, gives the same index back for every
+// sample of records of several lengths; a fraction of another record length is
+// truncated.
+TEST_F(CBusAnalysisTest, CursorIndicesComeBackWhole) {
+    for (const int length : {2000, 2500, 10000, 1048575}) {
+        const int step = length > 10000 ? 97 : 1;
+        for (int index = 0; index < length; index += step) {
+            m_analysis.SetStartIndex(static_cast<unsigned>(index), length);
+            m_analysis.SetEndIndex(static_cast<unsigned>(index), length);
+            m_analysis.Refresh(nullptr, nullptr, length);
+            ASSERT_EQ(m_analysis.Start(), index) << length;
+            ASSERT_EQ(m_analysis.End(), index) << length;
+        }
+    }
+    m_analysis.SetEndIndex(300, 1000);
+    m_analysis.Refresh(nullptr, nullptr, 1001);
+    EXPECT_EQ(m_analysis.End(), 300); // 300.3
+    m_analysis.SetEndIndex(999, 1000);
+    m_analysis.Refresh(nullptr, nullptr, 999);
+    EXPECT_EQ(m_analysis.End(), 998); // 998.001
+}
+
+namespace {
+
+// The frames of traffic cut at every sample, once by the record's end (a record of that
+// many samples, the stop cursor at its end) and once by the stop cursor (the whole record,
+// the stop cursor at that sample): the cursor sends the analyse pane the sample before
+// its own, both windows hold the same samples and give the same frames. Frames of the
+// transactions the window holds whole stay, whatever cuts the one after them.
+void ExpectCutsAlike(CBusAnalysis& analysis, const BusRecord& record, int startCursor, bool spi) {
+    const auto* data = reinterpret_cast<const std::int8_t*>(record.data.data());
+    const auto* clock = reinterpret_cast<const std::int8_t*>(record.clock.data());
+    const int whole = static_cast<int>(record.data.size());
+    analysis.SetStartIndex(static_cast<unsigned>(startCursor), whole);
+    analysis.SetEndIndex(static_cast<unsigned>(whole - 1), whole);
+    analysis.Refresh(data, clock, whole);
+    const std::vector<tagBusFrame> all = analysis.Frames();
+    for (int cut = startCursor + 2; cut < whole; ++cut) {
+        SCOPED_TRACE(testing::Message() << "cut at " << cut << ", start cursor " << startCursor);
+        analysis.SetStartIndex(static_cast<unsigned>(startCursor), cut);
+        analysis.SetEndIndex(static_cast<unsigned>(cut - 1), cut);
+        analysis.Refresh(data, clock, cut);
+        const int start = analysis.Start();
+        const int end = analysis.End();
+        const std::vector<tagBusFrame> byRecordEnd = analysis.Frames();
+
+        analysis.SetStartIndex(static_cast<unsigned>(startCursor), whole);
+        analysis.SetEndIndex(static_cast<unsigned>(cut - 1), whole);
+        analysis.Refresh(data, clock, whole);
+        ASSERT_EQ(analysis.Start(), start);
+        ASSERT_EQ(analysis.End(), end);
+        ASSERT_EQ(end, cut - 1);
+        ASSERT_EQ(I2CText(analysis.Frames()), I2CText(byRecordEnd));
+        ASSERT_EQ(SpiWords(analysis.Frames()), SpiWords(byRecordEnd));
+
+        // The frames up to the last STOP (I2C), or the last burst whose last clock phase ends
+        // inside the window (SPI, on ideal lines).
+        std::size_t complete = 0;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const tagBusBit& last = all[i].vecBits.back();
+            const bool ends =
+                spi ? last.nStart + 1 < end - start
+                    : all[i].strLabel == "Stop" && last.nStart + last.nWidth < end - start;
+            complete = ends ? i + 1 : complete;
+        }
+        ASSERT_GE(byRecordEnd.size(), complete);
+        ASSERT_EQ(I2CText({byRecordEnd.begin(),
+                           byRecordEnd.begin() + static_cast<std::ptrdiff_t>(complete)}),
+                  I2CText({all.begin(), all.begin() + static_cast<std::ptrdiff_t>(complete)}));
+    }
+}
+
+} // namespace
+
+TEST_F(CBusAnalysisTest, SameCutByTheRecordsEndOrTheStopCursor) {
+    const std::vector<I2CTransaction> i2c = {I2CTransaction::Write(0x50, {0xA5, 0x3C}),
+                                             I2CTransaction::RegisterRead(0x68, 0x75, {0x71, 0x42}),
+                                             I2CTransaction::Unanswered(0x21, false),
+                                             I2CTransaction::Write(0x50, {0x11})};
+    for (const int startCursor : {0, 3}) {
+        ExpectCutsAlike(m_analysis, BusTrafficGenerator().I2C(i2c, {}), startCursor, false);
+    }
+    m_analysis.SetParam(1, "SPI");
+    m_analysis.SetParam(5, "DATA");
+    m_analysis.SetParam(6, "CLK");
+    m_analysis.m_fTimeBase = kSpiTimeBase;
+    for (const int startCursor : {0, 3}) {
+        ExpectCutsAlike(m_analysis,
+                        BusTrafficGenerator(IdealLines()).Spi({0xA5, 0x00, 0x81, 0x3C}, {}),
+                        startCursor, true);
+    }
+}
+
 TEST_F(CBusAnalysisTest, RecordRoundTrip) {
     m_analysis.SetParam(1, "SPI");
     m_analysis.SetParam(11, "0");
