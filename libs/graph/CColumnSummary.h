@@ -1,7 +1,15 @@
 // CColumnSummary: a trace's points as a paint needs them: for each device column that
 // points fall into in a row, their first, lowest, highest and last height. A trace of a
-// million points becomes a few thousand runs, which draw the same picture as every point
-// (CTracePainter merges the points of a column the same way).
+// million points becomes a few thousand runs (CTracePainter merges the points of a column
+// the same way). Drawn as a line, the runs set the pixels of the line through every point
+// but at the foot of a column: each pixel the two set differently is, in a column, the
+// pixel of the bottom row its points reach on the device or the one below it, edge
+// columns and clipped lines included. Whether the line through every point sets those two
+// pixels depends on the rows and the order of all the column's points (whether the line
+// turns straight back at the bottom, and which way it last moved there), which a run of
+// four heights, made once per column mapping and good for every vertical scale and shift,
+// does not keep; keeping them would take a pass per column over its rows at every
+// vertical change, on the paint's hottest path.
 //
 // A summary is made for one column mapping (device x = scale * x + shift, rounded, with
 // the shift's whole pixels left out, so that scrolling keeps it) and one run state (while
