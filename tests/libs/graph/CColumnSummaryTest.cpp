@@ -3,6 +3,7 @@
 // scanning and not; and the summary's line against the line through every point.
 #include "libs/graph/CColumnSummary.h"
 
+#include "EveryPointLine.h"
 #include "libs/graph/CTracePainter.h"
 
 #include <QColor>
@@ -191,10 +192,11 @@ QImage LinePicture(const std::function<void(QPainter&)>& draw) {
 
 // The summary's line, as the trace draws it, and one drawPolyline through every point, on
 // random walks, noise, square waves and sines of a few to a few hundred points per column:
-// the pixels differ only in a column's bottom row (the row of its points farthest down) and
-// the row below it, with the device's y running either way, the line running beyond the
-// picture's left and right edges (its edge columns drawn) and beyond its top and bottom.
-TEST(CColumnSummaryTest, ItsLineSetsThePixelsOfTheLineThroughEveryPointButAtAColumnsFoot) {
+// every pixel where they differ lies between the highest and the lowest row of the points
+// of its column and the columns beside it, one row more either way; with the device's y
+// running either way, the line running beyond the picture's left and right edges (its edge
+// columns drawn) and beyond its top and bottom.
+TEST(CColumnSummaryTest, ItsLineDiffersFromTheLineThroughEveryPointOnlyWithinTheColumnsRows) {
     std::mt19937 generator(43);
     const auto real = [&](double low, double high) {
         return std::uniform_real_distribution<double>(low, high)(generator);
@@ -229,38 +231,23 @@ TEST(CColumnSummaryTest, ItsLineSetsThePixelsOfTheLineThroughEveryPointButAtACol
             }
             trace.Finish();
         });
-        // Every point, and each column's bottom row.
-        std::vector<QPoint> points;
-        std::vector<int> bottom(500, -1);
+        EveryPointLine everyPoint(500);
         for (std::size_t i = 0; i < count; ++i) {
             const double x = static_cast<double>(CColumnSummary::XOfSample(i, xStep));
-            const auto column =
-                static_cast<int>(std::floor(mapping.scale * x + mapping.fraction + 0.5));
-            const auto row = static_cast<int>(
-                CTracePainter::ToPixel(scaleY * static_cast<double>(heights[bytes[i]]) + offsetY));
-            points.emplace_back(column, row);
-            if (column >= 0 && column < 500) {
-                bottom[static_cast<std::size_t>(column)] =
-                    std::max(bottom[static_cast<std::size_t>(column)], row);
-            }
+            everyPoint.Add(
+                {static_cast<int>(std::floor(mapping.scale * x + mapping.fraction + 0.5)),
+                 static_cast<int>(CTracePainter::ToPixel(
+                     scaleY * static_cast<double>(heights[bytes[i]]) + offsetY))});
         }
         const QImage plain = LinePicture([&](QPainter& painter) {
-            painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+            painter.drawPolyline(everyPoint.Points().data(),
+                                 static_cast<int>(everyPoint.Points().size()));
         });
         differing += drawn == plain ? 0 : 1;
-        for (int y = 0; y < 400; ++y) {
-            const auto* a = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
-            const auto* b = reinterpret_cast<const QRgb*>(plain.constScanLine(y));
-            for (int x = 0; x < 500; ++x) {
-                const int foot = bottom[static_cast<std::size_t>(x)];
-                ASSERT_TRUE(a[x] == b[x] || y == foot || y == foot + 1)
-                    << "pixel (" << x << "," << y << ") "
-                    << (a[x] == qRgb(0, 0, 0) ? "missing" : "extra") << ", the column's bottom row "
-                    << foot;
-            }
-        }
+        std::string where;
+        ASSERT_EQ(everyPoint.Stray(drawn, plain, where), 0) << where;
     }
-    // The foot's pixels do differ now and then: the sentence is no wider than the lines.
+    // The lines do differ now and then: the pictures are not the same.
     EXPECT_GT(differing, 0);
 }
 

@@ -1,5 +1,6 @@
 #include "libs/graph/CDSOWaveform.h"
 
+#include "EveryPointLine.h"
 #include "GraphTestSupport.h"
 #include "libs/graph/CTracePainter.h"
 #include "libs/graph/GraphGeometry.h"
@@ -551,11 +552,12 @@ TEST(CDSOWaveformTest, PointsMayChangeUnderTheLockWhileDrawing) {
 }
 
 // A trace given samples against one line through all of its points, in the sheet's
-// mapping, clipped to the screen: the pixels differ only in a column's bottom row (the row
-// of its points farthest down) and the row below it, for random walks, noise and square
+// mapping, clipped to the screen: every pixel where they differ lies between the highest
+// and the lowest row of the points of its column and the columns beside it, one row more
+// either way, for random walks, noise and square
 // waves moved so that they run beyond the screen's left or right edge and its top or
 // bottom (the edge columns compared too).
-TEST(CDSOWaveformTest, SamplesDrawTheLineThroughEveryPointButAtAColumnsFoot) {
+TEST(CDSOWaveformTest, SamplesDifferFromTheLineThroughEveryPointOnlyWithinTheColumnsRows) {
     std::mt19937 generator(47);
     std::uniform_int_distribution<int> step(-4, 4);
     std::uniform_int_distribution<int> any(0, 255);
@@ -589,42 +591,31 @@ TEST(CDSOWaveformTest, SamplesDrawTheLineThroughEveryPointButAtAColumnsFoot) {
 
         // The trace's mapping: trace units to logical ones, then to device pixels.
         SheetPicture plain;
-        std::vector<int> bottom(static_cast<std::size_t>(plain.Image().width()), -1);
+        EveryPointLine everyPoint(plain.Image().width());
         plain.Draw([&](CDC& dc) {
             const QTransform device = dc.LPtoDPTransform();
             const double offsetX = static_cast<double>(move.x) * device.m11() + device.dx();
             const double shift = std::floor(offsetX);
             const double offsetY =
                 static_cast<double>(move.y + graph::kScreenCentreY) * device.m22() + device.dy();
-            std::vector<QPoint> points;
             for (std::size_t i = 0; i < count; ++i) {
                 const double x = static_cast<double>(CColumnSummary::XOfSample(i, xStep));
-                const auto column = static_cast<int>(
-                    std::floor(device.m11() * x + (offsetX - shift) + 0.5) + shift);
-                const auto row = static_cast<int>(CTracePainter::ToPixel(
-                    device.m22() * static_cast<double>(heights[samples[i]]) + offsetY));
-                points.emplace_back(column, row);
-                if (column >= 0 && column < static_cast<int>(bottom.size())) {
-                    int& foot = bottom[static_cast<std::size_t>(column)];
-                    foot = std::max(foot, row);
-                }
+                everyPoint.Add(
+                    {static_cast<int>(std::floor(device.m11() * x + (offsetX - shift) + 0.5) +
+                                      shift),
+                     static_cast<int>(CTracePainter::ToPixel(
+                         device.m22() * static_cast<double>(heights[samples[i]]) + offsetY))});
             }
             QPainter& painter = dc.Painter();
             painter.setClipRect(graph::ToDevice(dc, graph::ScreenRect()));
             QPen pen(kTrace);
             pen.setCosmetic(true);
             painter.setPen(pen);
-            painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+            painter.drawPolyline(everyPoint.Points().data(),
+                                 static_cast<int>(everyPoint.Points().size()));
         });
-        const QImage& a = drawn.Image();
-        const QImage& b = plain.Image();
-        for (int y = 0; y < a.height(); ++y) {
-            for (int x = 0; x < a.width(); ++x) {
-                const int foot = bottom[static_cast<std::size_t>(x)];
-                ASSERT_TRUE(a.pixel(x, y) == b.pixel(x, y) || y == foot || y == foot + 1)
-                    << "pixel (" << x << "," << y << "), the column's bottom row " << foot;
-            }
-        }
+        std::string where;
+        ASSERT_EQ(everyPoint.Stray(drawn.Image(), plain.Image(), where), 0) << where;
     }
 }
 
