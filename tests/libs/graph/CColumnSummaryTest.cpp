@@ -195,7 +195,7 @@ QImage LinePicture(const std::function<void(QPainter&)>& draw) {
 // every pixel where they differ lies between the highest and the lowest row of the points
 // of its column and the columns beside it, one row more either way; with the device's y
 // running either way, the line running beyond the picture's left and right edges (its edge
-// columns drawn) and beyond its top and bottom.
+// columns drawn) and beyond its top and bottom, and while scanning, with gaps.
 TEST(CColumnSummaryTest, ItsLineDiffersFromTheLineThroughEveryPointOnlyWithinTheColumnsRows) {
     std::mt19937 generator(43);
     const auto real = [&](double low, double high) {
@@ -205,12 +205,21 @@ TEST(CColumnSummaryTest, ItsLineDiffersFromTheLineThroughEveryPointOnlyWithinThe
     for (int record = 0; record < 200; ++record) {
         const int kind = record % 4;
         const std::size_t count = std::uniform_int_distribution<std::size_t>(300, 60000)(generator);
-        const std::vector<std::uint8_t> bytes = RandomRecord(kind, count, generator);
+        std::vector<std::uint8_t> bytes = RandomRecord(kind, count, generator);
         const int offset = std::uniform_int_distribution<int>(0, 255)(generator);
+        // While scanning, the byte of -1 is the scan gap: a stretch of it and a few lone ones.
+        const bool scanning = record % 3 == 2;
         std::array<long, 256> heights{};
         for (std::size_t value = 0; value < heights.size(); ++value) {
-            heights[value] =
-                static_cast<std::int8_t>(static_cast<std::uint8_t>(value + offset)) * 8;
+            const auto v = static_cast<std::int8_t>(static_cast<std::uint8_t>(value + offset));
+            heights[value] = scanning && v == -1 ? CColumnSummary::kScanGapY : v * 8L;
+        }
+        if (scanning) {
+            const auto gap = static_cast<std::uint8_t>(255 - offset);
+            std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(count / 3), count / 10, gap);
+            for (int lone = 0; lone < 20; ++lone) {
+                bytes[std::uniform_int_distribution<std::size_t>(0, count - 1)(generator)] = gap;
+            }
         }
         const float xStep = 3200.0f / static_cast<float>(count);
         // Up to three times the picture's width, and up to three times its height.
@@ -219,30 +228,34 @@ TEST(CColumnSummaryTest, ItsLineDiffersFromTheLineThroughEveryPointOnlyWithinThe
         const double offsetY = real(0.0, 400.0);
         SCOPED_TRACE(testing::Message() << "record " << record << ", kind " << kind << ", " << count
                                         << " points, scale " << mapping.scale << ", rows " << scaleY
-                                        << " x + " << offsetY);
+                                        << " x + " << offsetY << (scanning ? ", scanning" : ""));
 
         CColumnSummary summary;
-        summary.Make(mapping, false, {bytes, &heights, xStep});
+        summary.Make(mapping, scanning, {bytes, &heights, xStep});
         const QImage drawn = LinePicture([&](QPainter& painter) {
             std::vector<CPoint> store;
             CTracePainter trace(painter, store, WFM_DISPLAY_VECTORS, scaleY, offsetY);
             for (const CColumnSummary::Run& run : summary.Runs()) {
+                if (run.afterGap) {
+                    trace.Break();
+                }
                 trace.AddColumn(run.column, run.first, run.low, run.high, run.last);
             }
             trace.Finish();
         });
         EveryPointLine everyPoint(500);
         for (std::size_t i = 0; i < count; ++i) {
+            if (heights[bytes[i]] == CColumnSummary::kScanGapY) {
+                everyPoint.Break();
+                continue;
+            }
             const double x = static_cast<double>(CColumnSummary::XOfSample(i, xStep));
             everyPoint.Add(
                 {static_cast<int>(std::floor(mapping.scale * x + mapping.fraction + 0.5)),
                  static_cast<int>(CTracePainter::ToPixel(
                      scaleY * static_cast<double>(heights[bytes[i]]) + offsetY))});
         }
-        const QImage plain = LinePicture([&](QPainter& painter) {
-            painter.drawPolyline(everyPoint.Points().data(),
-                                 static_cast<int>(everyPoint.Points().size()));
-        });
+        const QImage plain = LinePicture([&](QPainter& painter) { everyPoint.Draw(painter); });
         differing += drawn == plain ? 0 : 1;
         std::string where;
         ASSERT_EQ(everyPoint.Stray(drawn, plain, where), 0) << where;

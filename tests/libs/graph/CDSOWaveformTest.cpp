@@ -611,8 +611,7 @@ TEST(CDSOWaveformTest, SamplesDifferFromTheLineThroughEveryPointOnlyWithinTheCol
             QPen pen(kTrace);
             pen.setCosmetic(true);
             painter.setPen(pen);
-            painter.drawPolyline(everyPoint.Points().data(),
-                                 static_cast<int>(everyPoint.Points().size()));
+            everyPoint.Draw(painter);
         });
         std::string where;
         ASSERT_EQ(everyPoint.Stray(drawn.Image(), plain.Image(), where), 0) << where;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QRgb>
 
@@ -20,14 +21,29 @@ public:
 
     // The next point of the line through every point, device pixels.
     void Add(QPoint point) {
-        m_points.push_back(point);
+        m_lines.back().push_back(point);
         if (point.x() >= 0 && point.x() < static_cast<int>(m_rows.size())) {
             Rows& rows = m_rows[static_cast<std::size_t>(point.x())];
             rows.top = std::min(rows.top, point.y());
             rows.bottom = std::max(rows.bottom, point.y());
         }
     }
-    const std::vector<QPoint>& Points() const { return m_points; }
+    // A gap: the line does not join the points on either side of it.
+    void Break() {
+        if (!m_lines.back().empty()) {
+            m_lines.emplace_back();
+        }
+    }
+    // Draws the line through every point, from gap to gap (a lone point as a point).
+    void Draw(QPainter& painter) const {
+        for (const std::vector<QPoint>& line : m_lines) {
+            if (line.size() == 1) {
+                painter.drawPoint(line.front());
+            } else if (line.size() > 1) {
+                painter.drawPolyline(line.data(), static_cast<int>(line.size()));
+            }
+        }
+    }
 
     // The pixels where drawn and plain (32-bit pictures of one size) differ outside the band
     // of their column, the first of them described in where.
@@ -67,6 +83,6 @@ private:
         return top != INT_MAX && y >= top - 1 && y <= bottom + 1;
     }
 
-    std::vector<QPoint> m_points;
+    std::vector<std::vector<QPoint>> m_lines = {{}};
     std::vector<Rows> m_rows;
 };
