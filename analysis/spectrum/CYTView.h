@@ -30,10 +30,10 @@ public:
     // order the samples reach them, and their last. Drawn, the line through these points
     // is not pixel for pixel the line through every sample: the painter's stroke sets the
     // pixels at a vertex, and where a steep or flat segment changes columns or rows, by the
-    // way the line moved before it, which the samples left out may change. Away from the
-    // plot's top and bottom rows (where a flat stretch may fall on the row inside or the one
-    // beyond), every pixel either line sets lies within one column and two rows of a pixel
-    // the other sets.
+    // way the line moved before it, which the samples left out may change. On the plot's
+    // 450 x 100 pixels and away from its top and bottom rows (where a flat stretch may fall
+    // on the row inside or the one beyond), every pixel either line sets lies within one
+    // column and two rows of a pixel the other sets.
     static QPolygonF Curve(const std::int8_t* samples, int n, int c, int d);
     void DrawPlot(CDC* plot, CDC* label, const CRect& rect, const PlotPlace& place) const override {
         DrawSignal(plot, label, rect, place);
