@@ -26,8 +26,14 @@ public:
     void DrawSignal(CDC* plot, CDC* label, const CRect& rect, const PlotPlace& place) const;
     // The curve of n samples in plot units offset by (c, d): from (c, 100 - s0) through
     // each sample i within plus or minus 100 at (trunc(i x 2500 / n + c), 100 - s + d), with
-    // the samples that share a plot x kept as their first, lowest, highest and last, which
-    // the line covers alike.
+    // the samples that share a plot x kept as their first, their lowest and highest in the
+    // order the samples reach them, and their last. Drawn, the line through these points
+    // is not pixel for pixel the line through every sample: the painter's stroke sets the
+    // pixels at a vertex, and where a steep or flat segment changes columns or rows, by the
+    // way the line moved before it, which the samples left out may change. On the plot's
+    // 450 x 100 pixels and away from its top and bottom rows (where a flat stretch may fall
+    // on the row inside or the one beyond), every pixel either line sets lies within one
+    // column and two rows of a pixel the other sets.
     static QPolygonF Curve(const std::int8_t* samples, int n, int c, int d);
     void DrawPlot(CDC* plot, CDC* label, const CRect& rect, const PlotPlace& place) const override {
         DrawSignal(plot, label, rect, place);

@@ -1,7 +1,17 @@
 // CColumnSummary: a trace's points as a paint needs them: for each device column that
 // points fall into in a row, their first, lowest, highest and last height. A trace of a
-// million points becomes a few thousand runs, which draw the same picture as every point
-// (CTracePainter merges the points of a column the same way).
+// million points becomes a few thousand runs (CTracePainter merges the points of a column
+// the same way). Drawn as a line, the runs are not pixel for pixel the line through every
+// point: the stroke sets the pixels at a vertex by the way the line moved before it (a
+// turn straight back at a column's bottom row sets that row's pixel; a join that goes on
+// the way the line went is shifted by half a step), and the way the line through every
+// point moves into, within and out of a column follows the rows and the order of all the
+// column's points, which four heights do not keep. Every pixel where the two lines differ
+// lies between the highest and the lowest row of the points of its column and of the
+// columns beside it, one row more either way (mostly it is a column's bottom row or the
+// row below it), edge columns and clipped lines included. Drawing those pixels alike
+// would take the rows (the summary is made once per column mapping, for every vertical
+// scale and shift) and another pass over each column's points, on the paint's hottest path.
 //
 // A summary is made for one column mapping (device x = scale * x + shift, rounded, with
 // the shift's whole pixels left out, so that scrolling keeps it) and one run state (while

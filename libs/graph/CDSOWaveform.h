@@ -7,8 +7,10 @@
 // its offset and its displacement. Start, end and trigger points come back in logical
 // units, where the rail's ends and trigger marker belong.
 //
-// A paint draws from a per-column summary of the points (CColumnSummary), which gives the
-// same picture as drawing every point. SetPoints makes it on the way for the columns of
+// A paint draws from a per-column summary of the points (CColumnSummary), whose line sets
+// the pixels of the line through every point but for a few at a column's turns, each
+// within the rows the points of its column and the columns beside it span, one row more
+// either way. SetPoints makes it on the way for the columns of
 // the last paint, and SetSamples straight from the samples; a paint makes it again only
 // when the points, the zoom, the time ratio, the horizontal shift (less whole pixels:
 // scrolling keeps it) or the run state changed. A trace given samples keeps them rather

@@ -1,14 +1,26 @@
 // The per-column summary made straight from samples against the one made from their points:
 // the same runs for random records, sample steps, column mappings and height tables, while
-// scanning and not.
+// scanning and not; and the summary's line against the line through every point.
 #include "libs/graph/CColumnSummary.h"
+
+#include "EveryPointLine.h"
+#include "libs/graph/CTracePainter.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QPoint>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -135,6 +147,121 @@ TEST(CColumnSummaryTest, EveryRecordGetsTheRunsOfItsOwnSamples) {
         summary.Make(record.mapping, false, {bytes, &heights, record.xStep});
         ExpectSameRuns(summary, FromPoints(bytes, heights, record.xStep, record.mapping, false));
     }
+}
+
+// The kinds of record the line test draws, as bytes.
+std::vector<std::uint8_t> RandomRecord(int kind, std::size_t count, std::mt19937& generator) {
+    std::uniform_int_distribution<int> step(-3, 3);
+    std::uniform_int_distribution<int> any(0, 255);
+    std::normal_distribution<double> noise(0.0, 2.0);
+    std::vector<std::uint8_t> bytes(count);
+    int walk = 128;
+    for (std::size_t i = 0; i < count; ++i) {
+        double value = 0.0;
+        switch (kind) {
+        case 0: // a random walk
+            walk = std::clamp(walk + step(generator), 0, 255);
+            value = walk;
+            break;
+        case 1: // noise over the whole range
+            value = any(generator);
+            break;
+        case 2: // a noisy square wave
+            value = ((i / 731) % 2 == 0 ? 60.0 : 190.0) + noise(generator);
+            break;
+        default: // a noisy sine
+            value =
+                128.0 + 90.0 * std::sin(static_cast<double>(i) / 300.0) + 10.0 * noise(generator);
+            break;
+        }
+        bytes[i] = static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+    }
+    return bytes;
+}
+
+QImage LinePicture(const std::function<void(QPainter&)>& draw) {
+    QImage image(500, 400, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    QPen pen(QColor(255, 255, 0));
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    draw(painter);
+    return image;
+}
+
+// The summary's line, as the trace draws it, and one drawPolyline through every point, on
+// random walks, noise, square waves and sines of a few to a few hundred points per column:
+// every pixel where they differ lies between the highest and the lowest row of the points
+// of its column and the columns beside it, one row more either way; with the device's y
+// running either way, the line running beyond the picture's left and right edges (its edge
+// columns drawn) and beyond its top and bottom, and while scanning, with gaps.
+TEST(CColumnSummaryTest, ItsLineDiffersFromTheLineThroughEveryPointOnlyWithinTheColumnsRows) {
+    std::mt19937 generator(43);
+    const auto real = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(generator);
+    };
+    int differing = 0;
+    for (int record = 0; record < 200; ++record) {
+        const int kind = record % 4;
+        const std::size_t count = std::uniform_int_distribution<std::size_t>(300, 60000)(generator);
+        std::vector<std::uint8_t> bytes = RandomRecord(kind, count, generator);
+        const int offset = std::uniform_int_distribution<int>(0, 255)(generator);
+        // While scanning, the byte of -1 is the scan gap: a stretch of it and a few lone ones.
+        const bool scanning = record % 3 == 2;
+        std::array<long, 256> heights{};
+        for (std::size_t value = 0; value < heights.size(); ++value) {
+            const auto v = static_cast<std::int8_t>(static_cast<std::uint8_t>(value + offset));
+            heights[value] = scanning && v == -1 ? CColumnSummary::kScanGapY : v * 8L;
+        }
+        if (scanning) {
+            const auto gap = static_cast<std::uint8_t>(255 - offset);
+            std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(count / 3), count / 10, gap);
+            for (int lone = 0; lone < 20; ++lone) {
+                bytes[std::uniform_int_distribution<std::size_t>(0, count - 1)(generator)] = gap;
+            }
+        }
+        const float xStep = 3200.0f / static_cast<float>(count);
+        // Up to three times the picture's width, and up to three times its height.
+        const CColumnSummary::Mapping mapping{500.0 / 3200.0 * real(0.5, 3.0), real(0.0, 1.0)};
+        const double scaleY = (record % 8 < 4 ? -1.0 : 1.0) * 390.0 / 2048.0 * real(0.2, 3.0);
+        const double offsetY = real(0.0, 400.0);
+        SCOPED_TRACE(testing::Message() << "record " << record << ", kind " << kind << ", " << count
+                                        << " points, scale " << mapping.scale << ", rows " << scaleY
+                                        << " x + " << offsetY << (scanning ? ", scanning" : ""));
+
+        CColumnSummary summary;
+        summary.Make(mapping, scanning, {bytes, &heights, xStep});
+        const QImage drawn = LinePicture([&](QPainter& painter) {
+            std::vector<CPoint> store;
+            CTracePainter trace(painter, store, WFM_DISPLAY_VECTORS, scaleY, offsetY);
+            for (const CColumnSummary::Run& run : summary.Runs()) {
+                if (run.afterGap) {
+                    trace.Break();
+                }
+                trace.AddColumn(run.column, run.first, run.low, run.high, run.last);
+            }
+            trace.Finish();
+        });
+        EveryPointLine everyPoint(500);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (heights[bytes[i]] == CColumnSummary::kScanGapY) {
+                everyPoint.Break();
+                continue;
+            }
+            const double x = static_cast<double>(CColumnSummary::XOfSample(i, xStep));
+            everyPoint.Add(
+                {static_cast<int>(std::floor(mapping.scale * x + mapping.fraction + 0.5)),
+                 static_cast<int>(CTracePainter::ToPixel(
+                     scaleY * static_cast<double>(heights[bytes[i]]) + offsetY))});
+        }
+        const QImage plain = LinePicture([&](QPainter& painter) { everyPoint.Draw(painter); });
+        differing += drawn == plain ? 0 : 1;
+        std::string where;
+        ASSERT_EQ(everyPoint.Stray(drawn, plain, where), 0) << where;
+    }
+    // The lines do differ now and then: the pictures are not the same.
+    EXPECT_GT(differing, 0);
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "libs/graph/CDSOWaveform.h"
 
+#include "EveryPointLine.h"
 #include "GraphTestSupport.h"
+#include "libs/graph/CTracePainter.h"
+#include "libs/graph/GraphGeometry.h"
+#include "libs/graph/GraphPaint.h"
 #include "platform/CArchive.h"
 
 #include <QFont>
@@ -545,6 +549,73 @@ TEST(CDSOWaveformTest, PointsMayChangeUnderTheLockWhileDrawing) {
     } while (!done);
     receiver.join();
     EXPECT_GT(picture.Count(picture.Image().rect(), kTrace), 400);
+}
+
+// A trace given samples against one line through all of its points, in the sheet's
+// mapping, clipped to the screen: every pixel where they differ lies between the highest
+// and the lowest row of the points of its column and the columns beside it, one row more
+// either way, for random walks, noise and square
+// waves moved so that they run beyond the screen's left or right edge and its top or
+// bottom (the edge columns compared too).
+TEST(CDSOWaveformTest, SamplesDifferFromTheLineThroughEveryPointOnlyWithinTheColumnsRows) {
+    std::mt19937 generator(47);
+    std::uniform_int_distribution<int> step(-4, 4);
+    std::uniform_int_distribution<int> any(0, 255);
+    std::uniform_int_distribution<long> moveX(-500, 500);
+    std::uniform_int_distribution<long> moveY(-900, 900);
+    std::array<long, 256> heights{};
+    for (std::size_t value = 0; value < heights.size(); ++value) {
+        heights[value] = static_cast<std::int8_t>(static_cast<std::uint8_t>(value + 128)) * 8;
+    }
+    for (int record = 0; record < 60; ++record) {
+        const int kind = record % 3;
+        const std::size_t count = std::uniform_int_distribution<std::size_t>(500, 80000)(generator);
+        std::vector<std::uint8_t> samples(count);
+        int walk = 128;
+        for (std::size_t i = 0; i < count; ++i) {
+            walk = std::clamp(walk + step(generator), 0, 255);
+            const int square = (i / 1500) % 2 == 0 ? 70 : 180;
+            samples[i] = static_cast<std::uint8_t>(kind == 0   ? walk
+                                                   : kind == 1 ? any(generator)
+                                                               : square + step(generator));
+        }
+        const CPoint move(moveX(generator), moveY(generator));
+        SCOPED_TRACE(testing::Message() << "record " << record << ", " << count
+                                        << " samples, moved " << move.x << "," << move.y);
+        MagentaTrace trace;
+        const float xStep = 3200.0f / static_cast<float>(count);
+        trace.SetSamples(samples, heights, xStep);
+        trace.SetOffSet(move.x, move.y);
+        SheetPicture drawn;
+        drawn.Draw([&](CDC& dc) { trace.DrawWaveform(&dc); });
+
+        // The trace's mapping: trace units to logical ones, then to device pixels.
+        SheetPicture plain;
+        EveryPointLine everyPoint(plain.Image().width());
+        plain.Draw([&](CDC& dc) {
+            const QTransform device = dc.LPtoDPTransform();
+            const double offsetX = static_cast<double>(move.x) * device.m11() + device.dx();
+            const double shift = std::floor(offsetX);
+            const double offsetY =
+                static_cast<double>(move.y + graph::kScreenCentreY) * device.m22() + device.dy();
+            for (std::size_t i = 0; i < count; ++i) {
+                const double x = static_cast<double>(CColumnSummary::XOfSample(i, xStep));
+                everyPoint.Add(
+                    {static_cast<int>(std::floor(device.m11() * x + (offsetX - shift) + 0.5) +
+                                      shift),
+                     static_cast<int>(CTracePainter::ToPixel(
+                         device.m22() * static_cast<double>(heights[samples[i]]) + offsetY))});
+            }
+            QPainter& painter = dc.Painter();
+            painter.setClipRect(graph::ToDevice(dc, graph::ScreenRect()));
+            QPen pen(kTrace);
+            pen.setCosmetic(true);
+            painter.setPen(pen);
+            everyPoint.Draw(painter);
+        });
+        std::string where;
+        ASSERT_EQ(everyPoint.Stray(drawn.Image(), plain.Image(), where), 0) << where;
+    }
 }
 
 } // namespace

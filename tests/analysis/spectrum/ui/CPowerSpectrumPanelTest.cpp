@@ -383,4 +383,60 @@ TEST(InputCurve, ColumnsTakenAtOnceGiveThePointsOfEverySample) {
     }
 }
 
+// The pixels of one picture of a curve, away from its top and bottom rows, that lie farther
+// than a column across and two rows up or down from every pixel of the other's curve.
+int StrayPixels(const QImage& a, const QImage& b) {
+    const QRgb white = qRgb(255, 255, 255);
+    const auto curveAt = [&](const QImage& image, int x, int y) {
+        return image.rect().contains(x, y) &&
+               reinterpret_cast<const QRgb*>(image.constScanLine(y))[x] != white;
+    };
+    int stray = 0;
+    for (int y = 1; y + 1 < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            bool near = !curveAt(a, x, y);
+            for (int yy = y - 2; yy <= y + 2 && !near; ++yy) {
+                for (int xx = x - 1; xx <= x + 1 && !near; ++xx) {
+                    near = curveAt(b, xx, yy);
+                }
+            }
+            stray += near ? 0 : 1;
+        }
+    }
+    return stray;
+}
+
+// Random walks (running beyond plus and minus 100 now and then), noise over the whole range
+// and noisy square waves of a hundred to 50,000 samples, each curve against the line
+// through every sample: away from the plot's top and bottom rows, every pixel either line
+// sets lies within a column and two rows of one the other sets, and the two pictures are
+// not always the same.
+TEST(InputCurve, DrawsWithinAColumnAndTwoRowsOfTheLineThroughEverySample) {
+    std::mt19937 random(53);
+    std::uniform_int_distribution<int> step(-3, 3);
+    std::uniform_int_distribution<int> any(-128, 127);
+    std::uniform_int_distribution<int> noise(-5, 5);
+    int differing = 0;
+    for (int record = 0; record < 300; ++record) {
+        const int kind = record % 3;
+        const int n = std::uniform_int_distribution<int>(100, 50000)(random);
+        std::vector<std::int8_t> samples(static_cast<std::size_t>(n));
+        int walk = 0;
+        for (int i = 0; i < n; ++i) {
+            walk = std::clamp(walk + step(random), -110, 110);
+            const int square = (i / 97) % 2 == 0 ? -60 : 60;
+            samples[static_cast<std::size_t>(i)] =
+                static_cast<std::int8_t>(kind == 0   ? walk
+                                         : kind == 1 ? any(random)
+                                                     : square + noise(random));
+        }
+        const QImage curve = Drawn(CYTView::Curve(samples.data(), n, 0, 0));
+        const QImage everySample = Drawn(EveryPointCurve(samples.data(), n));
+        differing += curve == everySample ? 0 : 1;
+        ASSERT_EQ(StrayPixels(curve, everySample), 0) << "record " << record << ", " << n;
+        ASSERT_EQ(StrayPixels(everySample, curve), 0) << "record " << record << ", " << n;
+    }
+    EXPECT_GT(differing, 0);
+}
+
 } // namespace
