@@ -119,6 +119,10 @@ CMainFrame::CMainFrame(const CResourceLibrary& resources, int pollInterval, int 
     g_hMainWnd = GetSafeHwnd();
     CreateWorkBar();
     m_mdiArea = new QMdiArea(this);
+    // Windows beyond the area are reached by scrolling: with the scroll bars off, the MDI
+    // area's tiling would grow the main window to its windows' minimum sizes instead.
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::UpdateCommandStates);
     m_pWorkspace = std::make_unique<CWorkspaceFile>(*this, *m_workBar->findChild<CPartTreeView*>());
@@ -276,7 +280,29 @@ void CMainFrame::FillWindowList(QMenu& menu) {
 }
 
 void CMainFrame::OnWindowCascade() {
-    m_mdiArea->cascadeSubWindows();
+    std::vector<QMdiSubWindow*> windows;
+    QSize size = m_mdiArea->viewport()->size() * 2 / 3;
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+        if (!window->isMinimized()) {
+            windows.push_back(window);
+            size = size.expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
+        }
+    }
+    if (windows.empty()) {
+        return;
+    }
+    // Each window one title bar below and right of the one before; the run starts again
+    // at the top left where the next step would leave the area.
+    const QRect area = m_mdiArea->viewport()->rect();
+    const int step = std::max(1, windows.front()->style()->pixelMetric(QStyle::PM_TitleBarHeight,
+                                                                       nullptr, windows.front()));
+    const int run = std::max(
+        1, 1 + std::min(area.width() - size.width(), area.height() - size.height()) / step);
+    int i = 0;
+    for (QMdiSubWindow* window : windows) {
+        window->showNormal();
+        window->setGeometry(QRect(area.topLeft() + QPoint(1, 1) * (step * (i++ % run)), size));
+    }
 }
 
 void CMainFrame::OnWindowTile() {

@@ -111,7 +111,12 @@ public:
     // The menu id whose popups the menu bar holds now.
     int CurrentMenuId() const { return m_nMenuId; }
     // Commands 57649 to 57651: the analysis windows overlapping, side by side, and the
-    // minimised ones in rows along the bottom of the area.
+    // minimised ones in rows along the bottom of the area. Cascade and Tile arrange the
+    // windows inside the area and never resize the main window; a window whose minimum
+    // size does not fit lies partly beyond the area, reached through its scroll bars.
+    // Cascade gives every window not minimised one size (two thirds of the area, or the
+    // largest minimum size when that is larger), each a title bar's height below and right
+    // of the one before, starting again at the top left where a step would leave the area.
     void OnWindowCascade();
     void OnWindowTile();
     void OnWindowArrange();

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <iterator>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -45,6 +46,22 @@ bool IsRecentFileCommand(unsigned int id) {
 bool FileExists(const CString& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path.str(), error);
+}
+
+enum RecentFileMessageId { MSG_RECENT_NOT_FOUND, MSG_RECENT_NO_KIND, MSG_RECENT_COUNT };
+
+// [message][language]: English, Chinese; the entry's path follows on a line of its own.
+constexpr const char* kRecentFileMessages[][2] = {
+    {"The file was not found; it has been removed from the recent-file list.",
+     "找不到该文件，已将其从最近文件列表中删除。"},
+    {"This program opens no file of this kind; it has been removed from the recent-file list.",
+     "本程序无法打开此类文件，已将其从最近文件列表中删除。"},
+};
+static_assert(std::size(kRecentFileMessages) == MSG_RECENT_COUNT);
+
+void ShowRecentFileMessage(RecentFileMessageId id, const CString& path) {
+    CDialogService::Current().MessageBox(
+        CString(kRecentFileMessages[id][Language()]) + "\n\n" + path, CString(), MB_OK);
 }
 
 struct FileKind {
@@ -293,10 +310,16 @@ void CWaveApp::OnOpenRecentFile(unsigned int id) {
     }
     const CString path = m_pRecentFileList->GetAt(index);
     const char* docName = DocNameOfFile(path.str());
-    if (docName == nullptr || !FileExists(path) || !OpenDataFile(path, docName)) {
-        m_pRecentFileList->Remove(index);
-        RecentFileListChanged();
+    if (!FileExists(path)) {
+        ShowRecentFileMessage(MSG_RECENT_NOT_FOUND, path);
+    } else if (docName == nullptr) {
+        ShowRecentFileMessage(MSG_RECENT_NO_KIND, path);
+    } else if (OpenDataFile(path, docName)) {
+        return;
     }
+    // A file that exists but would not open has had its window's own message.
+    m_pRecentFileList->Remove(index);
+    RecentFileListChanged();
 }
 
 bool CWaveApp::OpenDataFile(const CString& path, const char* docName) {

@@ -19,10 +19,11 @@
 // - A file that a new window opens joins the top of the recent-file list when its kind's
 //   template says so (the bus window's files; the other kinds leave the list alone). The
 //   list has 4 entries, kept in the user's profile (see CQtProfileStorage), and the File
-//   menu shows it at 57616 and on. Choosing an entry opens it as Open does; an entry whose
-//   file is gone, whose ending matches no kind or that no window could be made of is
-//   dropped from the list without a message. Activating a window that is open already
-//   leaves the list as it is.
+//   menu shows it at 57616 and on. Choosing an entry opens it as Open does; an entry
+//   whose file is gone, or whose ending matches no kind, is dropped from the list with a
+//   message that says so and names the file; one whose window could not be made (a file
+//   that cannot be read or is damaged) is dropped after the window kind's own message.
+//   Activating a window that is open already leaves the list as it is.
 //
 // A QApplication must exist for the object's whole life. User-interface thread only.
 #pragma once

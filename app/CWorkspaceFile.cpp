@@ -38,6 +38,7 @@ enum WorkspaceMessageId {
     MSG_UNKNOWN_KIND,
     MSG_WRITE_FAILED,
     MSG_TOO_LARGE,
+    MSG_TOO_LARGE_TO_SAVE,
     MSG_COUNT
 };
 
@@ -51,6 +52,10 @@ constexpr const char* kWorkspaceMessages[][2] = {
     {"The workspace holds more windows or larger records than the program can open at once; "
      "nothing was opened.",
      "工作空间中的窗口过多或记录过大，程序无法一次打开；未打开任何窗口。"},
+    {"The open windows are more, or hold larger records, than a workspace can hold and open "
+     "again at once; the workspace was not saved. Close some windows and save again.",
+     "打开的窗口过多或记录过大，保存的工作空间将无法再次打开；未保存工作空间。"
+     "请关闭部分窗口后再保存。"},
 };
 static_assert(std::size(kWorkspaceMessages) == MSG_COUNT);
 
@@ -80,7 +85,10 @@ void SkipTreeRecord(CArchive& ar) {
 } // namespace
 
 CWorkspaceFile::CWorkspaceFile(CMainFrame& frame, CPartTreeView& tree)
-    : m_frame(frame), m_tree(tree) {}
+    : CWorkspaceFile(frame, tree, Limits{}) {}
+
+CWorkspaceFile::CWorkspaceFile(CMainFrame& frame, CPartTreeView& tree, const Limits& limits)
+    : m_frame(frame), m_tree(tree), m_limits(limits) {}
 
 void CWorkspaceFile::AddRecordKind(std::unique_ptr<IWorkspaceRecord> kind) {
     if (kind != nullptr) {
@@ -95,6 +103,11 @@ IWorkspaceRecord* CWorkspaceFile::FindKind(std::int32_t tag) const {
         }
     }
     return nullptr;
+}
+
+bool CWorkspaceFile::FitsBudget(std::size_t& needed, std::size_t recordBytes) const {
+    needed += m_limits.windowBytes + recordBytes;
+    return needed <= m_limits.memoryBudget;
 }
 
 // Writing --------------------------------------------------------------------------------
@@ -119,9 +132,20 @@ bool CWorkspaceFile::Write(const CString& path, const CString& storedName) {
     ar << storedName;
     const std::vector<Entry> entries = Entries();
     ar << static_cast<std::int32_t>(entries.size());
-    for (const Entry& entry : entries) {
-        ar << entry.kind->Tag();
-        entry.kind->Store(*entry.view, ar);
+    // What the reader will estimate and read; the writing stops as soon as either passes
+    // its limit, so a workspace too large to open again takes no more memory than that.
+    std::size_t needed = 0;
+    bool fits = ar.GetData().size() <= m_limits.readLimit;
+    for (auto entry = entries.begin(); fits && entry != entries.end(); ++entry) {
+        ar << entry->kind->Tag();
+        const std::size_t before = ar.GetData().size();
+        entry->kind->Store(*entry->view, ar);
+        fits = FitsBudget(needed, ar.GetData().size() - before) &&
+               ar.GetData().size() <= m_limits.readLimit;
+    }
+    if (!fits) {
+        ShowWorkspaceMessage(MSG_TOO_LARGE_TO_SAVE);
+        return false;
     }
     if (!ar.Flush(path.str())) {
         ShowWorkspaceMessage(MSG_WRITE_FAILED);
@@ -207,7 +231,7 @@ void CWorkspaceFile::OnOpenWorkspace() {
 }
 
 bool CWorkspaceFile::Open(const CString& path) {
-    std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path.str(), kReadLimit);
+    std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path.str(), m_limits.readLimit);
     if (!bytes) {
         ShowWorkspaceMessage(MSG_UNREADABLE);
         return false;
@@ -254,8 +278,7 @@ CWorkspaceFile::ReadEntries(CArchive& ar, CString& storedName) const {
         }
         const std::size_t before = ar.GetRemaining();
         entries.push_back({kind, kind->Load(ar)});
-        needed += kWindowBytes + (before - ar.GetRemaining());
-        if (needed > kMemoryBudget) {
+        if (!FitsBudget(needed, before - ar.GetRemaining())) {
             ShowWorkspaceMessage(MSG_TOO_LARGE);
             return std::nullopt;
         }

@@ -26,9 +26,14 @@
 //   damaged, cut short, holds trailing bytes or a count larger than its bytes allow, or
 //   holds a tag no kind is registered for, shows a message and changes nothing.
 // - Restored windows are not counted against the limit of New, so the total is bounded
-//   instead: a workspace whose windows would take more than kMemoryBudget, as estimated
-//   from their number and their records' sizes, is refused with a message while it is
-//   read, before any window opens.
+//   instead: a workspace whose windows would take more than the memory budget, as
+//   estimated from their number and their records' sizes, is refused with a message while
+//   it is read, before any window opens.
+// - Writing applies the reader's limits to what it writes, with the same estimate over the
+//   same record bytes: a workspace that would not open again (windows gathered from
+//   several workspaces and data files can pass the budget, and a file the read limit) is
+//   refused with a message that says so before anything is written, and the old file
+//   stays. Every file the program writes therefore opens again.
 //
 // User-interface thread only.
 #pragma once
@@ -56,9 +61,20 @@ public:
     static constexpr std::size_t kMemoryBudget = std::size_t{1} << 30;
     static constexpr std::size_t kWindowBytes = std::size_t{4} << 20;
 
+    // The limits a workspace is read and written within, in bytes: a file holds at most
+    // readLimit bytes, and its windows' estimate (windowBytes per window plus the bytes of
+    // each window's record) is at most memoryBudget.
+    struct Limits {
+        std::size_t readLimit = kReadLimit;
+        std::size_t memoryBudget = kMemoryBudget;
+        std::size_t windowBytes = kWindowBytes;
+    };
+
     // frame: where restored windows go and whose view registry is written; tree: the
-    // parameter tree whose record comes first. Both must outlive the object.
+    // parameter tree whose record comes first. Both must outlive the object. limits: what
+    // is read and written (the program's own, kReadLimit and so on, when not given).
     CWorkspaceFile(CMainFrame& frame, CPartTreeView& tree);
+    CWorkspaceFile(CMainFrame& frame, CPartTreeView& tree, const Limits& limits);
 
     // Registers a kind of window, after those registered already (document-template order).
     void AddRecordKind(std::unique_ptr<IWorkspaceRecord> kind);
@@ -81,7 +97,8 @@ public:
     bool QueryClose();
 
     // Writes the workspace to path with storedName as the name field; false, with a
-    // message, when the file cannot be written.
+    // message, when the file cannot be written or would not open again (beyond the
+    // limits); then nothing is written.
     bool Write(const CString& path, const CString& storedName);
     // Opens the workspace file at path; false, with a message, when nothing changed.
     bool Open(const CString& path);
@@ -97,6 +114,9 @@ private:
     };
 
     std::vector<Entry> Entries() const;
+    // Adds a window whose record takes recordBytes to needed, the estimate of the windows
+    // so far; false once the estimate passes the memory budget.
+    bool FitsBudget(std::size_t& needed, std::size_t recordBytes) const;
     IWorkspaceRecord* FindKind(std::int32_t tag) const;
     // The entries of a whole file at ar's position after the tree's record; the stored
     // name goes to storedName. Throws CArchiveException for a damaged file; nullopt
@@ -115,6 +135,7 @@ private:
 
     CMainFrame& m_frame;
     CPartTreeView& m_tree;
+    Limits m_limits;
     std::vector<std::unique_ptr<IWorkspaceRecord>> m_kinds; // in registration order
     CString m_strWorkspacePath = " ";
 };

@@ -1,8 +1,11 @@
 // The program as a first-time user meets it: the start-up sheet, the menu of the active
 // window's kind with every command reachable through it, the Window menu, where new
 // windows are placed, and the default buttons of the questions. Headless.
+#include "analysis/frame/AnalysisWindow.h"
+#include "app/AnalysisKinds.h"
 #include "app/CMainFrame.h"
 #include "app/CWaveApp.h"
+#include "display/YTSheetWindow.h"
 #include "framework/preview/CPreviewFrame.h"
 #include "framework/resources/ResourceIds.h"
 #include "platform/qt/DialogCodes.h"
@@ -19,12 +22,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,6 +120,15 @@ protected:
             titles.push_back(window->windowTitle());
         }
         return titles;
+    }
+    // The part of the area its scroll bars reach, in the viewport's coordinates.
+    QRect ScrollableArea() {
+        const QScrollBar& h = *Area().horizontalScrollBar();
+        const QScrollBar& v = *Area().verticalScrollBar();
+        const QRect view = Area().viewport()->rect();
+        return QRect(h.minimum() - h.value(), v.minimum() - v.value(),
+                     view.width() + h.maximum() - h.minimum(),
+                     view.height() + v.maximum() - v.minimum());
     }
     void NewSheet() {
         ASSERT_TRUE(RunChoosingKind([this] { Frame().ExecuteCommand(ID_FILE_NEW); },
@@ -234,11 +248,15 @@ TEST_F(CMainFrameMenuTest, WindowMenuListsTheWindowsAndArrangesThem) {
     EXPECT_EQ(WindowList(), (std::vector<QString>{"&1 " + titles[0] + "*", "&2 " + titles[1],
                                                   "&3 " + titles[2]}));
 
+    // The sheets' minimum sizes do not fit side by side in the screen's area: the area
+    // scrolls to them (the main window keeps its size).
+    const QSize mainSize = Frame().size();
     ASSERT_TRUE(Choose(ID_WINDOW_TILE_HORZ));
+    EXPECT_EQ(Frame().size(), mainSize);
     const QList<QMdiSubWindow*> windows = Area().subWindowList();
     const QRect area = Area().viewport()->rect();
     for (int i = 0; i < windows.size(); ++i) {
-        EXPECT_TRUE(area.contains(windows[i]->geometry())) << i;
+        EXPECT_TRUE(ScrollableArea().contains(windows[i]->geometry())) << i;
         for (int j = i + 1; j < windows.size(); ++j) {
             EXPECT_FALSE(windows[i]->geometry().intersects(windows[j]->geometry())) << i << j;
         }
@@ -256,6 +274,70 @@ TEST_F(CMainFrameMenuTest, WindowMenuListsTheWindowsAndArrangesThem) {
     EXPECT_EQ(windows[2]->geometry().bottom(), area.bottom());
     EXPECT_EQ(windows[0]->geometry().left(), area.left());
     EXPECT_EQ(windows[2]->geometry().left(), windows[0]->geometry().right() + 1);
+}
+
+// Tile and Cascade in a main window of a fixed size, with 7 and with 10 windows of each
+// kind (restored from a workspace, as New stops at nine): the main window keeps its size; the
+// windows lie in the area (past the visible part only as far as its scroll bars reach, where the
+// windows' minimum sizes do not fit side by side); tiles do not overlap, and cascaded windows share
+// one size and the area holds each of them wholly.
+TEST_F(CMainFrameMenuTest, TileAndCascadeArrangeTheWindowsInsideTheAreaAndKeepTheMainWindowsSize) {
+    Frame().showNormal();
+    Frame().resize(1560, 960);
+    PumpFor(100ms);
+    const QSize mainSize = Frame().size();
+    const AnalysisContext context{m_app.Resources(), Frame().LinkControl(), &Frame()};
+    std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> kinds = {
+        {"sheet", [&] {
+             return CreateYTSheetWindow(m_app.Resources(), Frame().LinkControl(), &Frame(),
+                                        CString());
+         }}};
+    for (const AnalysisKind* kind : AnalysisWindowKinds()) {
+        kinds.emplace_back(kind->titlePrefix, [&context, kind] {
+            return CreateAnalysisWindow(*kind, context, CString());
+        });
+    }
+    for (const auto& [name, create] : kinds) {
+        for (const int count : {7, 10}) {
+            SCOPED_TRACE(std::string(name) + " x" + std::to_string(count));
+            // More windows than New allows: a workspace of one window, opened count times.
+            qDeleteAll(Area().subWindowList());
+            Frame().AddChildWindow(create());
+            const std::string one = Path("one.wrk");
+            ASSERT_TRUE(Frame().Workspace().Write(one.c_str(), " "));
+            qDeleteAll(Area().subWindowList());
+            for (int i = 0; i < count; ++i) {
+                ASSERT_TRUE(Frame().Workspace().Open(one.c_str()));
+            }
+            PumpFor(50ms);
+            const QList<QMdiSubWindow*> windows = Area().subWindowList();
+            ASSERT_EQ(windows.size(), count);
+
+            ASSERT_TRUE(Choose(ID_WINDOW_TILE_HORZ));
+            PumpFor(50ms);
+            EXPECT_EQ(Frame().size(), mainSize);
+            for (int i = 0; i < windows.size(); ++i) {
+                EXPECT_TRUE(ScrollableArea().contains(windows[i]->geometry()))
+                    << i << " " << windows[i]->geometry().x() << "," << windows[i]->geometry().y()
+                    << " " << windows[i]->width() << "x" << windows[i]->height();
+                for (int j = i + 1; j < windows.size(); ++j) {
+                    EXPECT_FALSE(windows[i]->geometry().intersects(windows[j]->geometry()))
+                        << i << " " << j;
+                }
+            }
+
+            ASSERT_TRUE(Choose(ID_WINDOW_CASCADE));
+            PumpFor(50ms);
+            EXPECT_EQ(Frame().size(), mainSize);
+            const QRect area = Area().viewport()->rect();
+            for (int i = 0; i < windows.size(); ++i) {
+                EXPECT_EQ(windows[i]->size(), windows[0]->size()) << i;
+                EXPECT_TRUE(area.contains(windows[i]->geometry())) << i;
+            }
+            EXPECT_LT(windows[0]->y(), windows[1]->y());
+            EXPECT_LT(windows[0]->x(), windows[1]->x());
+        }
+    }
 }
 
 TEST_F(CMainFrameMenuTest, ANewSheetInASmallMainWindowLiesWhollyInsideTheArea) {

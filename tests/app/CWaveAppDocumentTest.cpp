@@ -451,42 +451,64 @@ TEST_F(CWaveAppDocumentTest, ChoosingARecentFileOpensItOrActivatesItsWindow) {
     EXPECT_TRUE(m_dialogs.Texts().empty());
 }
 
-TEST_F(CWaveAppDocumentTest, ARecentFileThatIsGoneOrOfNoKindIsDropped) {
+TEST_F(CWaveAppDocumentTest, ARecentFileThatIsGoneOrOfNoKindIsDroppedWithAMessage) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::string base =
         CRecentFileList::CanonicalPath(folder.path().toStdString().c_str()).str();
     const std::string gone = base + "/gone.wfm";
+    const std::string goneToo = base + "/gone.bus";
     const std::string notes = base + "/notes.txt";
     const std::string kept = base + "/kept.wfm";
-    for (const std::string& path : {gone, notes, kept}) {
+    for (const std::string& path : {gone, goneToo, notes, kept}) {
         std::ofstream(path) << "x";
     }
     std::remove(gone.c_str());
+    std::remove(goneToo.c_str());
     {
         CQtProfileStorage profile;
         CRecentFileList list(profile, 4);
-        for (const std::string& path : {kept, notes, gone}) {
+        for (const std::string& path : {kept, notes, goneToo, gone}) {
             list.Add(path.c_str());
         }
         list.WriteList();
     }
     Start();
     AddSixKinds();
-    ASSERT_EQ(RecentFileItems().size(), 3u);
+    ASSERT_EQ(RecentFileItems().size(), 4u);
 
-    Command(ID_FILE_MRU_FILE1)->trigger();
-    EXPECT_EQ(ViewCount(), 0);
-    EXPECT_EQ(m_app.RecentFileList()->GetAt(0), notes.c_str());
-    Command(ID_FILE_MRU_FILE1)->trigger();
-    EXPECT_EQ(ViewCount(), 0);
+    // The top entry each time: the message names the file, and the entry goes.
+    const struct {
+        int language;
+        std::string text;
+        std::string next; // the top entry afterwards
+    } cases[] = {
+        {0, "The file was not found; it has been removed from the recent-file list.\n\n" + gone,
+         goneToo},
+        {1, "找不到该文件，已将其从最近文件列表中删除。\n\n" + goneToo, notes},
+        {0,
+         "This program opens no file of this kind; it has been removed from the recent-file "
+         "list.\n\n" +
+             notes,
+         kept},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        g_nLanguage = c.language;
+        m_dialogs.Clear();
+        Command(ID_FILE_MRU_FILE1)->trigger();
+        EXPECT_EQ(m_dialogs.Texts(), std::vector<CString>{c.text.c_str()});
+        EXPECT_EQ(ViewCount(), 0);
+        EXPECT_EQ(m_app.RecentFileList()->GetAt(0), c.next.c_str());
+    }
+    g_nLanguage = 0;
     ASSERT_EQ(RecentFileItems().size(), 1u);
-    EXPECT_EQ(m_app.RecentFileList()->GetAt(0), kept.c_str());
-    EXPECT_TRUE(m_dialogs.Texts().empty());
 
+    m_dialogs.Clear();
     Command(ID_FILE_MRU_FILE1)->trigger();
     ASSERT_NE(ActiveView(), nullptr);
     EXPECT_EQ(ActiveView()->m_path, kept);
+    EXPECT_TRUE(m_dialogs.Texts().empty());
     QSettings profile(QSettings::IniFormat, QSettings::UserScope,
                       "Local AppWizard-Generated Applications", "Kalvenn");
     EXPECT_EQ(profile.value("Recent File List/File1").toString().toStdString(), kept);

@@ -13,6 +13,8 @@
 #include "app/CWaveApp.h"
 #include "bus/window/BusKind.h"
 #include "framework/frame/CChildFrame.h"
+#include "framework/resources/ResourceIds.h"
+#include "shared/SharedState.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/platform/qt/RecordingDialogService.h"
 
@@ -22,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +94,45 @@ TEST_F(CWaveAppRecentFilesTest, OnlyTheBusWindowsFilesJoinTheListAndNameTheirWin
     EXPECT_EQ(RecentFiles(), std::vector<std::string>{bus});
     EXPECT_EQ(Frame().MdiArea().subWindowList().size(), 5);
     EXPECT_TRUE(m_dialogs.MessageBoxes().empty());
+}
+
+// A recent file that is there but will not open: the bus window's own message, once, in
+// the run's language, no window, and the entry goes; one that opens stays on top.
+TEST_F(CWaveAppRecentFilesTest, ARecentFileThatCannotBeReadOrIsDamagedShowsOneMessageAndIsDropped) {
+    const std::string good = Saved(kBusKind, "good.bus");
+    const std::string damaged = Saved(kBusKind, "damaged.bus");
+    const std::string large = Saved(kBusKind, "large.bus");
+    for (const std::string& path : {good, damaged, large}) {
+        Open(path);
+    }
+    qDeleteAll(Frame().MdiArea().subWindowList());
+    ASSERT_EQ(RecentFiles(), (std::vector<std::string>{large, damaged, good}));
+    std::ofstream(damaged, std::ios::app) << "trailing bytes";
+    // Beyond what a data file may hold: a hole, cheap to make.
+    std::filesystem::resize_file(large, CAnalysisView::kReadLimit + 1);
+
+    const struct {
+        int language;
+        const char* text;
+    } cases[] = {
+        {0, "Cannot read the data file."},
+        {1, "这不是本窗口的数据文件，或文件已损坏。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        g_nLanguage = c.language;
+        m_dialogs.Clear();
+        Frame().ExecuteCommand(ResourceIds::ID_FILE_MRU_FILE1);
+        EXPECT_EQ(m_dialogs.Texts(), std::vector<CString>{c.text});
+        EXPECT_TRUE(Frame().MdiArea().subWindowList().isEmpty());
+    }
+    g_nLanguage = 0;
+    EXPECT_EQ(RecentFiles(), std::vector<std::string>{good});
+    m_dialogs.Clear();
+    Frame().ExecuteCommand(ResourceIds::ID_FILE_MRU_FILE1);
+    EXPECT_EQ(Frame().MdiArea().subWindowList().size(), 1);
+    EXPECT_EQ(RecentFiles(), std::vector<std::string>{good});
+    EXPECT_TRUE(m_dialogs.Texts().empty());
 }
 
 } // namespace

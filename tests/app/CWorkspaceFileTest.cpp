@@ -1,6 +1,7 @@
 // The workspace file of the main frame: its bytes (the tree's record, the name, the count,
 // the sheets with one class record between them), the round trip, the commands with their
-// dialogs and questions, and damaged or hostile files, which change nothing.
+// dialogs and questions, damaged or hostile files, which change nothing, and the limits
+// of reading, which writing keeps too.
 #include "app/CWorkspaceFile.h"
 #include "analysis/arithmetic/ArithmeticKind.h"
 #include "analysis/arithmetic/CArithmeticDlg.h"
@@ -16,7 +17,10 @@
 #include "analysis/tabular/CTabularRecord.h"
 #include "analysis/tabular/CWaveformTabularView.h"
 #include "analysis/tabular/TabularKind.h"
+#include "app/AnalysisKinds.h"
+#include "app/CAnalysisWorkspaceRecord.h"
 #include "app/CMainFrame.h"
+#include "app/CSheetWorkspaceRecord.h"
 #include "app/CWaveApp.h"
 #include "bus/window/BusKind.h"
 #include "bus/window/CAnalyse_BusView.h"
@@ -24,6 +28,7 @@
 #include "display/YTSheetWindow.h"
 #include "framework/frame/CChildFrame.h"
 #include "framework/resources/ResourceIds.h"
+#include "panel/CPartTreeView.h"
 #include "platform/CArchive.h"
 #include "platform/FileBytes.h"
 #include "platform/qt/DialogCodes.h"
@@ -63,6 +68,11 @@ const Bytes kBlock = {0x11, 0x22, 0x33, 0x44, 0x55};
 constexpr const char* kDamaged = "This is not a workspace file, or the file is damaged.";
 constexpr const char* kUnknownKind =
     "The workspace holds a kind of window that this program cannot open.";
+constexpr const char* kTooLarge = "The workspace holds more windows or larger records than the "
+                                  "program can open at once; nothing was opened.";
+constexpr const char* kTooLargeToSave =
+    "The open windows are more, or hold larger records, than a workspace can hold and open "
+    "again at once; the workspace was not saved. Close some windows and save again.";
 
 // The tree's record FF FF 03 00 0D 00 "CPartTreeView", N, the block.
 Bytes TreeRecord(const Bytes& block) {
@@ -135,6 +145,18 @@ protected:
 
     CMainFrame& Frame() { return *m_app.MainFrame(); }
     CWorkspaceFile& Workspace() { return Frame().Workspace(); }
+    // A workspace file of the frame within limits, with every kind of the program.
+    std::unique_ptr<CWorkspaceFile> Limited(const CWorkspaceFile::Limits& limits) {
+        auto file =
+            std::make_unique<CWorkspaceFile>(Frame(), *Frame().findChild<CPartTreeView*>(), limits);
+        const AnalysisContext context{m_app.Resources(), Frame().LinkControl(), &Frame()};
+        for (const AnalysisKind* kind : AnalysisWindowKinds()) {
+            file->AddRecordKind(std::make_unique<CAnalysisWorkspaceRecord>(*kind, context));
+        }
+        file->AddRecordKind(std::make_unique<CSheetWorkspaceRecord>(
+            m_app.Resources(), Frame().LinkControl(), &Frame()));
+        return file;
+    }
     std::string Path(const std::string& name) const {
         return m_folder.path().toStdString() + "/" + name;
     }
@@ -571,6 +593,118 @@ TEST_F(CWorkspaceFileTest, RestoredWindowsHoldTheirDataNotTheirCapacity) {
     EXPECT_TRUE(arithmetic.Dialog().Snapshot().Buffer().empty());
     ASSERT_TRUE(Workspace().Write(Path("again.wrk").c_str(), " "));
     EXPECT_EQ(Contents(Path("again.wrk")).size(), Contents(path).size());
+}
+
+// The limits at their edges, for reading and writing alike: a session of three windows
+// (a tabular, an arithmetic window and a sheet) saved as it is; each case gives limits
+// that the file just meets or just passes. What the reader refuses, the writer refuses
+// too, before it writes; what it takes, the writer writes and the reader opens whole.
+TEST_F(CWorkspaceFileTest, AWorkspaceJustWithinTheLimitsOpensAndOneJustBeyondIsRefused) {
+    ASSERT_TRUE(OpenPlaced(
+        Put("session.wrk",
+            GeneratedWorkspace({{3, StoreEmptyTabularRecord}, {5, StoreEmptyArithmeticRecord}}))));
+    NewSheet();
+    const std::string saved = Path("saved.wrk");
+    ASSERT_TRUE(Workspace().Write(saved.c_str(), " "));
+    const std::size_t fileBytes = Contents(saved).size();
+    const std::size_t windows = 3;
+    // The records' bytes: the file less the tree's record, the name, the count and the tags.
+    const std::size_t recordBytes =
+        fileBytes - GeneratedWorkspace({}).size() - windows * sizeof(std::int32_t);
+    ASSERT_GT(recordBytes, 100u);
+    constexpr std::size_t kWindow = 1000;
+    const std::size_t estimate = windows * kWindow + recordBytes;
+
+    struct Case {
+        const char* name;
+        CWorkspaceFile::Limits limits;
+        const char* refusal; // the reader's message, or null when it opens
+    };
+    const Case cases[] = {
+        {"the estimate at the budget", {fileBytes, estimate, kWindow}, nullptr},
+        {"the estimate one byte beyond", {fileBytes, estimate - 1, kWindow}, kTooLarge},
+        {"records alone at the budget", {fileBytes, recordBytes, 0}, nullptr},
+        {"records alone one byte beyond", {fileBytes, recordBytes - 1, 0}, kTooLarge},
+        {"windows alone one byte beyond",
+         {fileBytes, windows * recordBytes - 1, recordBytes},
+         kTooLarge},
+        {"the file at the read limit", {fileBytes, estimate, kWindow}, nullptr},
+        {"the file one byte beyond",
+         {fileBytes - 1, estimate, kWindow},
+         "Cannot read the workspace file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<CWorkspaceFile> limited = Limited(c.limits);
+        const std::string written = Path("written.wrk");
+        std::remove(written.c_str());
+        m_dialogs.Clear();
+        EXPECT_EQ(limited->Write(written.c_str(), " "), c.refusal == nullptr);
+        EXPECT_EQ(m_dialogs.Texts(), c.refusal == nullptr ? std::vector<CString>{}
+                                                          : std::vector<CString>{kTooLargeToSave});
+        EXPECT_EQ(Contents(written), c.refusal == nullptr ? Contents(saved) : Bytes{});
+
+        m_dialogs.Clear();
+        EXPECT_EQ(limited->Open(saved.c_str()), c.refusal == nullptr);
+        EXPECT_EQ(m_dialogs.Texts(),
+                  c.refusal == nullptr ? std::vector<CString>{} : std::vector<CString>{c.refusal});
+        EXPECT_EQ(Windows().size(), c.refusal == nullptr ? 6u : 3u);
+        while (Windows().size() > 3) {
+            delete Windows().back();
+        }
+    }
+}
+
+// Windows gathered from several workspaces pass what one workspace may hold: the save says
+// so before it writes and the file saved before stays; with a window fewer the session
+// saves and opens again whole. In Chinese the save says it in Chinese.
+TEST_F(CWorkspaceFileTest, ASessionBeyondTheBudgetIsRefusedAtSavingAndWhatIsSavedOpensAgain) {
+    ASSERT_TRUE(OpenPlaced(
+        Put("generated.wrk",
+            GeneratedWorkspace({{3, StoreEmptyTabularRecord}, {5, StoreEmptyArithmeticRecord}}))));
+    const std::string two = Path("two.wrk");
+    ASSERT_TRUE(Workspace().Write(two.c_str(), "two.wrk"));
+    m_dialogs.QueueAnswer(IDNO);
+    Workspace().OnCloseWorkspace();
+    const Bytes twoBytes = Contents(two);
+    const std::size_t recordBytes = twoBytes.size() - TreeRecord(kBlock).size() -
+                                    Text("two.wrk").size() - 3 * sizeof(std::int32_t);
+    // Room for three windows of these records and no fourth.
+    constexpr std::size_t kWindow = 1000;
+    const std::unique_ptr<CWorkspaceFile> limited =
+        Limited({CWorkspaceFile::kReadLimit, 3 * kWindow + recordBytes * 2, kWindow});
+    ASSERT_TRUE(limited->Open(two.c_str()));
+    m_dialogs.Clear();
+    ASSERT_TRUE(limited->Open(two.c_str()));
+    PumpFor(50ms);
+    ASSERT_EQ(Windows().size(), 4u);
+
+    for (const int language : {0, 1}) {
+        g_nLanguage = language;
+        m_dialogs.Clear();
+        m_dialogs.QueueAnswer(IDYES);
+        limited->OnCloseWorkspace(); // Yes: saves to two.wrk, which it came from
+        EXPECT_EQ(m_dialogs.Texts(),
+                  (std::vector<CString>{
+                      "Save the changes to the Current WorkSpace?",
+                      language == 0 ? kTooLargeToSave
+                                    : "打开的窗口过多或记录过大，保存的工作空间将无法再次打开；"
+                                      "未保存工作空间。请关闭部分窗口后再保存。"}));
+        EXPECT_EQ(Windows().size(), 4u); // nothing closed
+        EXPECT_EQ(Contents(two), twoBytes);
+    }
+    g_nLanguage = 0;
+
+    delete Windows().back(); // the second tabular window
+    const std::string three = Path("three.wrk");
+    ASSERT_TRUE(limited->Write(three.c_str(), " "));
+    m_dialogs.QueueAnswer(IDNO);
+    limited->OnCloseWorkspace();
+    ASSERT_TRUE(Windows().empty());
+    m_dialogs.Clear();
+    ASSERT_TRUE(limited->Open(three.c_str()));
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Arith_1", "Arith_2", "Data_1"}));
+    EXPECT_TRUE(m_dialogs.Texts().empty());
 }
 
 TEST_F(CWorkspaceFileTest, AWorkspaceOfEveryKindWithFullRecordsOpensWhole) {
