@@ -203,8 +203,9 @@ private:
     QImage m_grid;
 };
 
-// Shrunk to fit the view, or further, every line the page prints still shows, and at 100 %
-// and above the preview shows the page pixel for pixel.
+// Shrunk to fit the view, or further, every line the page prints still shows, each preview
+// pixel the mean of the printed pixels it covers; at 100 % the preview shows the page pixel
+// for pixel, and above it every line still shows.
 TEST(CViewPrintPreviewPageTest, EveryLineThePagePrintsShowsAtEveryZoom) {
     GridOwner owner;
     auto* frame = new CPreviewFrame;
@@ -238,9 +239,20 @@ TEST(CViewPrintPreviewPageTest, EveryLineThePagePrintsShowsAtEveryZoom) {
         const CPreviewPageShot::Ink ink = shot.InkOf(page, GridOwner::kGrid);
         EXPECT_GT(ink.shown, 5000);
         EXPECT_EQ(ink.missing, 0);
-        if (shot.Scale() >= 1.0) {
-            // Pixel for pixel: the page's white squares stay white.
-            EXPECT_EQ(shot.DarkestAround(GridOwner::kGrid.topLeft() + QPoint(3, 3)) / 255, 1);
+        if (shot.Scale() < 1.0) {
+            // Each preview pixel is the mean of the printed pixels it covers: the ink stays.
+            const double printed = CPreviewPageShot::InkIn(page, GridOwner::kGrid);
+            const double expected = printed * shot.Scale() * shot.Scale();
+            EXPECT_NEAR(shot.InkIn(GridOwner::kGrid), expected, 0.03 * expected);
+        } else if (shot.Scale() == 1.0) {
+            // Pixel for pixel.
+            int differing = 0;
+            for (int y = GridOwner::kGrid.top(); y <= GridOwner::kGrid.bottom(); ++y) {
+                for (int x = GridOwner::kGrid.left(); x <= GridOwner::kGrid.right(); ++x) {
+                    differing += shot.GreyAt(QPoint(x, y)) != qGray(page.pixel(x, y)) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(differing, 0);
         }
     }
     delete frame;

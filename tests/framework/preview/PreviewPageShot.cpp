@@ -67,6 +67,27 @@ int CPreviewPageShot::DarkestAround(QPoint printed) const {
     return darkest;
 }
 
+int CPreviewPageShot::GreyAt(QPoint printed) const {
+    return qGray(m_image.pixel(ViewPixel(m_toView, printed)));
+}
+
+double CPreviewPageShot::InkIn(const QRect& area) const {
+    const QRect shown =
+        m_toView.mapRect(QRectF(area.topLeft(), QSizeF(area.size()))).toAlignedRect() &
+        m_image.rect();
+    return InkIn(m_image, shown);
+}
+
+double CPreviewPageShot::InkIn(const QImage& printed, const QRect& area) {
+    double ink = 0.0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            ink += 255 - qGray(printed.pixel(x, y));
+        }
+    }
+    return ink;
+}
+
 CPreviewPageShot::Ink CPreviewPageShot::InkOf(const QImage& printed, const QRect& area) const {
     Ink ink;
     for (int y = area.top(); y <= area.bottom(); ++y) {

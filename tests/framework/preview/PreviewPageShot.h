@@ -26,6 +26,13 @@ public:
     // pixel.
     int DarkestAround(QPoint printed) const;
 
+    // The grey of the preview's pixel where printed pixel lands.
+    int GreyAt(QPoint printed) const;
+    // The ink (255 less the grey, summed over the pixels) of the preview's pixels where the
+    // printed area lands, and of printed's pixels inside area.
+    double InkIn(const QRect& area) const;
+    static double InkIn(const QImage& printed, const QRect& area);
+
     // The black pixels of printed (a page as the printer's device pixels hold it) inside
     // area that lie in the view: those the preview shows in ink (something darker than the
     // paper on or around them), and those it shows as bare paper.
