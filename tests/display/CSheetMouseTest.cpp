@@ -188,33 +188,43 @@ std::vector<std::uint8_t> RecordOf(CDSOInfo& readout) {
     return ar.GetData();
 }
 
-// Let go, a channel's handle gives the readout the channel's zero level at 8 logical units
-// per screen point, as the traces are drawn, and never at 10.
+// Let go, a handle gives the readout its trace's zero level at 8 logical units per screen
+// point, as the traces are drawn, and never at 10: CH1's and CH2's with the trigger's place,
+// the spectrum's with the spectrum's fixed place.
 TEST_F(CSheetMouseTest, ALetGoHandleGivesTheReadoutTheZeroLevelAtEightUnitsAPoint) {
     CYTSheetView& sheet = Sheet();
-    sheet.m_wfmParam.sZeroLevel[0] = 20;
-    sheet.m_wfmParam.sZeroLevel[1] = -15;
-    sheet.m_wfmParam.nTrigTimePos = 7;
-    ShowHorizontalCursors();
+    tagWaveformParam spectrum = TwoChannelSettings();
+    spectrum.nShow[2] = 1;
+    spectrum.nMathMode = CYTSheetView::kFftMode;
+    spectrum.nFFTdBDiv = 10;
     const struct {
-        int channel;
+        int trace;
+        tagWaveformParam settings;
         QRect area; // where the handle lies, client pixels
         CDSOMoveBlock& block;
-    } cases[] = {{0, QRect(0, 180, 30, 80), sheet.m_Block1},
-                 {1, QRect(0, 110, 30, 60), sheet.m_Block2}};
+        long trigger;
+    } cases[] = {{0, TwoChannelSettings(), QRect(0, 180, 30, 80), sheet.m_Block1, -7 * 10},
+                 {1, TwoChannelSettings(), QRect(0, 110, 30, 60), sheet.m_Block2, -7 * 10},
+                 {2, spectrum, QRect(0, 0, 30, 400), sheet.m_Block3, -1250}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.channel);
-        Render();
+        SCOPED_TRACE(c.trace);
+        Rebuild(c.settings);
+        sheet.m_WfmCH2.SetPivot(CPoint(0, 400));
+        sheet.m_wfmParam.sZeroLevel[0] = 20;
+        sheet.m_wfmParam.sZeroLevel[1] = -15;
+        sheet.m_wfmParam.sZeroLevel[2] = 9;
+        sheet.m_wfmParam.nTrigTimePos = 7;
+        ShowHorizontalCursors();
         const std::optional<QPoint> handle =
             Find(c.area, [&](CPoint p) { return c.block.IsSelRect(p) != 0; });
         ASSERT_TRUE(handle.has_value());
         Drag(*handle, *handle - QPoint(0, 10));
         ASSERT_EQ(c.block.GetBlockEnable(), 1);
-        const short zero = sheet.m_wfmParam.sZeroLevel[c.channel];
+        const short zero = sheet.m_wfmParam.sZeroLevel[c.trace];
         for (const int unitsPerPoint : {8, 10}) {
             CDSOInfo expected = sheet.m_Info;
             expected.ProcessInfo(sheet.m_Cursor1, sheet.m_Cursor2,
-                                 static_cast<short>(zero * unitsPerPoint), -7 * 10);
+                                 static_cast<short>(zero * unitsPerPoint), c.trigger);
             EXPECT_EQ(RecordOf(sheet.m_Info) == RecordOf(expected), unitsPerPoint == 8)
                 << unitsPerPoint;
         }
