@@ -3,7 +3,9 @@
 // display included), becomes a 16-bit Windows bitmap file (SheetBitmap.h) under a name
 // the user chooses. In black and white the scene is reduced to black and white first, as
 // on a monochrome bitmap. The file replaces an existing one as a whole; a file that
-// cannot be written gets a message and leaves any old file as it was.
+// cannot be written gets a message and leaves any old file as it was. The scene is that of
+// the newest record also when the sheet is minimised or covered (the sheet builds a record
+// it took unseen before it draws the scene).
 //
 // The save dialog asks before an existing file is replaced (the export was first written
 // without that question, so a user lost a file unasked); a name typed without an ending

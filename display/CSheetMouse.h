@@ -20,6 +20,11 @@
 // - The rectangle's centre is kept at the client's centre at the new zoom step.
 // - The readout's time base is the time/div of the selected choice (the choices are
 //   0-based, the step calculator 1-based) at the press as at the release.
+// - After a position handle is let go, the readout measures from the trace's zero level
+//   at 8 logical units per screen point (CYTSheetView::UpdateReadout), as during a cursor
+//   drag and after each record, rather than at 10: the sheet draws 8 units per point, so
+//   at 10 the readout's zero would lie a quarter of the level away from the trace's zero
+//   line, and the volts read would change when a handle is merely let go.
 //
 // User-interface thread only.
 #pragma once

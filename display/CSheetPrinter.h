@@ -2,7 +2,9 @@
 // at its physical screen size (a screen pixel prints as large as it shows), tiled over a
 // grid of pages that grows with the zoom, 25 mm inside each paper edge, each page with the
 // print header at the top left and "Page: n" at the top right. With the black-and-white
-// option (on at construction) the scene prints in black on white.
+// option (on at construction) the scene prints in black on white. Pages and preview show
+// the newest record also when the sheet is minimised or covered (the sheet builds a record
+// it took unseen before it draws the scene).
 //
 // While a job runs g_bPrintProcess is set (the link holds back the sheets' new records and
 // the main frame leaves their buffers alone); while a preview is open g_bPreview and

@@ -755,6 +755,7 @@ void CYTSheetView::OnDraw(CDC* pDC) {
 }
 
 void CYTSheetView::RenderScene(QImage& image, QPoint scroll) {
+    BringTracesUpToDate();
     PrepareGraticule();
     DrawBackground(image, scroll);
     DrawForeground(image, scroll);

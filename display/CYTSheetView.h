@@ -40,13 +40,15 @@
 // - Each notice copies the record (CSheetRecord) at once; the traces are built from the
 //   copy outside g_csLock on a later turn of the event loop (CTurnQueue), one window per
 //   turn, so that sheets and analysis windows taking one record leave the program free
-//   to answer between them. A paint or a save before that turn builds them first. A
-//   sheet that is not shown (hidden, minimised, covered whole by other
-//   windows or in a minimised program window: CShownWatch) builds nothing: it keeps the
-//   copy of the newest record and builds from it when it comes into view or is painted,
-//   or when its record is written to a file. What a paint writes into the drawing objects
-//   (rail ends, handles, scale texts) is brought up to date before the record is written,
-//   so a sheet saved unseen saves what it would show.
+//   to answer between them. A paint, a save, an export, a print or a preview before that
+//   turn builds them first. A sheet that is not shown (hidden, minimised, covered whole
+//   by other windows or in a minimised program window: CShownWatch) builds nothing: it
+//   keeps the copy of the newest record and builds from it when it comes into view or is
+//   painted, when its record is written to a file, or when its scene is drawn for an
+//   export, a printed page or a print preview (RenderScene); a minimised sheet stays the
+//   active window, so File > Export and Print still reach it. What a paint writes into
+//   the drawing objects (rail ends, handles, scale texts) is brought up to date before
+//   the record is written, so a sheet saved unseen saves what it would show.
 // - The scale boxes are emptied and filled only when their choices change, and the
 //   progress run repaints nothing while records follow each other
 //   (CPaneStatusBar::RunProgress).
@@ -188,7 +190,9 @@ public:
     // device origin; then the frame's status panes.
     void OnDraw(CDC* pDC);
     // Draws the scene into image as it shows with the scene's point `scroll` (device
-    // pixels) at the image's top-left corner.
+    // pixels) at the image's top-left corner. The traces of a record taken while the sheet
+    // was not shown are built first, so the export, the printed pages and the print preview
+    // of a minimised or covered sheet hold the newest record, as its paint and its save do.
     void RenderScene(QImage& image, QPoint scroll);
     // The sheet's mapping on dc: the logical screen (wndWidth x wndHeight, y upward) on
     // vwBaseWidth x vwBaseHeight device pixels per zoom step from (vwOrgX, vwOrgY), with

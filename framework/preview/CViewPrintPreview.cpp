@@ -1,5 +1,6 @@
 #include "framework/preview/CViewPrintPreview.h"
 
+#include "framework/preview/CPreviewPageEffect.h"
 #include "framework/preview/CPrintOwner.h"
 #include "framework/resources/ResourceIds.h"
 #include "platform/CWindowService.h"
@@ -10,6 +11,9 @@
 #include "platform/qt/PrintPages.h"
 #include "platform/qt/WindowMessageIds.h"
 
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPrintPreviewWidget>
 #include <QVBoxLayout>
 
@@ -20,6 +24,8 @@ CViewPrintPreview::CViewPrintPreview(QWidget* parent)
     layout->addWidget(m_pPreview);
     connect(m_pPreview, &QPrintPreviewWidget::paintRequested, this,
             &CViewPrintPreview::RenderPages);
+    connect(m_pPreview, &QPrintPreviewWidget::previewChanged, this,
+            &CViewPrintPreview::ShrinkPagesWhole);
 }
 
 bool CViewPrintPreview::OnPreparePrinting(CPrintInfo* pInfo) {
@@ -50,6 +56,21 @@ void CViewPrintPreview::RenderPages(QPrinter* printer) {
     info.m_bPreview = true;
     if (printer != nullptr && OnPreparePrinting(&info)) {
         PrintPages(*this, *printer, info);
+    }
+}
+
+void CViewPrintPreview::ShrinkPagesWhole() {
+    const auto* pages = m_pPreview->findChild<QGraphicsView*>();
+    if (pages == nullptr || pages->scene() == nullptr) {
+        return;
+    }
+    for (QGraphicsItem* page : pages->scene()->items()) {
+        if (page->graphicsEffect() == nullptr) {
+            // The effect keeps the shrunk page; a cache of the item's own would hold only
+            // the part of the page that the view showed at its size.
+            page->setCacheMode(QGraphicsItem::NoCache);
+            page->setGraphicsEffect(new CPreviewPageEffect);
+        }
     }
 }
 

@@ -5,6 +5,9 @@
 // main window before, makes it the main window again, clears the owner's
 // m_bPreviewOpen and destroys its frame (and with it the view).
 //
+// A page shown smaller than it prints is shrunk as a whole picture (CPreviewPageEffect), so
+// the preview keeps every one-pixel line and dot that the printed page has.
+//
 // The Print command (57607) aimed at the view does nothing. The preview's own Print
 // button ends the preview and then asks the restored main window to print (it posts the
 // command to it when that window takes window messages).
@@ -54,6 +57,8 @@ public:
 
 private:
     void RenderPages(QPrinter* printer);
+    // Each page shrinks as a whole picture (CPreviewPageEffect).
+    void ShrinkPagesWhole();
 
     QPrinter m_printer;
     QPrintPreviewWidget* m_pPreview;

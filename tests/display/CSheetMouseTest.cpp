@@ -5,6 +5,7 @@
 #include "display/CYTSheetView.h"
 #include "framework/frame/CChildFrame.h"
 #include "framework/resources/ResourceIds.h"
+#include "platform/CArchive.h"
 #include "platform/qt/CCmdUI.h"
 #include "platform/qt/CDC.h"
 #include "tests/display/SheetTestSupport.h"
@@ -17,9 +18,11 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -176,6 +179,56 @@ TEST_F(CSheetMouseTest, ReleasingAHandleMovesItsTraceAndBothCursors) {
     EXPECT_EQ(sheet.m_WfmCH2.GetPivot(), CPoint(0, 400));
     EXPECT_EQ(sheet.m_Cursor1.GetPos(), cursor1 + CPoint(0, 100));
     EXPECT_EQ(sheet.m_Cursor2.GetPos(), cursor2 + CPoint(0, 100));
+}
+
+// The readout's record: what it was last given, with its bases.
+std::vector<std::uint8_t> RecordOf(CDSOInfo& readout) {
+    CArchive ar;
+    readout.Serialize(ar);
+    return ar.GetData();
+}
+
+// Let go, a handle gives the readout its trace's zero level at 8 logical units per screen
+// point, as the traces are drawn, and never at 10: CH1's and CH2's with the trigger's place,
+// the spectrum's with the spectrum's fixed place.
+TEST_F(CSheetMouseTest, ALetGoHandleGivesTheReadoutTheZeroLevelAtEightUnitsAPoint) {
+    CYTSheetView& sheet = Sheet();
+    tagWaveformParam spectrum = TwoChannelSettings();
+    spectrum.nShow[2] = 1;
+    spectrum.nMathMode = CYTSheetView::kFftMode;
+    spectrum.nFFTdBDiv = 10;
+    const struct {
+        int trace;
+        tagWaveformParam settings;
+        QRect area; // where the handle lies, client pixels
+        CDSOMoveBlock& block;
+        long trigger;
+    } cases[] = {{0, TwoChannelSettings(), QRect(0, 180, 30, 80), sheet.m_Block1, -7 * 10},
+                 {1, TwoChannelSettings(), QRect(0, 110, 30, 60), sheet.m_Block2, -7 * 10},
+                 {2, spectrum, QRect(0, 0, 30, 400), sheet.m_Block3, -1250}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trace);
+        Rebuild(c.settings);
+        sheet.m_WfmCH2.SetPivot(CPoint(0, 400));
+        sheet.m_wfmParam.sZeroLevel[0] = 20;
+        sheet.m_wfmParam.sZeroLevel[1] = -15;
+        sheet.m_wfmParam.sZeroLevel[2] = 9;
+        sheet.m_wfmParam.nTrigTimePos = 7;
+        ShowHorizontalCursors();
+        const std::optional<QPoint> handle =
+            Find(c.area, [&](CPoint p) { return c.block.IsSelRect(p) != 0; });
+        ASSERT_TRUE(handle.has_value());
+        Drag(*handle, *handle - QPoint(0, 10));
+        ASSERT_EQ(c.block.GetBlockEnable(), 1);
+        const short zero = sheet.m_wfmParam.sZeroLevel[c.trace];
+        for (const int unitsPerPoint : {8, 10}) {
+            CDSOInfo expected = sheet.m_Info;
+            expected.ProcessInfo(sheet.m_Cursor1, sheet.m_Cursor2,
+                                 static_cast<short>(zero * unitsPerPoint), c.trigger);
+            EXPECT_EQ(RecordOf(sheet.m_Info) == RecordOf(expected), unitsPerPoint == 8)
+                << unitsPerPoint;
+        }
+    }
 }
 
 TEST_F(CSheetMouseTest, PressingCh2sHandleRebindsTheCursorsInTheirPlaces) {

@@ -1,6 +1,7 @@
 // Printing the waveform sheet: the page grid for a zoom and a paper size (printed to PDF),
 // the place of the scene on each page, the margins and the header, black and white, the
-// print flags, and the print preview with the main window it stands in for.
+// print flags, and the print preview with the main window it stands in for and the page it
+// shows.
 #include "display/CSheetPrinter.h"
 #include "display/CYTSheetView.h"
 #include "framework/preview/CPreviewFrame.h"
@@ -13,6 +14,7 @@
 #include "shared/SharedState.h"
 #include "shared/TextTables.h"
 #include "tests/display/SheetTestSupport.h"
+#include "tests/framework/preview/PreviewPageShot.h"
 #include "tests/platform/qt/PdfPages.h"
 
 #include <QApplication>
@@ -64,6 +66,9 @@ protected:
     ~CSheetPrinterTest() override {
         g_bPrintProcess = 0;
         g_bPreview = 0;
+        if (GetAppMainWindow() == &m_mainWindow) {
+            SetAppMainWindow(nullptr);
+        }
     }
 
     // Prints the sheet into a PDF file: a letter page at 600 pixels per inch, 0.25 inch
@@ -83,8 +88,26 @@ protected:
         return PdfPageCount(path);
     }
 
+    // The sheet's print preview, opened in the place of a main window of the test's.
+    CPreviewFrame* OpenPreview() {
+        m_mainWindow.show();
+        SetAppMainWindow(&m_mainWindow);
+        EXPECT_TRUE(Sheet().OnCommand(ID_FILE_PRINT_PREVIEW));
+        CPreviewFrame* frame = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            frame = frame != nullptr ? frame : dynamic_cast<CPreviewFrame*>(widget);
+        }
+        return frame;
+    }
+    void ClosePreview(CPreviewFrame& frame) {
+        frame.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetAppMainWindow(nullptr);
+    }
+
     QTemporaryDir m_dir;
     CTestSampleBuffers m_buffers{100};
+    QWidget m_mainWindow;
 };
 
 // A printer that draws into an image: caps as given, printing.
@@ -250,19 +273,11 @@ TEST_F(CSheetPrinterTest, PrintBlackAndWhiteToggles) {
 }
 
 TEST_F(CSheetPrinterTest, PreviewStandsInForTheMainWindowUntilItCloses) {
-    QWidget mainWindow;
-    mainWindow.show();
-    SetAppMainWindow(&mainWindow);
-    ASSERT_TRUE(Sheet().OnCommand(ID_FILE_PRINT_PREVIEW));
-
-    CPreviewFrame* frame = nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        frame = frame != nullptr ? frame : dynamic_cast<CPreviewFrame*>(widget);
-    }
+    CPreviewFrame* frame = OpenPreview();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(GetAppMainWindow(), frame);
-    EXPECT_FALSE(mainWindow.isVisible());
+    EXPECT_FALSE(m_mainWindow.isVisible());
     EXPECT_EQ(frame->windowTitle(), QString::fromUtf8(szPrintHeader));
     EXPECT_EQ(frame->View().PreviewWidget().pageCount(), 1);
     EXPECT_EQ(g_bPreview, 1);
@@ -270,11 +285,48 @@ TEST_F(CSheetPrinterTest, PreviewStandsInForTheMainWindowUntilItCloses) {
 
     frame->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(mainWindow.isVisible());
-    EXPECT_EQ(GetAppMainWindow(), &mainWindow);
+    EXPECT_TRUE(m_mainWindow.isVisible());
+    EXPECT_EQ(GetAppMainWindow(), &m_mainWindow);
     EXPECT_EQ(g_bPreview, 0);
     EXPECT_EQ(g_bPrintProcess, 0);
     SetAppMainWindow(nullptr);
+}
+
+// Page 1 of sheet as the print preview's printer (a printer as made, drawing on an image)
+// prints it; area: where the scene lies on it.
+QImage PreviewPrinterPage(CYTSheetView& sheet, QRect& area) {
+    const QPrinter printer;
+    const int dpi = printer.resolution();
+    const QRect printable = printer.pageLayout().paintRectPixels(dpi);
+    const QRect paper = printer.pageLayout().fullRectPixels(dpi);
+    CImagePrinter device({printable.width(), printable.height(), dpi, dpi, paper.width(),
+                          paper.height(), printable.left() - paper.left(),
+                          printable.top() - paper.top()});
+    CSheetPrinter pages(sheet);
+    CPrintInfo info;
+    info.m_bPreview = true;
+    info.m_rectDraw = CRect(0, 0, printable.width(), printable.height());
+    pages.OnBeginPrinting(&device.m_dc, &info);
+    pages.OnPrint(&device.m_dc, &info);
+    area = QRect(QPoint(info.m_rectDraw.left, info.m_rectDraw.top),
+                 QPoint(info.m_rectDraw.right - 1, info.m_rectDraw.bottom - 1));
+    return device.m_image;
+}
+
+// The preview fits the page into its window and shows every dot of the grid, every tick,
+// the frame, the handles and the texts that the printed page shows.
+TEST_F(CSheetPrinterTest, ThePreviewShowsEveryDotAndLineThePagePrints) {
+    CPreviewFrame* frame = OpenPreview();
+    ASSERT_NE(frame, nullptr);
+    QApplication::processEvents();
+    const CPreviewPageShot shot(frame->View().PreviewWidget());
+    EXPECT_LT(shot.Scale(), 0.9);
+    QRect area;
+    const QImage page = PreviewPrinterPage(Sheet(), area);
+    const CPreviewPageShot::Ink ink = shot.InkOf(page, area);
+    EXPECT_GT(ink.shown, 1500);
+    EXPECT_EQ(ink.missing, 0);
+    ClosePreview(*frame);
 }
 
 TEST_F(CSheetPrinterTest, ClosingTheSheetClosesItsPreview) {

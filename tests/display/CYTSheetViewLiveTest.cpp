@@ -1,19 +1,27 @@
 // The waveform sheet as a registered analysis view: live start and stop with g_updateNum
 // and the data-poll timer, record lengths from the registry, the new-data message, a
-// hidden sheet that builds the newest record when it is shown or written, the frame's Run
-// and Stop, the key filter and the context menu.
+// hidden sheet that builds the newest record when it is shown or written, exported,
+// printed or previewed, the frame's Run and Stop, the key filter and the context menu.
+#include "display/CSheetPrinter.h"
 #include "display/CYTSheetView.h"
 #include "framework/control/CLinkControl.h"
 #include "framework/frame/CChildFrame.h"
+#include "framework/preview/CPreviewFrame.h"
+#include "framework/preview/CViewPrintPreview.h"
 #include "framework/resources/ResourceIds.h"
 #include "libs/graph/GraphPaint.h"
 #include "link/LinkMessages.h"
 #include "platform/CArchive.h"
 #include "platform/CWindowService.h"
+#include "platform/FileBytes.h"
+#include "platform/qt/AppMainWindow.h"
+#include "platform/qt/CDC.h"
+#include "platform/qt/CPrintInfo.h"
 #include "platform/qt/CQtWindowService.h"
 #include "shared/SharedState.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/display/SheetTestSupport.h"
+#include "tests/framework/preview/PreviewPageShot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,12 +32,18 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPainter>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -363,6 +377,134 @@ TEST_F(CYTSheetViewLiveTest, ASheetOfAMinimisedProgramBuildsWhenTheProgramIsRest
     area.showNormal();
     QApplication::processEvents();
     EXPECT_EQ(sheet.m_WfmCH1.GetPoint(99), CPoint(99 * 32, 0x02 * 8));
+}
+
+} // namespace
+
+namespace {
+
+// What a sheet gives out of its scene: the exported bitmap file, page 1 as a printer of the
+// screen's resolution prints it, and the print preview's view of that page.
+struct SheetOutputs {
+    std::vector<std::uint8_t> exported;
+    QImage printed;
+    QImage previewed;
+};
+
+class CUnseenSheetOutputTest : public CSheetTest {
+protected:
+    ~CUnseenSheetOutputTest() override { std::filesystem::remove(m_path); }
+
+    SheetOutputs Outputs(CYTSheetView& sheet) {
+        SheetOutputs outputs;
+        std::filesystem::remove(m_path);
+        m_dialogs.QueueFile(CString(m_path));
+        EXPECT_TRUE(sheet.OnCommand(ID_FILE_EXPORT));
+        outputs.exported = ReadWholeFile(m_path, 16u << 20).value_or(std::vector<std::uint8_t>{});
+
+        const CDeviceCaps caps{780, 1080, 96, 96, 800, 1100, 10, 10};
+        outputs.printed = QImage(caps.physicalWidth, caps.physicalHeight, QImage::Format_RGB32);
+        outputs.printed.fill(Qt::white);
+        {
+            QPainter painter(&outputs.printed);
+            CDC dc(painter, caps, true);
+            CSheetPrinter printer(sheet);
+            CPrintInfo info;
+            info.m_rectDraw = CRect(0, 0, caps.horzRes, caps.vertRes);
+            printer.OnBeginPrinting(&dc, &info);
+            printer.OnPrint(&dc, &info);
+            printer.OnEndPrinting(&dc, &info);
+        }
+
+        EXPECT_TRUE(sheet.OnCommand(ID_FILE_PRINT_PREVIEW));
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* frame = dynamic_cast<CPreviewFrame*>(widget); frame != nullptr) {
+                QApplication::processEvents();
+                outputs.previewed = CPreviewPageShot(frame->View().PreviewWidget()).Image();
+                frame->close();
+            }
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        return outputs;
+    }
+
+    const std::string m_path = (std::filesystem::temp_directory_path() /
+                                ("unseen_sheet-" + std::to_string(::getpid()) + ".bmp"))
+                                   .string();
+};
+
+// A minimised sheet stays the active window, and File > Export, Print and Print Preview
+// reach a covered one through its menu: each gives the newest record, the very scene the
+// sheet shows once it is seen again, not the one it showed before it went out of sight.
+TEST_F(CUnseenSheetOutputTest, AnUnseenSheetExportsPrintsAndPreviewsTheNewestRecord) {
+    const struct {
+        const char* name;
+        std::function<void(QMdiSubWindow& sheet, QMdiSubWindow& neighbour)> hide;
+        std::function<void(QMdiSubWindow& sheet, QMdiSubWindow& neighbour)> show;
+    } cases[] = {
+        {"minimised", [](QMdiSubWindow& sheet, QMdiSubWindow&) { sheet.showMinimized(); },
+         [](QMdiSubWindow& sheet, QMdiSubWindow&) { sheet.showNormal(); }},
+        {"covered by its neighbour",
+         [](QMdiSubWindow&, QMdiSubWindow& neighbour) { neighbour.showMaximized(); },
+         [](QMdiSubWindow&, QMdiSubWindow& neighbour) { neighbour.hide(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestSampleBuffers buffers(100, 0x02);
+        QMdiArea area;
+        area.resize(900, 700);
+        SetAppMainWindow(&area);
+        std::unique_ptr<QWidget> window = OpenSheet();
+        CYTSheetView& sheet = ViewOf(*window);
+        sheet.SetWaveLength(100);
+        QMdiSubWindow* sheetWindow = area.addSubWindow(window.release());
+        sheetWindow->resize(640, 520);
+        sheetWindow->show();
+        auto* cover = new QWidget;
+        cover->setAutoFillBackground(true);
+        QMdiSubWindow* neighbour = area.addSubWindow(cover);
+        neighbour->setGeometry(700, 0, 100, 100);
+        neighbour->show();
+        area.show();
+        QApplication::processEvents();
+        {
+            std::lock_guard lock(g_csLock);
+            g_wfmParam = TwoChannelSettings();
+        }
+        sheet.OnWaveDataReady();
+        QApplication::processEvents();
+        ASSERT_EQ(sheet.m_WfmCH1.GetPoint(99).y, 0x02 * 8);
+        const SheetOutputs before = Outputs(sheet);
+
+        c.hide(*sheetWindow, *neighbour);
+        QApplication::processEvents();
+        for (const unsigned char sample : {0x05, 0x14}) {
+            std::fill(buffers.ch1.begin(), buffers.ch1.end(), sample);
+            sheet.OnWaveDataReady();
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(sheet.m_WfmCH1.GetPoint(99).y, 0x02 * 8); // nothing built unseen
+        // The link already writes the next record, which has not been announced.
+        std::fill(buffers.ch1.begin(), buffers.ch1.end(), 0x30);
+        const SheetOutputs unseen = Outputs(sheet);
+        EXPECT_EQ(sheet.m_WfmCH1.GetPoint(99).y, 0x14 * 8);
+
+        c.show(*sheetWindow, *neighbour);
+        QApplication::processEvents();
+        const SheetOutputs seen = Outputs(sheet);
+
+        ASSERT_FALSE(unseen.exported.empty());
+        ASSERT_FALSE(unseen.printed.isNull());
+        ASSERT_FALSE(unseen.previewed.isNull());
+        EXPECT_TRUE(unseen.exported == seen.exported);
+        EXPECT_TRUE(unseen.printed == seen.printed);
+        EXPECT_TRUE(unseen.previewed == seen.previewed);
+        EXPECT_FALSE(unseen.exported == before.exported);
+        EXPECT_FALSE(unseen.printed == before.printed);
+        EXPECT_FALSE(unseen.previewed == before.previewed);
+        SetAppMainWindow(nullptr);
+    }
 }
 
 } // namespace

@@ -8,18 +8,24 @@
 #include "platform/qt/CPrintInfo.h"
 #include "platform/qt/CQtWindowService.h"
 #include "platform/qt/WindowMessageIds.h"
+#include "tests/framework/preview/PreviewPageShot.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGraphicsView>
+#include <QImage>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QPainter>
 #include <QPointer>
 #include <QPrintPreviewWidget>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -158,6 +164,98 @@ TEST_F(CViewPrintPreviewTest, AMainWindowGoneMeanwhileIsNotTouched) {
     DeleteClosedWindows();
     EXPECT_TRUE(m_frame.isNull());
     EXPECT_EQ(GetAppMainWindow(), nullptr);
+}
+
+// A window that prints, like the sheet and the analysis windows, a picture of its own: a
+// grid of one-pixel black lines every 5 pixels, 100 pixels inside the page.
+class GridOwner : public CPrintOwner {
+public:
+    static constexpr QRect kGrid{100, 100, 401, 301};
+
+    GridOwner() : m_grid(kGrid.size(), QImage::Format_RGB32) {
+        m_grid.fill(Qt::white);
+        QPainter painter(&m_grid);
+        painter.setPen(Qt::black);
+        for (int x = 0; x < kGrid.width(); x += 5) {
+            painter.drawLine(x, 0, x, kGrid.height() - 1);
+        }
+        for (int y = 0; y < kGrid.height(); y += 5) {
+            painter.drawLine(0, y, kGrid.width() - 1, y);
+        }
+    }
+    void OnBeginPrinting(CDC*, CPrintInfo* pInfo) override { pInfo->SetMaxPage(1); }
+    void OnPrint(CDC* pDC, CPrintInfo*) override {
+        pDC->Painter().drawImage(kGrid.topLeft(), m_grid);
+    }
+    void OnEndPrinting(CDC*, CPrintInfo*) override {}
+
+    // The page as the printer's device pixels hold it.
+    QImage Page() const {
+        QImage page(kGrid.bottomRight().x() + 100, kGrid.bottomRight().y() + 100,
+                    QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        painter.drawImage(kGrid.topLeft(), m_grid);
+        return page;
+    }
+
+private:
+    QImage m_grid;
+};
+
+// Shrunk to fit the view, or further, every line the page prints still shows, each preview
+// pixel the mean of the printed pixels it covers; at 100 % the preview shows the page pixel
+// for pixel, and above it every line still shows.
+TEST(CViewPrintPreviewPageTest, EveryLineThePagePrintsShowsAtEveryZoom) {
+    GridOwner owner;
+    auto* frame = new CPreviewFrame;
+    frame->View().m_pOwner = &owner;
+    frame->View().OnFilePrintPreview();
+    QPrintPreviewWidget& preview = frame->View().PreviewWidget();
+    QCoreApplication::processEvents();
+    const QImage page = owner.Page();
+    const struct {
+        const char* name;
+        std::function<void()> zoom;
+        double below;
+    } cases[] = {
+        {"fitted", [] {}, 0.9},
+        {"zoomed out", [&] { preview.setZoomFactor(0.3); }, 0.35},
+        {"100 %", [&] { preview.setZoomFactor(1.0); }, 1.01},
+        {"200 %", [&] { preview.setZoomFactor(2.0); }, 2.01},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.zoom();
+        // The page's top left corner in view.
+        auto* view = preview.findChild<QGraphicsView*>();
+        ASSERT_NE(view, nullptr);
+        view->horizontalScrollBar()->setValue(0);
+        view->verticalScrollBar()->setValue(0);
+        QCoreApplication::processEvents();
+        const CPreviewPageShot shot(preview);
+        ASSERT_FALSE(shot.Image().isNull());
+        EXPECT_LT(shot.Scale(), c.below);
+        const CPreviewPageShot::Ink ink = shot.InkOf(page, GridOwner::kGrid);
+        EXPECT_GT(ink.shown, 5000);
+        EXPECT_EQ(ink.missing, 0);
+        if (shot.Scale() < 1.0) {
+            // Each preview pixel is the mean of the printed pixels it covers: the ink stays.
+            const double printed = CPreviewPageShot::InkIn(page, GridOwner::kGrid);
+            const double expected = printed * shot.Scale() * shot.Scale();
+            EXPECT_NEAR(shot.InkIn(GridOwner::kGrid), expected, 0.03 * expected);
+        } else if (shot.Scale() == 1.0) {
+            // Pixel for pixel.
+            int differing = 0;
+            for (int y = GridOwner::kGrid.top(); y <= GridOwner::kGrid.bottom(); ++y) {
+                for (int x = GridOwner::kGrid.left(); x <= GridOwner::kGrid.right(); ++x) {
+                    differing += shot.GreyAt(QPoint(x, y)) != qGray(page.pixel(x, y)) ? 1 : 0;
+                }
+            }
+            EXPECT_EQ(differing, 0);
+        }
+    }
+    delete frame;
 }
 
 } // namespace
