@@ -110,6 +110,10 @@ TEST_F(CWaveformMeasurementViewTest, BuffersFollowTheRecordLengthWithinTheReserv
     CWaveformMeasurementView& view = Measurement(*window);
     EXPECT_EQ(view.SampleCount(), 2500);
     EXPECT_EQ(view.BufferCapacity(), 2500);
+    // A length noted and then the length held again: nothing to size.
+    view.SetDataLength(10000);
+    view.SetDataLength(2500);
+    EXPECT_EQ(view.BufferCapacity(), 2500);
     view.SetDataLength(10000);
     EXPECT_EQ(view.BufferCapacity(), 10000);
     EXPECT_EQ(view.BufferLength(), 2500); // sized when the next record comes
