@@ -40,11 +40,11 @@ void CArithmeticView::StoreRecord(CArchive& ar) {
     record.Store(ar);
 }
 
-int CArithmeticView::BufferCapacity() const {
+int CArithmeticView::HeldCapacity() const {
     return m_pDlg->Snapshot().Capacity();
 }
 
-void CArithmeticView::SetDataLength(int len) {
+void CArithmeticView::SizeBuffers(int len) {
     m_pDlg->AllocBuffers(len);
 }
 

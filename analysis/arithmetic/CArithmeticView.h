@@ -28,8 +28,6 @@ public:
     // Shows a record read from a .mth file or a workspace, and moves the frame to its place.
     void ApplyRecord(const CMthRecord& record);
 
-    int BufferCapacity() const override;
-    void SetDataLength(int len) override;
     int SampleCount() const override;
     void SetRecordLength(int) override {}
 
@@ -38,6 +36,8 @@ public:
     void DrawPrintPage(CDC& dc, const CPrintInfo& info) override;
 
 protected:
+    int HeldCapacity() const override;
+    void SizeBuffers(int len) override;
     void CopyNewRecord() override;
     bool ShowCopiedRecord() override;
     void StoreRecord(CArchive& ar) override;

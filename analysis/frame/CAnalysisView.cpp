@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -203,6 +204,7 @@ void CAnalysisView::OnWindowMessage(unsigned int message, std::uintptr_t, std::i
     if (shown && m_kind.progressFirst) {
         RunProgress();
     }
+    SizeForNextRecord();
     CopyNewRecord();
     m_bRecordWaiting = true;
     if (shown) {
@@ -210,6 +212,22 @@ void CAnalysisView::OnWindowMessage(unsigned int message, std::uintptr_t, std::i
     } else {
         m_shownWatch.Arm();
     }
+}
+
+int CAnalysisView::BufferCapacity() const {
+    return m_nNextLength >= 0 ? m_nNextLength : HeldCapacity();
+}
+
+void CAnalysisView::SetDataLength(int len) {
+    len = std::max(len, 0);
+    m_nNextLength = len == HeldCapacity() ? -1 : len;
+}
+
+void CAnalysisView::SizeForNextRecord() {
+    if (m_nNextLength < 0) {
+        return;
+    }
+    SizeBuffers(std::exchange(m_nNextLength, -1));
 }
 
 void CAnalysisView::OnCameIntoView() {

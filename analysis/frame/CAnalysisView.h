@@ -24,9 +24,10 @@
 //   view only when every byte was sound.
 //
 // A kind overrides: CopyNewRecord (copy under g_csLock), ShowCopiedRecord (compute and
-// show), StoreRecord (its file payload), the buffer operations of IAnalysisView
-// (BufferCapacity, SetDataLength, SampleCount, SetRecordLength), DrawPrintPage and, where
-// needed, PrintPageCount, OnInitialUpdate, OnKindCommand and OnUpdateKindCommand.
+// show), StoreRecord (its file payload), its buffers' HeldCapacity and SizeBuffers, the
+// record length operations of IAnalysisView (SampleCount, SetRecordLength), DrawPrintPage
+// and, where needed, PrintPageCount, OnInitialUpdate, OnKindCommand and
+// OnUpdateKindCommand.
 //
 // Behaviour chosen where the plain design miscounts or loses data:
 // - StartUpdate and StopUpdate act only on a change of the live flag, so the live count
@@ -40,6 +41,16 @@
 //   record whatever the link has written into the shared buffers since. A save (also
 //   the workspace's), an export or a print first shows the record that waits, so it never
 //   writes an older one.
+// - A new record length (SetDataLength, when the store depth changes) resizes nothing at
+//   once: it is noted, and the kind's buffers are sized for it just before the next record
+//   is copied into them. Sizing them at the change, as the plain design does, dropped,
+//   zeroed or cut the record the window holds: a covered measurement window then saved
+//   the record before the one that waited, and the other kinds drew, saved or printed an
+//   empty or cut record until the next one came. So a window, covered or not, shows,
+//   saves, exports and prints the newest whole record it took, whatever length was
+//   announced meanwhile, and a file's sizes (buffer length, capacity) are those of that
+//   record; BufferCapacity answers the length noted, so that the shell asks for no resize
+//   twice.
 //
 // Threads: the user-interface thread, except Kind, GetSafeHwnd, IsLive and what a kind
 // lets the receive thread call under g_csLock (SampleCount, SetRecordLength).
@@ -131,6 +142,10 @@ public:
     void StopUpdate() override;
     void StopLive() override { StopUpdate(); }
     void OnWaveDataReady() override {}
+    // The length noted for the next record (see the header comment), else the kind's
+    // HeldCapacity; SetDataLength notes len (samples) for the next record.
+    int BufferCapacity() const override;
+    void SetDataLength(int len) override;
 
     // ICommandTarget: the common commands, then the kind's.
     bool OnCommand(unsigned int id) override;
@@ -168,6 +183,11 @@ protected:
     // Forgets the copy that waits (the kind's buffers it lies in were sized anew); the
     // window keeps what it shows.
     void DropWaitingRecord() { m_bRecordWaiting = false; }
+    // The length the kind's buffers are sized for, and their sizing for len samples, which
+    // the frame runs just before it copies a record of a new length. A kind that sizes its
+    // buffers at once overrides BufferCapacity and SetDataLength instead (the bus window).
+    virtual int HeldCapacity() const { return 0; }
+    virtual void SizeBuffers(int) {}
     virtual void StoreRecord(CArchive& ar) = 0;
     virtual bool OnKindCommand(unsigned int) { return false; }
     virtual bool OnUpdateKindCommand(unsigned int, CCmdUI&) { return false; }
@@ -188,6 +208,8 @@ private:
     // Shows the record that waits while the window does not show, if any (before a save,
     // an export or a print reads the window).
     void TakeWaitingRecord();
+    // Sizes the kind's buffers for the length noted, if any, before a record is copied.
+    void SizeForNextRecord();
     static bool ReadsTheWindow(unsigned int id);
     void Save(bool askName);
     QMenu& ContextMenu();
@@ -202,6 +224,7 @@ private:
     CString m_strFilePath = " ";
     std::atomic<int> m_bLive{0};
     bool m_bRecordWaiting = false; // a record is copied but not yet shown
+    int m_nNextLength = -1;        // samples noted for the next record; -1 for none
     CShownWatch m_shownWatch{*this, [this] { OnCameIntoView(); }};
     QMenu* m_pContextMenu = nullptr;
     CAnalysisPrinter m_printer{*this};

@@ -1,7 +1,6 @@
 // CMeasureExport: the measurement window's text and CSV exports (command 32805). The file
-// name comes from a save dialog (default extension "txt", no question before an existing
-// file is replaced); a name ending in ".txt" gets the text form, one ending in ".csv" the
-// CSV form (compared with case: ".CSV" writes nothing), any other nothing. Lines end in
+// name comes from the export save dialog (ChooseExportFile): a name ending in ".txt" gets
+// the text form, one ending in ".csv" the CSV form (compared with case). Lines end in
 // "\r\n"; texts are written in GBK.
 // - Text: the heading row and the 25 item rows as the grid shows them: the name padded
 //   with blanks to 14 bytes (GBK, a Chinese character counts 2; a longer name is kept
@@ -9,11 +8,18 @@
 // - CSV: "Type,Value," and per item its name, its unit in brackets, its number with "%f"
 //   (duties, overshoot and preshoot as per cent) and a closing comma.
 //
-// Behaviour chosen where the plain design writes the wrong window's numbers or loses data:
-// the CSV holds the numbers of this window's own last measurement (0 before the first),
-// not the shared results of whichever window measured last; the whole text is written
-// (no cut at 1250 bytes), and the file is replaced safely; a failure shows
-// szExportFileFail.
+// Behaviour chosen where the plain design writes the wrong window's numbers or loses data
+// or an export without a word:
+// - The CSV holds the numbers of this window's own last measurement (0 before the first),
+//   not the shared results of whichever window measured last.
+// - An existing file is replaced only after the user says Yes to the dialog's question
+//   (No brings the dialog back), so no file is lost unasked.
+// - A name whose ending is neither ".txt" nor ".csv" (".CSV" and ".dat" among them) writes
+//   nothing and says so (the dialog's "must end in .txt or .csv" message), instead of
+//   writing nothing silently; a name typed without an ending takes the chosen filter's
+//   (".txt" under "Text Files", ".csv" under "CSV Files").
+// - The whole text is written (no cut at 1250 bytes) and the file is replaced safely (a
+//   failed write leaves the old file); a failure shows szExportFileFail.
 //
 // User-interface thread only.
 #pragma once

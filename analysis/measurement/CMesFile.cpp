@@ -32,8 +32,8 @@ void CMesFile::Store(const CWaveformMeasurementView& view, CArchive& ar) {
     for (const int item : kFileOrder) {
         ar << view.ValueTexts()[static_cast<std::size_t>(item)];
     }
-    ar << static_cast<std::int32_t>(view.SampleCount())
-       << static_cast<std::int32_t>(view.BufferCapacity());
+    ar << static_cast<std::int32_t>(view.RecordSampleCount())
+       << static_cast<std::int32_t>(view.BufferLength());
 }
 
 void CMesFile::Load(CArchive& ar) {

@@ -5,7 +5,8 @@
 //   same archive writes the reference 0x8000 | n), the frame's rectangle (four int32, as
 //   the files store it), the source (int32, 0 CH1, 1 CH2), the 25 value texts in file order
 //   (items 3, 6, 5, 2, 4, 0, 7, 8, 1, then 9 to 24), the sample count (int32) and the
-//   buffer length (int32, bytes).
+//   buffer length (int32, bytes), both those of the record the window holds (a record
+//   length announced since then is not yet its own).
 // Loading reads the whole record into this object and refuses (archive error) a source
 // other than 0 or 1 and a buffer length outside 0..1 MiB, the window's reservation;
 // nothing of a window changes unless the record is sound. A window that never measured

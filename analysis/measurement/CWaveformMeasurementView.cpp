@@ -41,7 +41,7 @@ CWaveformMeasurementView::CWaveformMeasurementView(CChildFrame& frame,
                                                    const AnalysisContext& context)
     : CAnalysisView(kMeasurementKind, frame, context), m_grid(this) {
     const int length = std::max(waveDataLen.load(), 0);
-    m_nSampleCount = length;
+    SetSampleCount(length);
     AllocDataBuffer(length);
 }
 
@@ -122,6 +122,11 @@ void CWaveformMeasurementView::SetValueTexts(const std::array<CString, kItemCoun
 
 // Samples ---------------------------------------------------------------------------------
 
+void CWaveformMeasurementView::SetSampleCount(int n) {
+    m_nSampleCount = std::max(n, 0);
+    m_nRecordSamples = m_nSampleCount.load();
+}
+
 void CWaveformMeasurementView::AllocDataBuffer(int len) {
     const int bytes = std::clamp(len, 0, kMaxBufferBytes);
     m_nBufferLength = m_samples.Allocate({bytes}) ? bytes : 0;
@@ -133,6 +138,7 @@ MeasureRecord CWaveformMeasurementView::CopyRecord() {
     MeasureRecord record;
     record.samples = reinterpret_cast<const signed char*>(buffer.data());
     std::lock_guard lock(g_csLock);
+    m_nRecordSamples = m_nSampleCount.load();
     const unsigned char* shared = m_nSource == 0 ? ADBufferCH1 : ADBufferCH2;
     int n = std::min(
         {m_nSampleCount.load(), static_cast<int>(buffer.size()), std::max(g_DepthSize.load(), 0)});

@@ -13,8 +13,9 @@
 // - The copy is taken under g_csLock and the measuring runs on the copy after the lock
 //   is left, so the receive thread never waits for a computation.
 // - A window that does not show measures its newest copy when it shows, or when its
-//   .mes file, a workspace or the CSV export reads the numbers (CAnalysisView); a new
-//   buffer size forgets a copy that waits.
+//   .mes file, a workspace or the CSV export reads the numbers (CAnalysisView). A new
+//   record length sizes the buffer only when the next record is copied (CAnalysisView),
+//   so the copy that waits is measured whole, whatever length was announced meanwhile.
 // - The window keeps the numbers of its own last measurement, which its CSV export
 //   writes (g_mesValue holds those of whichever window measured last).
 // - A record that cannot be measured (roll mode, no samples) shows "?" for every item
@@ -66,15 +67,14 @@ public:
     int GetSource() const { return m_nSource; }
 
     // Sizes the sample buffer for len bytes (kept within the reservation), zero-filled;
-    // the sample count stays; a copied record that waits is forgotten. The shell calls it
-    // under g_csLock.
+    // the sample count stays; a copied record that waits is forgotten (a loaded file
+    // replaces it; a new record length reaches the buffer only just before the next
+    // record is copied, see CAnalysisView).
     void AllocDataBuffer(int len);
     // The sample count becomes len (the new record length). Receive thread, g_csLock held.
     void ResetDataLen(int len) { m_nSampleCount = len < 0 ? 0 : len; }
 
     // IAnalysisView.
-    int BufferCapacity() const override { return m_nBufferLength; }
-    void SetDataLength(int len) override { AllocDataBuffer(len); }
     int SampleCount() const override { return m_nSampleCount.load(); }
     void SetRecordLength(int n) override { ResetDataLen(n); }
 
@@ -84,8 +84,13 @@ public:
     void SetValueTexts(const std::array<CString, kItemCount>& texts);
     // The numbers of the window's last measurement (all 0 before the first).
     const tagMeasureValue& Values() const { return m_values; }
-    // The sample count as a loaded file restores it.
-    void SetSampleCount(int n) { m_nSampleCount = n < 0 ? 0 : n; }
+    // The sample count as a loaded file restores it (also that of the record held).
+    void SetSampleCount(int n);
+    // What the .mes file stores: the sample count the record held was copied with (the
+    // window's count at creation or loading until a record comes), and the buffer length
+    // it lies in.
+    int RecordSampleCount() const { return m_nRecordSamples; }
+    int BufferLength() const { return m_nBufferLength; }
 
     CFlexGrid& Grid() { return m_grid; }
     const CFlexGrid& Grid() const { return m_grid; }
@@ -99,6 +104,8 @@ public:
     void DrawPrintPage(CDC& dc, const CPrintInfo& info) override;
 
 protected:
+    int HeldCapacity() const override { return m_nBufferLength; }
+    void SizeBuffers(int len) override { AllocDataBuffer(len); }
     void CopyNewRecord() override;
     bool ShowCopiedRecord() override;
     // The .mes payload (CMesFile::Store).
@@ -115,7 +122,8 @@ private:
     int m_nSource = 0;      // 0 CH1, 1 CH2
     MeasureRecord m_record; // the last copy, its samples in m_samples
     std::atomic<int> m_nSampleCount{0};
-    int m_nBufferLength = 0; // bytes committed in the sample buffer
+    int m_nBufferLength = 0;  // bytes committed in the sample buffer
+    int m_nRecordSamples = 0; // the sample count of the record held
     CViewSampleMemory m_samples{kReservedPages};
     std::array<CString, kItemCount> m_strValues;
     tagMeasureValue m_values{};

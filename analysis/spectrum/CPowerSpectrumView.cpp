@@ -49,11 +49,11 @@ void CPowerSpectrumView::StoreRecord(CArchive& ar) {
     m_pPanel->Record(FrameRectForFile()).Store(ar);
 }
 
-int CPowerSpectrumView::BufferCapacity() const {
+int CPowerSpectrumView::HeldCapacity() const {
     return m_pPanel->GetBufferLength();
 }
 
-void CPowerSpectrumView::SetDataLength(int len) {
+void CPowerSpectrumView::SizeBuffers(int len) {
     m_pPanel->AllocBuffers(len);
 }
 

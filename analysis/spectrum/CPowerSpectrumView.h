@@ -26,8 +26,6 @@ public:
     // Shows a record read from a .psm file or a workspace, and moves the frame to its place.
     void ApplyRecord(const CPsmRecord& record);
 
-    int BufferCapacity() const override;
-    void SetDataLength(int len) override;
     int SampleCount() const override;
     void SetRecordLength(int) override {}
 
@@ -39,6 +37,8 @@ public:
     int PagesDown() const { return m_nRows; }
 
 protected:
+    int HeldCapacity() const override;
+    void SizeBuffers(int len) override;
     void CopyNewRecord() override;
     bool ShowCopiedRecord() override;
     void StoreRecord(CArchive& ar) override;

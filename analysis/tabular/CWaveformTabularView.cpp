@@ -38,6 +38,7 @@ CWaveformTabularView::CWaveformTabularView(CChildFrame& frame, const AnalysisCon
     : CAnalysisView(kTabularKind, frame, context), m_grid(this) {
     const int length = std::max(waveDataLen.load(), 0);
     m_nPointCount = length;
+    m_nHeldCount = length;
     m_nPageCount = TabularPageCount(Listable(length), kTabularWaveRows);
     AllocPoints(length);
 }
@@ -108,8 +109,8 @@ std::span<TabularPair> CWaveformTabularView::ListedPairs() {
 }
 
 void CWaveformTabularView::SetPointCount(int n) {
-    m_nPointCount = std::max(n, 0);
-    m_nPagedCount = m_nPointCount.load();
+    m_nHeldCount = std::max(n, 0);
+    m_nPagedCount = m_nHeldCount;
     if (m_nSource == kTabularSpectrum) {
         return;
     }
@@ -119,7 +120,8 @@ void CWaveformTabularView::SetPointCount(int n) {
 
 void CWaveformTabularView::CopyNewRecord() {
     std::lock_guard lock(g_csLock);
-    const int samples = Listable(std::min(m_nPointCount.load(), g_DepthSize.load()));
+    m_record.points = m_nPointCount.load();
+    const int samples = Listable(std::min(m_record.points, g_DepthSize.load()));
     if (static_cast<int>(Samples(0).size()) != samples || m_samples.RunCount() != 2) {
         m_record.samples = m_samples.Allocate({samples, samples}) ? samples : 0;
     }
@@ -146,8 +148,8 @@ std::span<const signed char> CWaveformTabularView::Samples(int channel) const {
 }
 
 bool CWaveformTabularView::ShowCopiedRecord() {
-    if (const int count = m_nPointCount.load(); count != m_nPagedCount) {
-        SetPointCount(count);
+    if (m_record.points != m_nPagedCount) {
+        SetPointCount(m_record.points);
     }
     ShowPage();
     return true;
@@ -189,7 +191,7 @@ int CWaveformTabularView::ListedLines() const {
     if (m_nSource == kTabularSpectrum) {
         return std::min(kTabularSpectrumRows, m_nPointCapacity);
     }
-    return std::min(m_nPointCount.load(), m_nPointCapacity);
+    return std::min(m_nHeldCount, m_nPointCapacity);
 }
 
 // File ------------------------------------------------------------------------------------
@@ -203,8 +205,7 @@ void CWaveformTabularView::StoreRecord(CArchive& ar) {
     record.m_nCurrentPage = std::clamp(m_nCurPage, 1, record.m_nPageCount);
     record.m_cells = ReadTabularCells(m_grid, m_nRowsPerPage);
     // Pairs never computed are zero, in the file as in the window.
-    const auto count =
-        static_cast<std::size_t>(std::clamp(m_nPointCount.load(), 0, m_nPointCapacity));
+    const auto count = static_cast<std::size_t>(std::clamp(m_nHeldCount, 0, m_nPointCapacity));
     record.m_pairs.assign(m_pairs.begin(), m_pairs.begin() + static_cast<std::ptrdiff_t>(
                                                                  std::min(count, m_pairs.size())));
     record.m_pairs.resize(count);
@@ -225,7 +226,8 @@ void CWaveformTabularView::ApplyRecord(const CTabularRecord& record) {
     AllocPoints(record.m_nPointCapacity);
     m_pairs = record.m_pairs;
     m_nPointCount = static_cast<int>(record.m_pairs.size());
-    m_nPagedCount = m_nPointCount.load();
+    m_nHeldCount = m_nPointCount.load();
+    m_nPagedCount = m_nHeldCount;
     m_bHasRecord = false;
     m_bHasPairs = true;
     ShowRecordInFrame(record);

@@ -22,8 +22,10 @@
 //   its last record (not from the shared buffers, which may hold a newer record by then);
 //   a window opened from a file pages through the file's pairs.
 // - The receive thread only stores a new record length (SetRecordLength); the paging
-//   follows it on the user-interface thread when the record arrives. While the spectrum
-//   is listed it keeps its one page of 1024 lines and its own titles.
+//   follows it on the user-interface thread when the record arrives. The record held
+//   keeps the point count it was copied with, so a length announced before a covered
+//   window shows, saves or prints its waiting record changes none of its pages. While the
+//   spectrum is listed it keeps its one page of 1024 lines and its own titles.
 // - The pair array's capacity is a number the window keeps and saves; it holds only the
 //   pairs its record or file needs (grown when a record, a page, an export or a print reads
 //   them), so a window restored with a large capacity and few pairs takes no more memory
@@ -84,15 +86,14 @@ public:
     std::span<const TabularPair> Pairs() const { return m_pairs; }
     // The pair array becomes n pairs (0..kTabularMaxPairs), all zero; none is held yet.
     void AllocPoints(int n);
-    // The point count becomes n and, unless the spectrum is listed, the frame pages for it
-    // from page 1.
+    // The record held has n points: it is listed, saved and printed with them and, unless
+    // the spectrum is listed, the frame pages for them from page 1. The point count that
+    // the next record is copied with (SampleCount) is the receive thread's.
     void SetPointCount(int n);
 
     // IAnalysisView. StopLive (the main frame's disconnect) also tells the frame that the
     // table no longer follows the instrument and disables its source buttons.
     void StopLive() override;
-    int BufferCapacity() const override { return m_nPointCapacity; }
-    void SetDataLength(int len) override { AllocPoints(len); }
     int SampleCount() const override { return m_nPointCount.load(); }
     // Receive thread, under g_csLock: stores n; the paging follows with the record.
     void SetRecordLength(int n) override { m_nPointCount = n < 0 ? 0 : n; }
@@ -108,6 +109,8 @@ public:
     void DrawPrintPage(CDC& dc, const CPrintInfo& info) override;
 
 protected:
+    int HeldCapacity() const override { return m_nPointCapacity; }
+    void SizeBuffers(int len) override { AllocPoints(len); }
     // Copies the shared record under g_csLock.
     void CopyNewRecord() override;
     bool ShowCopiedRecord() override;
@@ -124,6 +127,7 @@ private:
         std::array<TabularChannelScale, 2> scales; // CH1, CH2
         TabularSpectrumScale spectrum;
         int fftChannel = 0; // 0 CH1, 1 CH2
+        int points = 0;     // the point count announced when it was copied
     };
 
     void ShowRecordInFrame(const CTabularRecord& record);
@@ -147,6 +151,7 @@ private:
     int m_nPageCount = 1; // pages of the record
     std::atomic<int> m_nPointCount{0};
     int m_nPagedCount = 0;            // the point count the frame's paging was made for
+    int m_nHeldCount = 0;             // points of the record or file held
     int m_nPointCapacity = 0;         // pairs of the pair array
     std::vector<TabularPair> m_pairs; // the pairs held: the first of the pair array
     CViewSampleMemory m_samples{kReservedPages};

@@ -8,15 +8,16 @@
 #include "framework/frame/ITableGrid.h"
 #include "framework/frame/ITabularView.h"
 #include "framework/frame/IWaveSheetView.h"
+#include "framework/frame/PageEntry.h"
 #include "framework/frame/ZoomEntry.h"
 #include "framework/resources/CResourceLibrary.h"
 #include "framework/resources/ResourceIds.h"
 #include "framework/resources/ToolbarLayout.h"
 #include "platform/CWindowService.h"
-#include "platform/NumberText.h"
 #include "platform/qt/CCmdUI.h"
 #include "platform/qt/CDialogService.h"
 #include "platform/qt/CIdleTick.h"
+#include "platform/qt/DialogCodes.h"
 #include "platform/qt/WindowMessageIds.h"
 #include "shared/SharedState.h"
 #include "shared/StepCalculators.h"
@@ -44,6 +45,7 @@
 #include <cmath>
 #include <iterator>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -57,6 +59,12 @@ constexpr int kPageGap = 5;           // pixels left of each page control but th
 constexpr int kPageShorten = 2;       // pixels taken off the bottom of the page controls
 constexpr int kValueColumn = 2;       // the measurement view's value column
 constexpr int kFullScreenOverlap = 2; // pixels the full-screen frame reaches past each edge
+
+// Told when the page box holds no page number; %d is the page count.
+constexpr char kNoSuchPage[2][100] = {
+    "Please enter a page number from 1 to %d.",
+    "请输入 1 到 %d 之间的页码。",
+};
 
 // Marks the volts/div entry that SetCustomVoltScale added.
 constexpr int kCustomEntryRole = Qt::UserRole;
@@ -349,6 +357,7 @@ QWidget* CChildFrame::CreateEmbeddedControl(int id, int& width, QMargins& margin
         width = kPageTextWidth;
         margins = pageMargins;
         m_pPageEdit = new QLineEdit(QString::number(m_nCurPage));
+        connect(m_pPageEdit, &QLineEdit::returnPressed, this, [this] { OnPageGoto(); });
         return m_idleControls[id] = m_pPageEdit;
     case ID_PAGE_COUNT:
         width = kPageTextWidth;
@@ -815,13 +824,16 @@ void CChildFrame::OnPageGoto() {
     if (TabularView() == nullptr || m_pPageEdit == nullptr) {
         return;
     }
-    int page = AtoiC(m_pPageEdit->text().toUtf8().constData());
-    if (page <= 0) {
-        page = 1;
-    } else if (page > m_nPageCount) {
-        page = m_nPageCount;
+    const std::optional<int> page =
+        ParsePageEntry(CString(m_pPageEdit->text().toStdString()), m_nPageCount);
+    if (!page) {
+        UpdatePageText();
+        CString told;
+        told.Format(LanguageText(kNoSuchPage), std::max(m_nPageCount, 1));
+        CDialogService::Current().MessageBox(told, CString(), MB_OK | MB_ICONWARNING);
+        return;
     }
-    ShowPage(page);
+    ShowPage(*page);
 }
 
 // Zoom and scales -----------------------------------------------------------------------

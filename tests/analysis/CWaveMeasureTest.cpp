@@ -184,10 +184,17 @@ TEST(CWaveMeasureCycle, MeanAndRmsOfTheCycle) {
     EXPECT_EQ(measure.GetCycleMean(), 15000.0f);
     measure.CalcCycleRms(25.0f, s.data(), 4, 2, 10); // offsets -40 and 30
     EXPECT_FLOAT_EQ(measure.GetCycleRms(), std::sqrt(1250.0f));
-    measure.CalcCycleMean(25000.0f, s.data(), 2, 2, 0);
-    measure.CalcCycleRms(25000.0f, s.data(), 1, 3, 0);
-    EXPECT_EQ(measure.GetCycleMean(), 0.0f);
-    EXPECT_EQ(measure.GetCycleRms(), 0.0f);
+    // An empty cycle (start at or past end) gives 0 for both, never 0 / 0.
+    struct Span {
+        int start;
+        int end;
+    };
+    for (const Span span : {Span{2, 2}, Span{0, 0}, Span{4, 4}, Span{3, 1}}) {
+        measure.CalcCycleMean(25000.0f, s.data(), span.end, span.start, 0);
+        measure.CalcCycleRms(25000.0f, s.data(), span.end, span.start, 0);
+        EXPECT_EQ(measure.GetCycleMean(), 0.0f) << span.start << ".." << span.end;
+        EXPECT_EQ(measure.GetCycleRms(), 0.0f) << span.start << ".." << span.end;
+    }
 }
 
 TEST(CWaveMeasureCycle, SlopeOfTheFirstRise) {

@@ -1,7 +1,9 @@
 // Every analysis window kind in an MDI area, live: a window covered whole by another one
 // or minimised only copies each record, computes nothing while it does not show, and
 // shows the newest record once it comes into view; a save or the workspace record written
-// meanwhile holds that newest record, not the one shown last.
+// meanwhile holds that newest record, not the one shown last. A record length that
+// changes meanwhile spoils none of it: the window shows, saves, exports and prints the
+// newest whole record it took, and the next record comes in whole at the new length.
 #include "analysis/arithmetic/ArithmeticKind.h"
 #include "analysis/arithmetic/CArithmeticDlg.h"
 #include "analysis/arithmetic/CArithmeticView.h"
@@ -18,6 +20,8 @@
 #include "bus/window/CAnalyseView.h"
 #include "bus/window/CAnalyse_BusView.h"
 #include "bus/window/CInputView.h"
+#include "framework/frame/CChildFrame.h"
+#include "framework/resources/ResourceIds.h"
 #include "platform/CArchive.h"
 #include "platform/CWindowService.h"
 #include "platform/qt/CWindowRegistry.h"
@@ -26,13 +30,16 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrinter>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,14 +61,18 @@ std::string MeasuredTexts(CAnalysisView& view) {
     return text;
 }
 
+// The first 40 rows, the last rows of a record of 1600 and of 3200 samples, and the pages.
 std::string ListedRows(CAnalysisView& view) {
     CFlexGrid& grid = dynamic_cast<CWaveformTabularView&>(view).FlexGrid();
+    std::vector<long> lines(40);
+    std::iota(lines.begin(), lines.end(), 0L);
+    lines.insert(lines.end(), {1599L, 1600L, 3199L});
     std::string text;
-    for (long row = 2; row < 42; ++row) {
-        text += std::string(grid.GetTextMatrix(row, 1)) + " " +
-                std::string(grid.GetTextMatrix(row, 2)) + "|";
+    for (const long line : lines) {
+        text += std::string(grid.GetTextMatrix(line + 2, 1)) + " " +
+                std::string(grid.GetTextMatrix(line + 2, 2)) + "|";
     }
-    return text;
+    return text + std::to_string(view.GetParentFrame().m_nPageCount) + " pages";
 }
 
 std::string SpectrumLines(CAnalysisView& view) {
@@ -121,22 +132,36 @@ const KindCase kKinds[] = {
 };
 
 // CH1 a sine and CH2 a square, of the given heights (counts) and periods (samples).
-std::vector<unsigned char> Sine(int height, int period) {
-    std::vector<unsigned char> samples(kSamples);
-    for (int i = 0; i < kSamples; ++i) {
+std::vector<unsigned char> Sine(int height, int period, int count = kSamples) {
+    std::vector<unsigned char> samples(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
         samples[static_cast<std::size_t>(i)] = static_cast<unsigned char>(
             static_cast<signed char>(std::lround(height * std::sin(2 * M_PI * i / period))));
     }
     return samples;
 }
 
-std::vector<unsigned char> Square(int height, int period) {
-    std::vector<unsigned char> samples(kSamples);
-    for (int i = 0; i < kSamples; ++i) {
+std::vector<unsigned char> Square(int height, int period, int count = kSamples) {
+    std::vector<unsigned char> samples(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
         samples[static_cast<std::size_t>(i)] = static_cast<unsigned char>(
             static_cast<signed char>(i % period < period / 2 ? height : -height));
     }
     return samples;
+}
+
+enum class Unseen { Covered, Minimised, InSight };
+
+const char* NameOf(Unseen unseen) {
+    switch (unseen) {
+    case Unseen::Covered:
+        return "covered";
+    case Unseen::Minimised:
+        return "minimised";
+    case Unseen::InSight:
+        break;
+    }
+    return "in sight";
 }
 
 class CAnalysisViewKindsTest : public CAnalysisWindowTest {
@@ -165,6 +190,25 @@ protected:
         m_channels.m_ch2 = record == 0 ? Square(40, 100) : Square(50, 640);
         ADBufferCH1 = m_channels.m_ch1.data();
         ADBufferCH2 = m_channels.m_ch2.data();
+        g_DepthSize = kSamples;
+        waveDataLen = kSamples;
+    }
+
+    // The store depth becomes len samples as the program changes it: the shell sizes the
+    // live views for it, then the link announces it and its buffers hold record A of len
+    // samples.
+    void LengthChanges(int len) {
+        m_views.SetViewsDataLength(len * 5 / 4, 0.8f);
+        {
+            std::lock_guard lock(g_csLock);
+            m_channels.m_ch1 = Sine(60, 256, len);
+            m_channels.m_ch2 = Square(40, 100, len);
+            ADBufferCH1 = m_channels.m_ch1.data();
+            ADBufferCH2 = m_channels.m_ch2.data();
+            g_DepthSize = len;
+            waveDataLen = len;
+        }
+        m_views.UpdateViewsValue(len);
     }
 
     // A live window of the kind in the area, shown, that took record A.
@@ -211,6 +255,67 @@ protected:
         CArchive ar;
         view.Store(ar);
         return ar.GetData();
+    }
+
+    // Keeps frame out of sight as unseen says (or in sight); the function returned brings
+    // it back.
+    std::function<void()> Hide(QMdiSubWindow& frame, Unseen unseen) {
+        switch (unseen) {
+        case Unseen::Covered: {
+            QMdiSubWindow* cover = m_area.addSubWindow(new QWidget);
+            cover->showMaximized();
+            PumpEvents();
+            return [cover] {
+                cover->close();
+                PumpEvents();
+            };
+        }
+        case Unseen::Minimised:
+            frame.showMinimized();
+            PumpEvents();
+            return [&frame] {
+                frame.showNormal();
+                PumpEvents();
+            };
+        case Unseen::InSight:
+            break;
+        }
+        return [] {};
+    }
+
+    // What reads a window: the bytes it writes (none for coming into view and printing,
+    // whose pages show what the window shows).
+    using Reader = std::function<Bytes(QMdiSubWindow&, const std::string&)>;
+    std::vector<std::pair<const char*, Reader>> Readers() {
+        return {
+            {"coming into view", [](QMdiSubWindow&, const std::string&) { return Bytes(); }},
+            {"save",
+             [this](QMdiSubWindow& frame, const std::string& name) { return SaveAs(frame, name); }},
+            {"workspace record", [](QMdiSubWindow& frame,
+                                    const std::string&) { return Record(AnalysisViewOf(frame)); }},
+            {"export",
+             [this](QMdiSubWindow& frame, const std::string& name) {
+                 CAnalysisView& view = AnalysisViewOf(frame);
+                 const std::string file = Path((name + ".txt").c_str());
+                 m_dialogs.QueueFile(file.c_str());
+                 const bool exports =
+                     &view.GetKind() == &kMeasurementKind || &view.GetKind() == &kTabularKind;
+                 EXPECT_EQ(view.OnCommand(ResourceIds::ID_FILE_EXPORT), exports);
+                 m_dialogs.Clear();
+                 return FileContents(file);
+             }},
+            {"print",
+             [this](QMdiSubWindow& frame, const std::string& name) {
+                 const std::string pdf = Path((name + ".pdf").c_str());
+                 m_dialogs.QueuePrint([pdf](QPrinter& printer) {
+                     printer.setOutputFormat(QPrinter::PdfFormat);
+                     printer.setOutputFileName(QString::fromStdString(pdf));
+                 });
+                 AnalysisViewOf(frame).OnCommand(ResourceIds::ID_FILE_PRINT);
+                 EXPECT_FALSE(FileContents(pdf).empty());
+                 return Bytes();
+             }},
+        };
     }
 
     CTestChannels m_channels{Bytes(kSamples), Bytes(kSamples)};
@@ -271,6 +376,93 @@ TEST_F(CAnalysisViewKindsTest, AMinimisedWindowSavesTheRecordThatWaits) {
         EXPECT_EQ(workspaceRecord, Record(view));
         view.StopUpdate();
         delete &frame;
+    }
+}
+
+// The bus window sizes its buffers by a rule of its own (its own tests).
+bool KeepsItsOwnSizing(const KindCase& c) {
+    return &c.kind == &kBusKind;
+}
+
+TEST_F(CAnalysisViewKindsTest, ARecordThatWaitsIsReadWholeAfterTheRecordLengthChanges) {
+    constexpr int kLengths[] = {1600, 6400};
+    for (const KindCase& c : kKinds) {
+        if (KeepsItsOwnSizing(c)) {
+            continue;
+        }
+        // What a window that shows all along shows of record B, and of the link's record
+        // A at each new length.
+        LinkHolds(1);
+        const std::string expectedB = ShownByAnOpenWindow(c);
+        std::map<int, std::string> expectedNext;
+        for (const int length : kLengths) {
+            LengthChanges(length);
+            expectedNext[length] = ShownByAnOpenWindow(c);
+        }
+        for (const Unseen unseen : {Unseen::Covered, Unseen::Minimised}) {
+            for (const int length : kLengths) {
+                for (const auto& [readerName, read] : Readers()) {
+                    // A print (80 pages of a tabular record) once per kind.
+                    if (std::string(readerName) == "print" &&
+                        (unseen != Unseen::Covered || length != kLengths[0])) {
+                        continue;
+                    }
+                    SCOPED_TRACE(std::string(c.name) + ", " + NameOf(unseen) + ", " +
+                                 std::to_string(length) + " samples, " + readerName);
+                    LinkHolds(0);
+                    QMdiSubWindow& frame = LiveWindow(c.kind);
+                    CAnalysisView& view = AnalysisViewOf(frame);
+
+                    std::function<void()> show = Hide(frame, unseen);
+                    LinkHolds(1);
+                    Deliver(view);
+                    LengthChanges(length);
+                    const Bytes whileWaiting = read(frame, "waiting");
+                    show();
+                    EXPECT_EQ(c.shown(view), expectedB);
+
+                    // The same reading of the window that shows record B.
+                    show = Hide(frame, unseen);
+                    EXPECT_EQ(read(frame, "shown"), whileWaiting);
+                    show();
+
+                    // The next record comes in whole at the new length.
+                    Deliver(view);
+                    EXPECT_EQ(view.BufferCapacity(), length);
+                    EXPECT_EQ(c.shown(view), expectedNext[length]);
+                    view.StopUpdate();
+                    delete &frame;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(CAnalysisViewKindsTest, ARecordShownStaysWholeWhenTheRecordLengthChanges) {
+    for (const KindCase& c : kKinds) {
+        if (KeepsItsOwnSizing(c)) {
+            continue;
+        }
+        for (const Unseen unseen : {Unseen::Covered, Unseen::Minimised, Unseen::InSight}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + NameOf(unseen));
+            LinkHolds(0);
+            QMdiSubWindow& frame = LiveWindow(c.kind);
+            CAnalysisView& view = AnalysisViewOf(frame);
+            LinkHolds(1);
+            const std::string expectedB = ShownByAnOpenWindow(c);
+            Deliver(view);
+            ASSERT_EQ(c.shown(view), expectedB);
+
+            // No record waits when the length changes.
+            const std::function<void()> show = Hide(frame, unseen);
+            const Bytes before = SaveAs(frame, "before");
+            LengthChanges(1600);
+            EXPECT_EQ(SaveAs(frame, "after"), before);
+            show();
+            EXPECT_EQ(c.shown(view), expectedB);
+            view.StopUpdate();
+            delete &frame;
+        }
     }
 }
 

@@ -215,4 +215,26 @@ TEST_F(CMeasureExportTest, TheEndingPicksTheFormAndAFailedWriteSaysSo) {
     EXPECT_EQ(m_dialogs.Texts(), std::vector<CString>{"Export the file fail!"});
 }
 
+TEST_F(CMeasureExportTest, NoToTheReplaceQuestionKeepsTheFileAndTheFilterGivesTheEnding) {
+    NewRecord();
+    const std::vector<unsigned char> old = {'o', 'l', 'd'};
+    WriteFileContents(Path("kept.txt"), old);
+    m_dialogs.QueueFile(Path("kept.txt").c_str());
+    m_dialogs.QueueAnswer(IDNO);
+    m_dialogs.QueueCancel();
+    EXPECT_TRUE(View().OnCommand(ID_FILE_EXPORT));
+    EXPECT_EQ(FileContents(Path("kept.txt")), old);
+    EXPECT_EQ(m_dialogs.FileDialogs().size(), 2u); // No brings the dialog back
+    EXPECT_EQ(m_dialogs.MessageBoxes().size(), 1u);
+
+    // A name without an ending under "CSV Files" is exported as CSV with ".csv".
+    m_dialogs.Clear();
+    m_dialogs.QueueFile(Path("plain").c_str(), 1);
+    EXPECT_TRUE(View().OnCommand(ID_FILE_EXPORT));
+    const std::vector<unsigned char> csv = FileContents(Path("plain.csv"));
+    EXPECT_EQ(std::string(csv.begin(), csv.end()).substr(0, 13), "Type,Value,\r\n");
+    EXPECT_TRUE(FileContents(Path("plain")).empty());
+    EXPECT_TRUE(m_dialogs.Texts().empty());
+}
+
 } // namespace

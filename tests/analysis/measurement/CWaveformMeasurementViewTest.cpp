@@ -6,6 +6,9 @@
 #include "analysis/measurement/MeasurementKind.h"
 #include "framework/frame/CChildFrame.h"
 #include "framework/resources/ResourceIds.h"
+#include "link/LinkMessages.h"
+#include "platform/CArchive.h"
+#include "platform/CWindowService.h"
 #include "platform/qt/DialogCodes.h"
 #include "shared/SharedState.h"
 #include "shared/TextTables.h"
@@ -36,7 +39,14 @@ protected:
         EXPECT_NE(window, nullptr);
         return window;
     }
-    // Saves the window under name through Save As; the file's bytes.
+    // A record comes and is measured (the workspace's store takes it): the window's
+    // buffers are sized for a record length noted since the last one.
+    static void TakeRecord(CWaveformMeasurementView& view) {
+        ASSERT_TRUE(CWindowService::Post(view.GetSafeHwnd(), WM_MEASURE_NEWDATA));
+        PumpEvents();
+        CArchive ar;
+        view.Store(ar);
+    }
 };
 
 std::array<CString, 25> SampleTexts() {
@@ -100,14 +110,23 @@ TEST_F(CWaveformMeasurementViewTest, BuffersFollowTheRecordLengthWithinTheReserv
     CWaveformMeasurementView& view = Measurement(*window);
     EXPECT_EQ(view.SampleCount(), 2500);
     EXPECT_EQ(view.BufferCapacity(), 2500);
+    // A length noted and then the length held again: nothing to size.
+    view.SetDataLength(10000);
+    view.SetDataLength(2500);
+    EXPECT_EQ(view.BufferCapacity(), 2500);
     view.SetDataLength(10000);
     EXPECT_EQ(view.BufferCapacity(), 10000);
+    EXPECT_EQ(view.BufferLength(), 2500); // sized when the next record comes
     EXPECT_EQ(view.SampleCount(), 2500);
     view.SetRecordLength(10000);
     EXPECT_EQ(view.SampleCount(), 10000);
+    TakeRecord(view);
+    EXPECT_EQ(view.BufferLength(), 10000);
     view.SetDataLength(5 << 20);
+    TakeRecord(view);
     EXPECT_EQ(view.BufferCapacity(), CWaveformMeasurementView::kMaxBufferBytes);
     view.SetDataLength(-4);
+    TakeRecord(view);
     EXPECT_EQ(view.BufferCapacity(), 0);
 }
 
@@ -145,8 +164,9 @@ TEST_F(CWaveformMeasurementViewTest, AFileOpensAgainAsItWasSaved) {
     const std::unique_ptr<QWidget> window = NewWindow();
     CWaveformMeasurementView& view = Measurement(*window);
     view.SetSource(1);
-    view.SetValueTexts(SampleTexts());
     view.SetDataLength(4000);
+    TakeRecord(view);
+    view.SetValueTexts(SampleTexts());
     const Bytes first = SaveAs(*window, "first.mes");
 
     const std::unique_ptr<QWidget> opened = Open(kMeasurementKind, Path("first.mes").c_str());

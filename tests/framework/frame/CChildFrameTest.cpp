@@ -423,8 +423,8 @@ TEST_F(CChildFramePageTest, PagingMovesRenumbersAndRefillsWhileNotLive) {
     EXPECT_EQ(frame.m_nCurPage, 2);
     EXPECT_EQ(view.m_nFills, 4);
 
-    const std::pair<const char*, int> entries[] = {{"0", 1},  {"abc", 1}, {"-4", 1},
-                                                   {"99", 3}, {"2", 2},   {" 3x", 3}};
+    const std::pair<const char*, int> entries[] = {{"0", 1}, {"abc", 1}, {"-4", 1}, {"99", 3},
+                                                   {"2", 2}, {" 3x", 2}, {"3", 3}};
     for (const auto& [typed, page] : entries) {
         Goto(frame, typed);
         EXPECT_EQ(frame.m_nCurPage, page) << typed;
@@ -448,6 +448,68 @@ TEST_F(CChildFramePageTest, PagingMovesRenumbersAndRefillsWhileNotLive) {
     frame.UpdatePageText();
     EXPECT_EQ(Text(frame.m_pPageCountText->text()), "/5");
     EXPECT_EQ(Text(frame.m_pPageEdit->text()), "3");
+}
+
+TEST_F(CChildFramePageTest, ThePageBoxShowsThePageShownAndTellsWhatItRefuses) {
+    struct Case {
+        const char* typed;
+        int page;  // the page shown afterwards (the box shows it)
+        bool told; // the refusal is told
+    };
+    // Three pages, page 2 shown before each entry.
+    const Case cases[] = {
+        {"abc", 2, true},
+        {"0", 1, false},
+        {"-1", 1, false},
+        {"999", 3, false},
+        {"3", 3, false},
+        {"", 2, true},
+        {" 2 ", 2, false},
+        {"1", 1, false},
+        {"+3", 3, false},
+        {"2 2", 2, true},
+        {"3x", 2, true},
+        {"-", 2, true},
+        {"99999999999999999999", 3, false},
+    };
+    TabularWindow window = MakeTabular(6401);
+    CChildFrame& frame = *window.frame;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.typed);
+        Goto(frame, "2");
+        m_dialogs.Clear();
+        const int fills = window.view->m_nFills;
+        Goto(frame, test.typed);
+        EXPECT_EQ(frame.m_nCurPage, test.page);
+        EXPECT_EQ(window.view->m_nCurPage, test.page);
+        EXPECT_EQ(Text(frame.m_pPageEdit->text()), std::to_string(test.page));
+        EXPECT_EQ(Text(frame.m_pPageCountText->text()), "/3");
+        EXPECT_EQ(window.view->m_nFills, fills + (test.told ? 0 : 1));
+        EXPECT_EQ(m_dialogs.Texts(),
+                  test.told ? std::vector<CString>{"Please enter a page number from 1 to 3."}
+                            : std::vector<CString>{});
+    }
+
+    // Return in the box goes to the page typed, also with one page, where Go To is off.
+    TabularWindow single = MakeTabular(3200);
+    CChildFrame& one = *single.frame;
+    EXPECT_EQ(PageState(one), "0001");
+    const std::pair<const char*, int> returns[] = {{"999", 0}, {"abc", 1}, {"1", 0}};
+    for (const auto& [typed, told] : returns) {
+        SCOPED_TRACE(typed);
+        m_dialogs.Clear();
+        one.m_pPageEdit->setText(QString::fromUtf8(typed));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(one.m_pPageEdit, &press);
+        EXPECT_EQ(one.m_nCurPage, 1);
+        EXPECT_EQ(Text(one.m_pPageEdit->text()), "1");
+        EXPECT_EQ(Text(one.m_pPageCountText->text()), "/1");
+        EXPECT_EQ(m_dialogs.Texts().size(), static_cast<std::size_t>(told));
+    }
+    g_nLanguage = 1;
+    m_dialogs.Clear();
+    Goto(one, "x");
+    EXPECT_EQ(m_dialogs.Texts(), std::vector<CString>{"请输入 1 到 1 之间的页码。"});
 }
 
 TEST_F(CChildFramePageTest, FftSourceListsTheSpectrumRowsAndChannelsComeBackToPages) {
