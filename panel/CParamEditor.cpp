@@ -228,36 +228,38 @@ void CParamEditor::RunRow(CCall& c) {
 
 void CParamEditor::DisplayRow(CCall& c) {
     const CDisplaySetup& display = m_control.m_Display;
-    const int T = m_control.m_Trigger.GetTypeIndex();
-    const int M = m_control.m_Math.GetModeIndex();
-    const int F = display.GetFormat();
+    // The status poll goes on while the dialog is open: the refusals and the writes after
+    // OK read the instrument's state as it is then.
+    const auto T = [this] { return m_control.m_Trigger.GetTypeIndex(); };
+    const auto M = [this] { return m_control.m_Math.GetModeIndex(); };
     switch (c.f.m_nIndex) {
     case 3: {
-        c.Value(F);
-        if (c.RefuseBefore(T == kAlternateType, szTGType) || !c.ListDialog()) {
+        c.Value(display.GetFormat());
+        if (c.RefuseBefore(T() == kAlternateType, szTGType) || !c.ListDialog()) {
             return;
         }
         const int v = c.f.m_nValue;
-        if (!c.apply && v == F) {
+        if (!c.apply && v == display.GetFormat()) {
             return;
         }
-        const int w = (M == kFftMode && v == 0) ? 2 : v;
-        if (c.apply && c.Refuse(T == kAlternateType && w == kXYFormat, szTGType)) {
+        const bool fft = M() == kFftMode;
+        const int w = (fft && v == 0) ? 2 : v;
+        if (c.apply && c.Refuse(T() == kAlternateType && w == kXYFormat, szTGType)) {
             return;
         }
         c.Write("DISPLAY-FORMAT", w);
         c.Write("CONTROL-DISP-MENU",
-                (M == kFftMode || v == kXYFormat) ? 1 : m_control.m_Control.GetDispMenu());
+                (fft || v == kXYFormat) ? 1 : m_control.m_Control.GetDispMenu());
         return;
     }
     case 4: {
         c.Value(display.GetPersistIndex());
-        if (c.RefuseBefore(M == kFftMode, szFFTMode) || c.RefuseBefore(IsScan(), szScanMode) ||
+        if (c.RefuseBefore(M() == kFftMode, szFFTMode) || c.RefuseBefore(IsScan(), szScanMode) ||
             !c.ListDialog()) {
             return;
         }
         const int g = Glob("PERSIST", c.f.m_nValue);
-        if (c.Refuse(g > 0 && T == kAlternateType, szTGType)) {
+        if (c.Refuse(g > 0 && T() == kAlternateType, szTGType)) {
             return;
         }
         c.Write("DISPLAY-PERSIST", g);
@@ -291,12 +293,12 @@ void CParamEditor::DisplayRow(CCall& c) {
 
 void CParamEditor::AcquireRow(CCall& c) {
     CAcquireSetup& acquire = m_control.m_Acquire;
-    const int T = m_control.m_Trigger.GetTypeIndex();
     const bool peak = acquire.GetTypeIndex() == kPeakType;
     switch (c.f.m_nIndex) {
     case 9:
         c.Value(acquire.GetTypeIndex());
-        if (c.RefuseBefore(T == kAlternateType, szTGType) || !c.ListDialog()) {
+        if (c.RefuseBefore(m_control.m_Trigger.GetTypeIndex() == kAlternateType, szTGType) ||
+            !c.ListDialog()) {
             return;
         }
         c.Write("ACQURIE-TYPE", Glob("ACTYPE", c.f.m_nValue));
@@ -309,8 +311,10 @@ void CParamEditor::AcquireRow(CCall& c) {
         if (c.RefuseBefore(peak, szACType) || !c.ListDialog()) {
             return;
         }
+        // The trigger type and the run state as they are at OK.
         const int v = c.f.m_nValue;
-        if (c.Refuse(v == kAverageMode && T == kAlternateType, szTGType) ||
+        if (c.Refuse(v == kAverageMode && m_control.m_Trigger.GetTypeIndex() == kAlternateType,
+                     szTGType) ||
             c.Refuse(IsScan() && v == kAverageMode, szScanMode)) {
             return;
         }
@@ -907,12 +911,13 @@ void CParamEditor::TriggerLevelRow(CCall& c) {
         c.RefuseBefore((T == kAlternateType) == main, szTGType)) {
         return;
     }
-    const int ch = main ? trigger.GetEdgeSrc() : c.sub - 1;
     c.Swap(main ? 0 : 1);
-    c.Text(main ? trigger.GetVPosText() : trigger.GetSwapVPosText(ch));
+    c.Text(main ? trigger.GetVPosText() : trigger.GetSwapVPosText(c.sub - 1));
     if (!c.TextDialog()) {
         return;
     }
+    // The edge source as it is at OK.
+    const int ch = main ? trigger.GetEdgeSrc() : c.sub - 1;
     const bool channel = ch == 0 || ch == 1;
     const int offset = channel ? g_wfmParam.sZeroLevel[ch] : 0;
     const int sign = channel && g_wfmParam.nRPhase[ch] == 1 ? -1 : 1;

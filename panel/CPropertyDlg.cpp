@@ -9,7 +9,6 @@
 #include "shared/DialogHelpers.h"
 #include "shared/SharedState.h"
 
-#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFont>
@@ -22,7 +21,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -32,6 +30,7 @@ namespace {
 
 constexpr int kVoltRow = 19;
 constexpr int kSpinWidth = 16; // pixels, at the right end of the text field
+constexpr int kListRows = 10;  // rows the open list shows (all of a shorter list)
 constexpr const char* kFontFamily = "宋体";
 constexpr int kFontPoints = 9;
 
@@ -65,6 +64,10 @@ CPropertyDlg::CPropertyDlg(const CResourceLibrary& resources, QWidget* parent)
     m_pFrame->setFrameStyle(QFrame::Box | QFrame::Sunken);
     m_pCombo = new QComboBox(this);
     m_pCombo->setObjectName(Name(IDC_COMBO));
+    // The list drops down from the box (never centred on the chosen entry, which would
+    // put a long list's top far above the box), kListRows rows tall.
+    m_pCombo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    m_pCombo->setMaxVisibleItems(kListRows);
     m_pEdit = new QLineEdit(this);
     m_pEdit->setObjectName(Name(IDC_EDIT));
     m_pRefresh = new QPushButton(Text(IDC_REFRESH), this);
@@ -191,9 +194,7 @@ void CPropertyDlg::LayoutControls() {
 }
 
 void CPropertyDlg::PlaceCombo(const QRect& area) {
-    const int boxHeight = m_pCombo->sizeHint().height();
-    m_pCombo->setGeometry(area.left(), area.top(), area.width(), boxHeight);
-    m_pCombo->view()->parentWidget()->setMaximumHeight(std::max(area.height() - boxHeight, 0));
+    m_pCombo->setGeometry(area.left(), area.top(), area.width(), m_pCombo->sizeHint().height());
 }
 
 void CPropertyDlg::UpdateData(bool fromControls) {

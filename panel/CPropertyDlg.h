@@ -11,10 +11,10 @@
 //
 // Behaviour chosen where the plain design would do harm:
 // - OK with no list entry selected closes the dialog as Cancel.
-// - The list's rectangle of the layout (100 pixels tall) holds the box and its drop-down
-//   list, as a drop-down list's window does: the box keeps its own height at the top of
-//   the rectangle and the list drops down to the rectangle's bottom, so the box never
-//   covers OK, Cancel and Apply below it.
+// - The list's box keeps its own height at the top of the layout's list rectangle, so it
+//   never covers OK, Cancel and Apply below it; its drop-down list is not held to that
+//   rectangle (which would leave room for three rows): it opens at the box with ten rows
+//   (all of a shorter list), over the dialog where it reaches beyond it.
 //
 // User-interface thread only. Apply holds g_csLock while it writes and sends (through
 // CParamEditor).
@@ -84,8 +84,7 @@ private:
 
     void OnInitDialog();
     void LayoutControls();
-    // The list's box at its own height at the top of area; the list drops down from it to
-    // the bottom of area.
+    // The list's box at its own height at the top of area.
     void PlaceCombo(const QRect& area);
     void UpdateData(bool fromControls);
     void OnOK();

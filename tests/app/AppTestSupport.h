@@ -4,6 +4,8 @@
 // tests wait.
 #pragma once
 
+#include "tests/platform/WaitLimit.h"
+
 #include <QObject>
 #include <QString>
 

@@ -68,12 +68,12 @@ const QColor kAmber(255, 176, 0);
 
 TEST_F(CMainFrameLinkStateTest, SilentInstrumentIsShownAndTheLinkRecoversByItself) {
     StartLive();
-    ASSERT_TRUE(PumpUntil([&] { return m_records.Count() >= 2; }, 10s));
+    ASSERT_TRUE(PumpUntil([&] { return m_records.Count() >= 2; }, kWaitLimit));
     EXPECT_EQ(Lamp(), kGreen);
     EXPECT_EQ(LinkStateText(), QString());
 
     m_run.Instrument().Stop();
-    ASSERT_TRUE(PumpUntil([&] { return !LinkStateText().isEmpty(); }, 8s));
+    ASSERT_TRUE(PumpUntil([&] { return !LinkStateText().isEmpty(); }, kWaitLimit));
     EXPECT_EQ(LinkStateText(), QStringLiteral("No answer from the instrument"));
     EXPECT_EQ(Lamp(), kAmber);
     EXPECT_EQ(g_bRunThreadR, 1);
@@ -85,7 +85,7 @@ TEST_F(CMainFrameLinkStateTest, SilentInstrumentIsShownAndTheLinkRecoversByItsel
         [&] {
             return Lamp() == kGreen && LinkStateText().isEmpty() && m_records.Count() >= before + 2;
         },
-        10s))
+        kWaitLimit))
         << m_records.Count() - before << " records after the restart";
     EXPECT_TRUE(m_run.Dialogs().Texts().empty());
 }
@@ -101,7 +101,7 @@ TEST_F(CMainFrameLinkStateTest, DataPollQueuesOnePairAndStopsWithTheView) {
             mostLocks = std::max(mostLocks, CommandChannel().CountQueuedLocks(1));
             return m_records.Count() >= 10;
         },
-        20s);
+        kWaitLimit);
     EXPECT_TRUE(read) << m_records.Count() << " records";
     EXPECT_EQ(mostLocks, 1u);
 

@@ -39,7 +39,7 @@ TEST(CMainFrameLinkTest, ConnectsAtStartPollsAndDisconnectsCleanly) {
     ASSERT_TRUE(app.InitInstance());
     CMainFrame& frame = *app.MainFrame();
     ASSERT_TRUE(frame.LinkControl().IsConnecting());
-    ASSERT_TRUE(PumpUntil([&] { return !frame.LinkControl().IsConnecting(); }, 5s));
+    ASSERT_TRUE(PumpUntil([&] { return !frame.LinkControl().IsConnecting(); }, kWaitLimit));
     ASSERT_EQ(g_bRunThreadR, 1);
     EXPECT_EQ(instrument.CommandCount(CMD_READ_FILE), 2);
     EXPECT_EQ(g_bVKTable, 1);
@@ -54,10 +54,10 @@ TEST(CMainFrameLinkTest, ConnectsAtStartPollsAndDisconnectsCleanly) {
     // The sender, receive and watchdog threads end with the link.
     const int threadsLinked = ThreadCount();
     frame.findChild<QAction*>(QString::number(ResourceIds::ID_LINK_DISCONNECT))->trigger();
-    EXPECT_TRUE(WaitFor([&] { return instrument.CommandCount(CMD_STOP) == 1; }, 2s));
+    EXPECT_TRUE(WaitFor([&] { return instrument.CommandCount(CMD_STOP) == 1; }, kWaitLimit));
     EXPECT_EQ(g_bRunThreadR, 0);
     EXPECT_EQ(g_bTransfering, 0);
-    EXPECT_TRUE(WaitFor([&] { return ThreadCount() <= threadsLinked - 3; }, 2s))
+    EXPECT_TRUE(WaitFor([&] { return ThreadCount() <= threadsLinked - 3; }, kWaitLimit))
         << ThreadCount() << " threads, " << threadsLinked << " while linked";
     // The translation tables outlive the link and go with the main window.
     EXPECT_GT(CarrowelParam.GetSysBufLen(), 0);
@@ -103,17 +103,18 @@ protected:
 TEST_F(CMainFrameModelTest, RootCaptionFollowsTheConnectedModel) {
     Connect(8);
     EXPECT_EQ(RootCaption(), QStringLiteral("Roroz"));
-    EXPECT_TRUE(PumpUntil([&] { return RootCaption() == QStringLiteral("Roroz-402"); }, 5s));
+    EXPECT_TRUE(
+        PumpUntil([&] { return RootCaption() == QStringLiteral("Roroz-402"); }, kWaitLimit));
     EXPECT_EQ(g_wfmParam.nControlType, 8);
     EXPECT_TRUE(m_dialogs.Texts().empty());
 }
 
 TEST_F(CMainFrameModelTest, ModelWithoutChoiceListsIsRefusedAndDisconnected) {
     Connect(10);
-    ASSERT_TRUE(PumpUntil([&] { return !m_dialogs.Texts().empty(); }, 5s));
+    ASSERT_TRUE(PumpUntil([&] { return !m_dialogs.Texts().empty(); }, kWaitLimit));
     EXPECT_EQ(m_dialogs.Texts().front(), "Not exsit configuration files to this machine!");
-    EXPECT_TRUE(PumpUntil([] { return g_bRunThreadR == 0; }, 5s));
-    EXPECT_TRUE(WaitFor([&] { return m_instrument->CommandCount(CMD_STOP) == 1; }, 2s));
+    EXPECT_TRUE(PumpUntil([] { return g_bRunThreadR == 0; }, kWaitLimit));
+    EXPECT_TRUE(WaitFor([&] { return m_instrument->CommandCount(CMD_STOP) == 1; }, kWaitLimit));
 }
 
 } // namespace

@@ -49,11 +49,11 @@ protected:
                 return MenuItem(ID_FILE_SAVE_AS) != nullptr &&
                        MenuItem(ID_FILE_SAVE_AS)->isEnabled();
             },
-            5s);
+            kWaitLimit);
     }
     // Until the main menu is back in the menu bar.
     bool MainMenuBack() {
-        return PumpUntil([this] { return Frame().CurrentMenuId() == IDR_MAINFRAME; }, 5s);
+        return PumpUntil([this] { return Frame().CurrentMenuId() == IDR_MAINFRAME; }, kWaitLimit);
     }
     void TearDown() override { m_app.ExitInstance(); }
 

@@ -68,7 +68,8 @@ TEST_F(CMainFramePanelTest, PrintSetupIsOfferedAndPrintPrintsTheScreenWhileAWind
     m_ini.Write("[Startup]\nhardwareCheck=0\n");
     ASSERT_TRUE(m_app.InitInstance());
     CMainFrame& frame = *m_app.MainFrame();
-    ASSERT_TRUE(PumpUntil([&] { return frame.LinkControl().HasViews(); }, 5s)); // the start sheet
+    ASSERT_TRUE(
+        PumpUntil([&] { return frame.LinkControl().HasViews(); }, kWaitLimit)); // the start sheet
     EXPECT_TRUE(Enabled(frame, ID_FILE_PRINT_SETUP));
     EXPECT_TRUE(Enabled(frame, ID_FILE_PRINT));
 
@@ -129,9 +130,9 @@ TEST_F(CMainFramePanelTest, MirroredScreenFollowsAKeyPressedOnThePanel) {
     ConnectAtStartTo(m_ini, m_instrument->Port());
     ASSERT_TRUE(m_app.InitInstance());
     CMainFrame& frame = *m_app.MainFrame();
-    ASSERT_TRUE(PumpUntil([&] { return frame.LinkControl().HasParameterBlock(); }, 5s));
+    ASSERT_TRUE(PumpUntil([&] { return frame.LinkControl().HasParameterBlock(); }, kWaitLimit));
     ASSERT_EQ(g_bVKTable, 1);
-    ASSERT_TRUE(PumpUntil([] { return g_wfmParam.nControlType == 8; }, 5s));
+    ASSERT_TRUE(PumpUntil([] { return g_wfmParam.nControlType == 8; }, kWaitLimit));
 
     // What the tree's "Panel" item does around the panel.
     CPartTreeView& tree = *frame.findChild<CPartTreeView*>();
@@ -144,19 +145,19 @@ TEST_F(CMainFramePanelTest, MirroredScreenFollowsAKeyPressedOnThePanel) {
     const COLORREF running = LcdPalette()[30];
     const COLORREF stopped = LcdPalette()[5];
     const std::vector<COLORREF>& image = panel.LCD().Image();
-    ASSERT_TRUE(PumpUntil([&] { return HasColour(image, running); }, 10s));
+    ASSERT_TRUE(PumpUntil([&] { return HasColour(image, running); }, kWaitLimit));
     const std::vector<COLORREF> before = image;
     EXPECT_FALSE(HasColour(before, stopped));
 
     panel.Button(1028)->click(); // RUN/STOP
-    ASSERT_TRUE(PumpUntil([&] { return HasColour(image, stopped); }, 10s));
+    ASSERT_TRUE(PumpUntil([&] { return HasColour(image, stopped); }, kWaitLimit));
     EXPECT_NE(image, before);
     EXPECT_EQ(m_instrument->Settings().runState, "STOP");
 
     panel.Button(1058)->click(); // CH1 volts/div up: its menu shows
-    ASSERT_TRUE(PumpUntil([&] { return m_instrument->Menu() == SimMenu::CH1; }, 5s));
+    ASSERT_TRUE(PumpUntil([&] { return m_instrument->Menu() == SimMenu::CH1; }, kWaitLimit));
     const std::vector<COLORREF> stoppedImage = image;
-    ASSERT_TRUE(PumpUntil([&] { return image != stoppedImage; }, 10s));
+    ASSERT_TRUE(PumpUntil([&] { return image != stoppedImage; }, kWaitLimit));
 
     if (const QByteArray shot = qgetenv("KALVENN_SCREENSHOT"); !shot.isEmpty()) {
         panel.resize(panel.sizeHint());

@@ -58,7 +58,7 @@ protected:
         ConnectAtStartTo(m_ini, m_instrument->Port(), 50);
         ASSERT_TRUE(m_app.InitInstance());
         CMainFrame& frame = *m_app.MainFrame();
-        ASSERT_TRUE(PumpUntil([&] { return !frame.LinkControl().IsConnecting(); }, 10s));
+        ASSERT_TRUE(PumpUntil([&] { return !frame.LinkControl().IsConnecting(); }, kWaitLimit));
         ASSERT_EQ(g_bRunThreadR, 1);
         // The program starts with one empty sheet.
         if (frame.MdiArea().subWindowList().isEmpty()) {
@@ -108,7 +108,7 @@ TEST_F(CMainFrameRecordTest, LiveSheetIsRebuiltOncePerRecordFromOneAcquisition) 
             }
             return m_notices.Count() >= 8;
         },
-        20s);
+        kWaitLimit);
     ASSERT_TRUE(enough) << m_notices.Count() << " records";
     EXPECT_EQ(mixed, 0);
     EXPECT_EQ(offset, 0); // both channels at one volts/div and zero level
@@ -128,15 +128,15 @@ TEST_F(CMainFrameRecordTest, StatusBarCountsTheRecordsALossyLineSpoilt) {
     auto* pane = frame.findChild<QLabel*>(QStringLiteral("IncompleteRecords"));
     ASSERT_NE(pane, nullptr);
     CReplyHandler& replies = frame.LinkControl().Link().Replies();
-    ASSERT_TRUE(PumpUntil([&] { return replies.IncompleteRecordCount() >= 2; }, 20s));
+    ASSERT_TRUE(PumpUntil([&] { return replies.IncompleteRecordCount() >= 2; }, kWaitLimit));
     m_sheet->StopLiveUpdate(); // no more data polls: the count stays
     // The pane follows the status poll (every 500 ms).
     const auto shown = [&] {
         const std::string text = pane->text().toStdString();
         return text == "Incomplete records: " + std::to_string(replies.IncompleteRecordCount());
     };
-    EXPECT_TRUE(
-        PumpUntil([&] { return !pane->text().endsWith(QStringLiteral(": 0")) && shown(); }, 5s))
+    EXPECT_TRUE(PumpUntil([&] { return !pane->text().endsWith(QStringLiteral(": 0")) && shown(); },
+                          kWaitLimit))
         << pane->text().toStdString();
 }
 

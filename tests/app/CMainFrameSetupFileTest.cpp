@@ -95,7 +95,7 @@ TEST_F(CMainFrameSetupFileTest, CommandsReachTheParameterTree) {
         "No instrument settings have arrived yet: there is nothing to save.";
     Trigger(ID_FILE_SAVE_SETUP);
     ASSERT_TRUE(CWindowService::Post(g_hMainWnd, WM_COMMAND, ID_FILE_SAVE_SETUP));
-    EXPECT_TRUE(PumpUntil([&] { return m_dialogs.Texts().size() == 2; }, 2s));
+    EXPECT_TRUE(PumpUntil([&] { return m_dialogs.Texts().size() == 2; }, kWaitLimit));
     for (const CString& text : m_dialogs.Texts()) {
         EXPECT_EQ(text.str(), nothing);
     }
@@ -110,9 +110,9 @@ TEST_F(CMainFrameSetupFileTest, SavesTheInstrumentsSetupAndSendsALoadedOneBack) 
     ConnectAtStartTo(m_ini, m_instrument->Port());
     ASSERT_TRUE(m_app.InitInstance());
     const std::vector<std::uint8_t> instrumentBlock = m_instrument->SysParamBlock();
-    ASSERT_TRUE(PumpUntil([&] { return HeldBlock() == instrumentBlock; }, 5s));
-    ASSERT_TRUE(
-        PumpUntil([&] { return m_app.MainFrame()->LinkControl().HasParameterBlock(); }, 5s));
+    ASSERT_TRUE(PumpUntil([&] { return HeldBlock() == instrumentBlock; }, kWaitLimit));
+    ASSERT_TRUE(PumpUntil([&] { return m_app.MainFrame()->LinkControl().HasParameterBlock(); },
+                          kWaitLimit));
 
     m_dialogs.QueueFile(CString(Path("scope")));
     Trigger(ID_FILE_SAVE_SETUP);
@@ -131,11 +131,12 @@ TEST_F(CMainFrameSetupFileTest, SavesTheInstrumentsSetupAndSendsALoadedOneBack) 
                static_cast<std::streamsize>(file.size()));
     m_dialogs.QueueFile(CString(Path("bench.set")));
     Trigger(ID_FILE_OPEN_SETUP);
-    ASSERT_TRUE(WaitFor([&] { return m_instrument->CommandCount(CMD_WRITE_SYSPARAM) == 1; }, 2s));
+    ASSERT_TRUE(
+        WaitFor([&] { return m_instrument->CommandCount(CMD_WRITE_SYSPARAM) == 1; }, kWaitLimit));
     EXPECT_EQ(m_instrument->LastSysParamWritten(), setup);
     EXPECT_EQ(m_instrument->Settings().runState, "STOP");
     // The status poll reads the instrument's block back: it is the loaded setup now.
-    EXPECT_TRUE(PumpUntil([&] { return HeldBlock() == setup; }, 3s));
+    EXPECT_TRUE(PumpUntil([&] { return HeldBlock() == setup; }, kWaitLimit));
     EXPECT_TRUE(m_dialogs.Texts().empty());
 }
 

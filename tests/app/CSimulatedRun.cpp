@@ -38,7 +38,7 @@ CSimulatedRun::~CSimulatedRun() {
         return ::testing::AssertionFailure() << "the program did not start";
     }
     m_bRunning = true;
-    if (!PumpUntil([&] { return !Frame().LinkControl().IsConnecting(); }, 5s) ||
+    if (!PumpUntil([&] { return !Frame().LinkControl().IsConnecting(); }, kWaitLimit) ||
         g_bRunThreadR != 1) {
         return ::testing::AssertionFailure() << "the link did not come up";
     }

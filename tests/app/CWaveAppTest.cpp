@@ -99,7 +99,7 @@ TEST_F(CWaveAppTest, WithoutParamIniStartsInEnglishUnlinked) {
     EXPECT_EQ(MenuTitles(frame),
               (std::vector<QString>{"&File", "&Edit", "&View", "&Tools", "&Window", "&Help"}));
     qDeleteAll(frame.MdiArea().subWindowList());
-    EXPECT_TRUE(PumpUntil([&] { return MenuTitles(frame).size() == 4; }, 5s));
+    EXPECT_TRUE(PumpUntil([&] { return MenuTitles(frame).size() == 4; }, kWaitLimit));
     EXPECT_EQ(MenuTitles(frame), (std::vector<QString>{"&File", "&View", "&Tools", "&Help"}));
 }
 
@@ -185,7 +185,7 @@ TEST_F(CWaveAppTest, ViewCommandsShowAndHideTheBarsAndFullScreenKeepsTheChoice) 
     // The start-up sheet prints; closing the last window disables Print.
     EXPECT_TRUE(Command(frame, ID_FILE_PRINT)->isEnabled());
     qDeleteAll(frame.MdiArea().subWindowList());
-    EXPECT_TRUE(PumpUntil([&] { return !Command(frame, ID_FILE_PRINT)->isEnabled(); }, 5s));
+    EXPECT_TRUE(PumpUntil([&] { return !Command(frame, ID_FILE_PRINT)->isEnabled(); }, kWaitLimit));
 
     Command(frame, ID_VIEW_TOOLBAR)->trigger();
     Command(frame, ID_VIEW_STATUS_BAR)->trigger();
@@ -219,7 +219,7 @@ TEST_F(CWaveAppTest, LinkFailuresPostedByWorkersAreShownAndNothingReachesAGoneFr
     const HWND window = frame.GetSafeHwnd();
     ASSERT_TRUE(CWindowService::Post(window, WM_LINK_FAILURE, LINK_FAILURE_CHECK_CONNECT));
     ASSERT_TRUE(CWindowService::Post(window, WM_LINK_FAILURE, LINK_FAILURE_MEMORY));
-    ASSERT_TRUE(PumpUntil([&] { return m_dialogs.Texts().size() == 2; }, 2s));
+    ASSERT_TRUE(PumpUntil([&] { return m_dialogs.Texts().size() == 2; }, kWaitLimit));
     EXPECT_EQ(m_dialogs.Texts(), (std::vector<CString>{szCheckConnect[0], g_strMemoryErr[0]}));
 
     m_app.ExitInstance();

@@ -26,9 +26,9 @@ TEST(MeasurementEndToEndTest, ALiveWindowShowsTheFrequencyAndAmplitudeOfTheSine)
     auto* view = dynamic_cast<CWaveformMeasurementView*>(window->GetActiveView());
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Measure_")));
-    EXPECT_TRUE(PumpUntil([&] { return view->IsLive(); }, 2s));
+    EXPECT_TRUE(PumpUntil([&] { return view->IsLive(); }, kWaitLimit));
 
-    ASSERT_TRUE(PumpUntil([&] { return view->Values().fFrequency > 0.0f; }, 10s));
+    ASSERT_TRUE(PumpUntil([&] { return view->Values().fFrequency > 0.0f; }, kWaitLimit));
     float timePerDiv = 0.0f;
     float voltsPerDiv = 0.0f;
     {

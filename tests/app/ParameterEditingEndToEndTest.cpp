@@ -83,7 +83,8 @@ protected:
         return opened;
     }
     bool Written(int count) {
-        return WaitFor([&] { return m_instrument.CommandCount(CMD_WRITE_SYSPARAM) == count; }, 5s);
+        return WaitFor([&] { return m_instrument.CommandCount(CMD_WRITE_SYSPARAM) == count; },
+                       kWaitLimit);
     }
     std::int64_t InstrumentKey(const char* key) const {
         return m_instrument.Layout().Read(m_instrument.SysParamBlock(), key).value_or(-1);
@@ -92,7 +93,7 @@ protected:
     // Waits until the instrument has sent `count` more records.
     void WaitForRecords(std::uint32_t count) {
         const std::uint32_t record = m_instrument.RecordNumber();
-        PumpUntil([&] { return m_instrument.RecordNumber() >= record + count; }, 10s);
+        PumpUntil([&] { return m_instrument.RecordNumber() >= record + count; }, kWaitLimit);
     }
     // Whether CH1 in the live sheet stays as it is while new records arrive.
     bool Ch1StaysInPlace() {
@@ -108,7 +109,7 @@ protected:
         WaitForRecords(2);
         PumpFor(300ms);
         const std::vector<CPoint> first = Points(m_sheet->m_WfmCH1);
-        return PumpUntil([&] { return Points(m_sheet->m_WfmCH1) != first; }, 10s);
+        return PumpUntil([&] { return Points(m_sheet->m_WfmCH1) != first; }, kWaitLimit);
     }
 
     CSavedAppGlobals m_saved;
@@ -131,23 +132,24 @@ TEST_F(ParameterEditingEndToEndTest, DialogEditsReachTheInstrumentAndComeBackInT
     ConnectAtStartTo(m_ini, m_instrument.Port(), 200);
     ASSERT_TRUE(m_app.InitInstance());
     CMainFrame& frame = *m_app.MainFrame();
-    ASSERT_TRUE(PumpUntil([&] { return !frame.LinkControl().IsConnecting(); }, 5s));
-    ASSERT_TRUE(PumpUntil([&] { return frame.LinkControl().HasParameterBlock(); }, 5s));
+    ASSERT_TRUE(PumpUntil([&] { return !frame.LinkControl().IsConnecting(); }, kWaitLimit));
+    ASSERT_TRUE(PumpUntil([&] { return frame.LinkControl().HasParameterBlock(); }, kWaitLimit));
     m_tree = frame.findChild<CPartTreeView*>();
     ASSERT_NE(m_tree, nullptr);
     auto* window = dynamic_cast<CChildFrame*>(frame.MdiArea().currentSubWindow());
     ASSERT_NE(window, nullptr);
     m_sheet = dynamic_cast<CYTSheetView*>(window->GetActiveView());
     ASSERT_NE(m_sheet, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return m_sheet->IsLive() && m_sheet->SampleCount() > 0; }, 5s));
+    ASSERT_TRUE(
+        PumpUntil([&] { return m_sheet->IsLive() && m_sheet->SampleCount() > 0; }, kWaitLimit));
     // The tree has taken in a block of the instrument's.
-    ASSERT_TRUE(PumpUntil([&] { return Model().m_Channel[0].IsDisplayed() == 1; }, 5s));
+    ASSERT_TRUE(PumpUntil([&] { return Model().m_Channel[0].IsDisplayed() == 1; }, kWaitLimit));
 
     // Volts/div of CH1, typed.
     ASSERT_TRUE(Edit(19, 1, 0, "1V"));
     ASSERT_TRUE(Written(1));
     EXPECT_EQ(m_instrument.Settings().channels[0].voltsPerDiv, "1V");
-    EXPECT_TRUE(PumpUntil([&] { return m_sheet->m_wfmParam.llVoltDiv[0] == 1000000; }, 5s));
+    EXPECT_TRUE(PumpUntil([&] { return m_sheet->m_wfmParam.llVoltDiv[0] == 1000000; }, kWaitLimit));
     EXPECT_EQ(Model().m_Channel[0].GetVoltText(), g_wfmParam.strVoltDiv[0]);
 
     // Main time base.
@@ -156,7 +158,8 @@ TEST_F(ParameterEditingEndToEndTest, DialogEditsReachTheInstrumentAndComeBackInT
     ASSERT_TRUE(Edit(31, 0, timeBase));
     ASSERT_TRUE(Written(2));
     EXPECT_EQ(m_instrument.Settings().timeDiv, "2ms");
-    EXPECT_TRUE(PumpUntil([&] { return m_sheet->m_wfmParam.nTimeBaseIndex == timeBase; }, 5s));
+    EXPECT_TRUE(
+        PumpUntil([&] { return m_sheet->m_wfmParam.nTimeBaseIndex == timeBase; }, kWaitLimit));
     EXPECT_EQ(Model().m_Timebase.GetTbIndex(), timeBase);
 
     // The edge trigger holds the sheet's trace in place.
@@ -167,18 +170,19 @@ TEST_F(ParameterEditingEndToEndTest, DialogEditsReachTheInstrumentAndComeBackInT
     ASSERT_TRUE(Edit(35, 3, alternate));
     ASSERT_TRUE(Written(3));
     EXPECT_EQ(m_instrument.Settings().triggerType, "SWAP");
-    ASSERT_TRUE(PumpUntil([&] { return Model().m_Trigger.GetTypeIndex() == alternate; }, 5s));
+    ASSERT_TRUE(
+        PumpUntil([&] { return Model().m_Trigger.GetTypeIndex() == alternate; }, kWaitLimit));
     ASSERT_TRUE(Edit(35, 1, 1));
     ASSERT_TRUE(Written(4));
     EXPECT_EQ(InstrumentKey("TRIG-SWAP-CH1-TYPE"), 1);
-    EXPECT_TRUE(PumpUntil([&] { return Model().m_Trigger.GetSwapType(0) == 1; }, 5s));
+    EXPECT_TRUE(PumpUntil([&] { return Model().m_Trigger.GetSwapType(0) == 1; }, kWaitLimit));
 
     // Back to a single trigger type that the test signals never fire: the trace runs free.
     const int video = Position("TGTYPE", "VIDEO");
     ASSERT_TRUE(Edit(35, 3, video));
     ASSERT_TRUE(Written(5));
     EXPECT_EQ(m_instrument.Settings().triggerType, "VIDEO");
-    EXPECT_TRUE(PumpUntil([&] { return Model().m_Trigger.GetTypeIndex() == video; }, 5s));
+    EXPECT_TRUE(PumpUntil([&] { return Model().m_Trigger.GetTypeIndex() == video; }, kWaitLimit));
     EXPECT_TRUE(Ch1Moves());
 
     // Store depth: the record grows and the time base stays as it was.
@@ -189,7 +193,7 @@ TEST_F(ParameterEditingEndToEndTest, DialogEditsReachTheInstrumentAndComeBackInT
     EXPECT_EQ(settings.timeDiv, "2ms");
     EXPECT_TRUE(PumpUntil(
         [&] { return m_sheet->SampleCount() == CSimulatedInstrument::RecordLength(settings); },
-        10s));
+        kWaitLimit));
     EXPECT_TRUE(m_dialogs.Texts().empty());
 }
 

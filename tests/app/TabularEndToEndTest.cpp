@@ -38,10 +38,10 @@ TEST(TabularEndToEndTest, ALiveWindowListsTheSamplesOfTheSine) {
     auto* view = dynamic_cast<CWaveformTabularView*>(window->GetActiveView());
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Data_")));
-    EXPECT_TRUE(PumpUntil([&] { return view->IsLive(); }, 2s));
+    EXPECT_TRUE(PumpUntil([&] { return view->IsLive(); }, kWaitLimit));
 
     const CFlexGrid& grid = view->FlexGrid();
-    ASSERT_TRUE(PumpUntil([&] { return !grid.GetTextMatrix(2, 2).IsEmpty(); }, 10s));
+    ASSERT_TRUE(PumpUntil([&] { return !grid.GetTextMatrix(2, 2).IsEmpty(); }, kWaitLimit));
     float voltsPerDiv = 0.0f;
     int zero = 0;
     int length = 0;

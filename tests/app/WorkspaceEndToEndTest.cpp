@@ -56,7 +56,8 @@ TEST(WorkspaceEndToEndTest, ALiveWindowOfEveryKindOpensAgainAndSavesTheSameBytes
     // A few records reach the live windows; then the instrument stops, so that the
     // windows hold the same record while the workspace goes to a file.
     const std::uint32_t first = program.Instrument().RecordNumber();
-    ASSERT_TRUE(PumpUntil([&] { return program.Instrument().RecordNumber() >= first + 3; }, 20s));
+    ASSERT_TRUE(
+        PumpUntil([&] { return program.Instrument().RecordNumber() >= first + 3; }, kWaitLimit));
     program.Instrument().SetRunning(false);
     PumpFor(1500ms);
     CWorkspaceFile& workspace = program.Frame().Workspace();

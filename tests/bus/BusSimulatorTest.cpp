@@ -29,8 +29,8 @@ protected:
         ASSERT_EQ(MallocWaveDataBuf(options.depth, 0, 0.8f), 1);
         g_GridNum = 16.0f;
         RequestOneRecord();
-        ASSERT_TRUE(WaitFor([&] { return SheetNotices() == 1; }, 5s)); // once per record
-        ASSERT_TRUE(WaitForPollEnd(5s));
+        ASSERT_TRUE(WaitFor([&] { return SheetNotices() == 1; }, kWaitLimit)); // once per record
+        ASSERT_TRUE(WaitForPollEnd(kWaitLimit));
         const int length = waveDataLen;
         m_data.assign(ADBufferCH1, ADBufferCH1 + length);
         m_clock.assign(ADBufferCH2, ADBufferCH2 + length);

@@ -143,7 +143,7 @@ TEST_F(CYTSheetViewLiveTest, NewDataPostedToTheSheetRebuildsIt) {
             std::lock_guard lock(Sheet().m_WfmCH1.m_csWave);
             return Sheet().m_WfmCH1.Points().size() == 16;
         },
-        2s));
+        kWaitLimit));
     EXPECT_EQ(Sheet().m_WfmCH1.GetPoint(15), CPoint(15 * 200, 16));
     CWindowService::Install(nullptr);
 }

@@ -63,7 +63,7 @@ TEST(YTSheetEndToEndTest, ALiveSheetShowsTheSineOnCh1AndTheSquareOnCh2) {
     CWaveApp app(dialogs);
     ASSERT_TRUE(app.InitInstance());
     CMainFrame& frame = *app.MainFrame();
-    ASSERT_TRUE(PumpUntil([&] { return !frame.LinkControl().IsConnecting(); }, 5s));
+    ASSERT_TRUE(PumpUntil([&] { return !frame.LinkControl().IsConnecting(); }, kWaitLimit));
     ASSERT_EQ(g_bRunThreadR, 1);
 
     ASSERT_TRUE(RunChoosingKind([&] { frame.ExecuteCommand(ResourceIds::ID_FILE_NEW); },
@@ -73,7 +73,7 @@ TEST(YTSheetEndToEndTest, ALiveSheetShowsTheSineOnCh1AndTheSquareOnCh2) {
     auto* sheet = dynamic_cast<CYTSheetView*>(window->GetActiveView());
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Wave_")));
-    EXPECT_TRUE(PumpUntil([&] { return sheet->IsLive(); }, 2s));
+    EXPECT_TRUE(PumpUntil([&] { return sheet->IsLive(); }, kWaitLimit));
     // The start-up sheet went live with the link as well.
     EXPECT_EQ(g_updateNum, 2);
 
@@ -82,7 +82,7 @@ TEST(YTSheetEndToEndTest, ALiveSheetShowsTheSineOnCh1AndTheSquareOnCh2) {
         return ShowsARecordOf(Points(sheet->m_WfmCH1), instrument.Generator(0)) &&
                ShowsARecordOf(Points(sheet->m_WfmCH2), instrument.Generator(1));
     };
-    EXPECT_TRUE(PumpUntil(showsBoth, 10s));
+    EXPECT_TRUE(PumpUntil(showsBoth, kWaitLimit));
     const auto record = static_cast<std::size_t>(CSimulatedInstrument::RecordLength(options));
     EXPECT_EQ(Points(sheet->m_WfmCH1).size(), record);
     EXPECT_EQ(Points(sheet->m_WfmCH2).size(), record);

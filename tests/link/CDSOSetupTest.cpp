@@ -70,7 +70,7 @@ public:
 
     bool WaitUntilSending() {
         std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(3), [this] { return m_entered > 0; });
+        return m_changed.wait_for(lock, kWaitLimit, [this] { return m_entered > 0; });
     }
     void Release() {
         std::lock_guard lock(m_mutex);
@@ -120,10 +120,10 @@ protected:
     // Waits until the sender thread has made at least count more turns.
     bool WaitForTurns(std::size_t count) {
         const std::size_t start = Turns();
-        return WaitFor([&] { return Turns() >= start + count; }, 3s);
+        return WaitFor([&] { return Turns() >= start + count; }, kWaitLimit);
     }
     bool WaitForFrames(std::size_t count) {
-        return WaitFor([&] { return sender.Count() >= count; }, 3s);
+        return WaitFor([&] { return sender.Count() >= count; }, kWaitLimit);
     }
 
     static std::size_t SenderTurns(const std::vector<PostedMessage>& posted) {
@@ -264,7 +264,7 @@ TEST_F(CDSOSetupTest, QueueingReturnsWhileAFrameIsBeingSent) {
         Queue(Lock(1));
         return channel.QueueLength();
     });
-    const bool returned = queued.wait_for(3s) == std::future_status::ready;
+    const bool returned = queued.wait_for(kWaitLimit) == std::future_status::ready;
     blocking.Release();
     EXPECT_TRUE(returned);
     EXPECT_EQ(queued.get(), 2u);

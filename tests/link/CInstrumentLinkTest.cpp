@@ -45,7 +45,7 @@ protected:
     void Handshake() {
         const auto frame = BuildCommandFrame({.nCode = CMD_STOP});
         ASSERT_EQ(m_link.Send(frame.data(), static_cast<int>(frame.size())), TRUE);
-        ASSERT_TRUE(m_peer.Receive(1s).has_value());
+        ASSERT_TRUE(m_peer.Receive(kWaitLimit).has_value());
     }
 
     CRecordingWindowService m_windows;
@@ -70,7 +70,7 @@ TEST_F(CInstrumentLinkTest, AnyNonZeroConnectTypeIsLan) {
     ASSERT_EQ(m_link.Start(), TRUE);
     const auto frame = BuildCommandFrame({.nCode = CMD_READ_SYSPARAM});
     ASSERT_EQ(m_link.Send(frame.data(), static_cast<int>(frame.size())), TRUE);
-    const auto received = m_peer.Receive(1s);
+    const auto received = m_peer.Receive(kWaitLimit);
     ASSERT_TRUE(received.has_value());
     EXPECT_EQ(*received, frame);
 }
@@ -84,7 +84,7 @@ TEST_F(CInstrumentLinkTest, HandlesRepliesOnlyFromTheInstrument) {
     EXPECT_EQ(g_ReadWfm, 0);
 
     m_peer.Reply(Frame(RSP_LOCK, {1, 1}));
-    EXPECT_TRUE(WaitFor([] { return g_ReadWfm == 1; }, 1s));
+    EXPECT_TRUE(WaitFor([] { return g_ReadWfm == 1; }, kWaitLimit));
 }
 
 TEST_F(CInstrumentLinkTest, ReportsEveryReadToTheMonitorWindow) {
@@ -92,7 +92,7 @@ TEST_F(CInstrumentLinkTest, ReportsEveryReadToTheMonitorWindow) {
     ASSERT_EQ(m_link.Start(), TRUE);
     Handshake();
     m_peer.Reply(Frame(RSP_ACK_STOP));
-    EXPECT_TRUE(WaitFor([&] { return !m_windows.Posted(WM_LINK_MONITOR).empty(); }, 1s));
+    EXPECT_TRUE(WaitFor([&] { return !m_windows.Posted(WM_LINK_MONITOR).empty(); }, kWaitLimit));
     const auto posted = m_windows.Posted(WM_LINK_MONITOR);
     ASSERT_FALSE(posted.empty());
     EXPECT_EQ(posted[0], (PostedMessage{FakeHandle(77), WM_LINK_MONITOR, MONITOR_FRAME_READ, 0}));
@@ -104,7 +104,7 @@ TEST_F(CInstrumentLinkTest, WatchdogReleasesTheHandshakeWhenNoReplyComes) {
     g_bSend = 0;
     const auto sent = std::chrono::steady_clock::now();
     Handshake();
-    ASSERT_TRUE(WaitFor([] { return g_bSend == 1; }, 1s));
+    ASSERT_TRUE(WaitFor([] { return g_bSend == 1; }, kWaitLimit));
     const auto waited = std::chrono::steady_clock::now() - sent;
     EXPECT_GE(waited, CInstrumentLink::kReplyTimeout);
     EXPECT_EQ(g_WaveTransOver, 1);
@@ -121,7 +121,7 @@ TEST_F(CInstrumentLinkTest, FrameTooLargeForADatagramTakesTheLinkDown) {
 TEST_F(CInstrumentLinkTest, SendWithoutALinkOpensASocket) {
     const auto frame = BuildCommandFrame({.nCode = CMD_READ_SCREEN});
     EXPECT_EQ(m_link.Send(frame.data(), static_cast<int>(frame.size())), TRUE);
-    EXPECT_TRUE(m_peer.Receive(1s).has_value());
+    EXPECT_TRUE(m_peer.Receive(kWaitLimit).has_value());
 }
 
 TEST_F(CInstrumentLinkTest, ReconnectingLeavesNoExtraThreads) {
@@ -131,7 +131,7 @@ TEST_F(CInstrumentLinkTest, ReconnectingLeavesNoExtraThreads) {
         m_link.Stop();
     }
     // A joined thread leaves the task list a moment after the join returns.
-    EXPECT_TRUE(WaitFor([&] { return ThreadCount() == before; }, 1s)) << ThreadCount();
+    EXPECT_TRUE(WaitFor([&] { return ThreadCount() == before; }, kWaitLimit)) << ThreadCount();
 }
 
 TEST(CInstrumentLinkUsb, MissingDeviceSaysCheckTheConnection) {

@@ -112,10 +112,10 @@ protected:
         return receiver != 0 && nameEnd != std::string::npos && nameEnd + 2 < line.size() &&
                line[nameEnd + 2] == 'S';
     }
-    // The text of a receive started elsewhere; a receive still waiting after a few seconds
+    // The text of a receive started elsewhere; a receive still waiting after the wait limit
     // is given a datagram so that the test ends, and fails the test.
     std::string Finish(std::future<std::string>& pending) {
-        if (pending.wait_for(10s) != std::future_status::ready) {
+        if (pending.wait_for(kWaitLimit) != std::future_status::ready) {
             ADD_FAILURE() << "the receive did not return";
             m_instrument.Answer("stuck");
         }
@@ -144,7 +144,7 @@ TEST_F(CUdpTransportTest, WaitingDatagramsAreTakenInOrderAndCutAtTheBuffer) {
 
 TEST_F(CUdpTransportTest, AReceiveThatWaitsTakesTheDatagramThatComesMeanwhile) {
     std::future<std::string> pending = NextElsewhere(10000);
-    ASSERT_TRUE(WaitFor([this] { return ReceiverSleeps(); }, 3s));
+    ASSERT_TRUE(WaitFor([this] { return ReceiverSleeps(); }, kWaitLimit));
     m_instrument.Answer("meanwhile");
     EXPECT_EQ(Finish(pending), "meanwhile");
     EXPECT_EQ(m_result, ITransport::ReadResult::Frame);

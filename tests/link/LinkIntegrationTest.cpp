@@ -58,8 +58,8 @@ TEST_P(LinkRecordTest, ArrivesSampleForSample) {
     RequestOneRecord();
     // A deep record takes some thousand hand-shakes: allow for a loaded machine (the
     // sanitizer build runs beside the other tests).
-    ASSERT_TRUE(WaitFor([&] { return SheetNotices() == 1; }, 30s));
-    ASSERT_TRUE(WaitForPollEnd(5s));
+    ASSERT_TRUE(WaitFor([&] { return SheetNotices() == 1; }, kWaitLimit));
+    ASSERT_TRUE(WaitForPollEnd(kWaitLimit));
     EXPECT_EQ(waveDataLen, c.length);
     EXPECT_EQ(WaveDots, c.waveDots);
     EXPECT_EQ(Mismatches(m_instrument->RecordNumber(), c.length), 0);
@@ -79,8 +79,8 @@ TEST_F(LinkIntegrationTest, EachRecordIsAnnouncedOnce) {
     ASSERT_EQ(MallocWaveDataBuf(4000, 0, 0.8f), 1);
     for (int round = 1; round <= 3; ++round) {
         RequestOneRecord();
-        ASSERT_TRUE(WaitFor([&] { return SheetNotices() == 1u * round; }, 5s)) << round;
-        ASSERT_TRUE(WaitForPollEnd(5s));
+        ASSERT_TRUE(WaitFor([&] { return SheetNotices() == 1u * round; }, kWaitLimit)) << round;
+        ASSERT_TRUE(WaitForPollEnd(kWaitLimit));
     }
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(SheetNotices(), 3u);
@@ -92,10 +92,12 @@ TEST_F(LinkIntegrationTest, WatchdogRecoversADroppedReply) {
     m_instrument->InjectFault(SimFault::DropFrame);
     Queue({.nCode = CMD_READ_SYSPARAM});
     Queue({.nCode = CMD_READ_SCREEN});
-    ASSERT_TRUE(WaitFor([&] { return m_instrument->CommandCount(CMD_READ_SYSPARAM) == 1; }, 1s));
+    ASSERT_TRUE(
+        WaitFor([&] { return m_instrument->CommandCount(CMD_READ_SYSPARAM) == 1; }, kWaitLimit));
     const auto lost = std::chrono::steady_clock::now();
     // The next command waits for the hand-shake that the lost reply never gives back.
-    ASSERT_TRUE(WaitFor([&] { return m_instrument->CommandCount(CMD_READ_SCREEN) == 1; }, 1s));
+    ASSERT_TRUE(
+        WaitFor([&] { return m_instrument->CommandCount(CMD_READ_SCREEN) == 1; }, kWaitLimit));
     // The watchdog counts from the send, a little before the simulator counted it.
     EXPECT_GE(std::chrono::steady_clock::now() - lost, CInstrumentLink::kReplyTimeout - 50ms);
 }
@@ -110,13 +112,15 @@ TEST_F(LinkIntegrationTest, DamagedRepliesReleaseTheHandshakeAndChangeNothing) {
         m_instrument->InjectFault(fault);
         Queue({.nCode = CMD_LOCK, .nParam = 1, .llValue = 1});
         ++locks;
-        ASSERT_TRUE(WaitFor([&] { return m_instrument->CommandCount(CMD_LOCK) == locks; }, 2s));
+        ASSERT_TRUE(
+            WaitFor([&] { return m_instrument->CommandCount(CMD_LOCK) == locks; }, kWaitLimit));
     }
     // A damaged reply releases the hand-shake at once: the next command goes out well
     // before the watchdog would have released it.
     const auto queued = std::chrono::steady_clock::now();
     Queue({.nCode = CMD_READ_SCREEN});
-    ASSERT_TRUE(WaitFor([&] { return m_instrument->CommandCount(CMD_READ_SCREEN) == 1; }, 2s));
+    ASSERT_TRUE(
+        WaitFor([&] { return m_instrument->CommandCount(CMD_READ_SCREEN) == 1; }, kWaitLimit));
     EXPECT_LT(std::chrono::steady_clock::now() - queued, CInstrumentLink::kReplyTimeout);
     EXPECT_EQ(g_ReadWfm, 0);
     delete[] g_pSysParamBuffer;
@@ -129,15 +133,15 @@ TEST_F(LinkIntegrationTest, UnannouncedAndOverlongRecordsStayInsideTheBuffers) {
     ASSERT_EQ(MallocWaveDataBuf(4000, 0, 0.8f), 1);
     m_instrument->InjectFault(SimFault::UnannouncedRecord);
     RequestOneRecord();
-    ASSERT_TRUE(WaitFor([&] { return SheetNotices() == 1; }, 5s));
-    ASSERT_TRUE(WaitForPollEnd(5s));
+    ASSERT_TRUE(WaitFor([&] { return SheetNotices() == 1; }, kWaitLimit));
+    ASSERT_TRUE(WaitForPollEnd(kWaitLimit));
     EXPECT_EQ(waveDataLen, 3200);
 
     // An overlong record cannot be stored whole: it is never shown.
     m_instrument->InjectFault(SimFault::OverlongRecord, 2);
     RequestOneRecord();
-    ASSERT_TRUE(WaitFor([&] { return m_link.Replies().IncompleteRecordCount() == 1; }, 5s));
-    ASSERT_TRUE(WaitForPollEnd(5s));
+    ASSERT_TRUE(WaitFor([&] { return m_link.Replies().IncompleteRecordCount() == 1; }, kWaitLimit));
+    ASSERT_TRUE(WaitForPollEnd(kWaitLimit));
     EXPECT_EQ(waveDataLen, g_DepthSize);
     EXPECT_EQ(SheetNotices(), 1u);
 }
@@ -147,7 +151,8 @@ TEST_F(LinkIntegrationTest, AbortEmptiesTheQueue) {
     m_instrument->InjectFault(SimFault::Abort);
     g_WaveTransOver = 0;
     Queue({.nCode = CMD_READ_SYSPARAM});
-    ASSERT_TRUE(WaitFor([&] { return m_host.QueueClears() == 1 && g_WaveTransOver == 1; }, 2s));
+    ASSERT_TRUE(
+        WaitFor([&] { return m_host.QueueClears() == 1 && g_WaveTransOver == 1; }, kWaitLimit));
     EXPECT_EQ(m_channel.QueueLength(), 0u);
 }
 
@@ -161,9 +166,10 @@ TEST_F(LinkIntegrationTest, DisconnectAndReconnectLeaveNoExtraThreads) {
         ASSERT_EQ(m_link.Start(), TRUE);
         Queue({.nCode = CMD_READ_SYSPARAM});
     }
-    ASSERT_TRUE(WaitFor([&] { return m_instrument->CommandCount(CMD_READ_SYSPARAM) == 4; }, 3s));
+    ASSERT_TRUE(
+        WaitFor([&] { return m_instrument->CommandCount(CMD_READ_SYSPARAM) == 4; }, kWaitLimit));
     // A joined thread leaves the task list a moment after the join returns.
-    EXPECT_TRUE(WaitFor([&] { return ThreadCount() == linked; }, 1s)) << ThreadCount();
+    EXPECT_TRUE(WaitFor([&] { return ThreadCount() == linked; }, kWaitLimit)) << ThreadCount();
 }
 
 } // namespace

@@ -59,9 +59,9 @@ protected:
     // Locks and waits until the instrument says a record is ready.
     void Lock() {
         Queue({.nCode = CMD_LOCK, .nParam = 1, .llValue = 1});
-        ASSERT_TRUE(WaitFor([] { return g_ReadWfm == 1; }, 2s));
+        ASSERT_TRUE(WaitFor([] { return g_ReadWfm == 1; }, kWaitLimit));
         g_ReadWfm = 0;
-        ASSERT_TRUE(WaitForPollEnd(2s));
+        ASSERT_TRUE(WaitForPollEnd(kWaitLimit));
     }
 };
 
@@ -77,7 +77,7 @@ TEST_P(LinkRecordFaultTest, DamagedRecordIsNotShownAndTheNextIsWhole) {
         m_instrument->InjectFault(f.fault, 1, f.after);
     }
     ReadBothChannels();
-    ASSERT_TRUE(WaitForPollEnd(3s));
+    ASSERT_TRUE(WaitForPollEnd(kWaitLimit));
     // The lost end or chunk costs at most one watchdog period; let any stray frame land.
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(SheetNotices(), c.shown ? 1u : 0u);
@@ -89,8 +89,8 @@ TEST_P(LinkRecordFaultTest, DamagedRecordIsNotShownAndTheNextIsWhole) {
     const std::size_t before = SheetNotices();
     Lock();
     ReadBothChannels();
-    ASSERT_TRUE(WaitFor([&] { return SheetNotices() == before + 1; }, 3s));
-    ASSERT_TRUE(WaitForPollEnd(3s));
+    ASSERT_TRUE(WaitFor([&] { return SheetNotices() == before + 1; }, kWaitLimit));
+    ASSERT_TRUE(WaitForPollEnd(kWaitLimit));
     EXPECT_EQ(waveDataLen, kRecordLength);
     EXPECT_EQ(Mismatches(m_instrument->RecordNumber(), kRecordLength), 0);
     EXPECT_EQ(SheetNotices(), before + 1);

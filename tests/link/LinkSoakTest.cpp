@@ -135,7 +135,7 @@ TEST_F(LinkSoakTest, LossyLineShowsOnlyWholeRecordsAndNeverStalls) {
     const auto end = Clock::now() + kSoakTime;
     while (Clock::now() < end) {
         Queue({.nCode = CMD_LOCK, .nParam = 1, .llValue = 1});
-        ASSERT_TRUE(WaitFor([&] { return g_ReadWfm == 1 || Settled(); }, 5s));
+        ASSERT_TRUE(WaitFor([&] { return g_ReadWfm == 1 || Settled(); }, kWaitLimit));
         if (g_ReadWfm != 1) {
             ++lostPolls; // the lock or its reply was lost
             continue;
@@ -144,7 +144,7 @@ TEST_F(LinkSoakTest, LossyLineShowsOnlyWholeRecordsAndNeverStalls) {
         polled.push_back(m_instrument->RecordNumber());
         m_copying.SetPoll(polled.size() - 1);
         ReadBothChannels();
-        ASSERT_TRUE(WaitFor([&] { return Settled(); }, 5s));
+        ASSERT_TRUE(WaitFor([&] { return Settled(); }, kWaitLimit));
     }
     soaking = false;
     watch.join();

@@ -7,6 +7,7 @@
 #include "link/ILinkHost.h"
 #include "link/ILinkView.h"
 #include "platform/CWindowService.h"
+#include "tests/platform/WaitLimit.h"
 
 #include <chrono>
 #include <cstdint>

@@ -100,8 +100,8 @@ protected:
     void ReadOneRecord() {
         const std::size_t before = SheetNotices();
         RequestOneRecord();
-        ASSERT_TRUE(WaitFor([&] { return SheetNotices() == before + 1; }, 5s));
-        ASSERT_TRUE(WaitForPollEnd(5s));
+        ASSERT_TRUE(WaitFor([&] { return SheetNotices() == before + 1; }, kWaitLimit));
+        ASSERT_TRUE(WaitForPollEnd(kWaitLimit));
     }
 
     SavedGlobals m_saved;
@@ -149,7 +149,7 @@ TEST_F(ParameterBlockEndToEndTest, SettingsArriveAndAWrittenBlockChangesTheInstr
     Queue({.nCode = CMD_WRITE_SYSPARAM,
            .pData = block.data(),
            .nLen = static_cast<int>(block.size())});
-    ASSERT_TRUE(WaitFor([&] { return m_instrument->SysParamBlock() == block; }, 3s));
+    ASSERT_TRUE(WaitFor([&] { return m_instrument->SysParamBlock() == block; }, kWaitLimit));
     ReadAndApplyBlock();
     {
         std::lock_guard lock(g_csLock);

@@ -60,7 +60,7 @@ void SimulatedLinkTest::Queue(const CommandArgs& a) {
 
 void SimulatedLinkTest::RequestOneRecord() {
     Queue({.nCode = CMD_LOCK, .nParam = 1, .llValue = 1});
-    ASSERT_TRUE(WaitFor([] { return g_ReadWfm == 1; }, 2s));
+    ASSERT_TRUE(WaitFor([] { return g_ReadWfm == 1; }, kWaitLimit));
     g_ReadWfm = 0;
     ReadBothChannels();
 }
@@ -105,7 +105,7 @@ void SimulatedLinkTest::DownloadConfiguration() {
     Queue({.nCode = CMD_READ_FILE,
            .nParam = 0,
            .pData = reinterpret_cast<const unsigned char*>(kConfigName)});
-    ASSERT_TRUE(WaitFor([] { return g_OverRecConfig == 1; }, 3s));
+    ASSERT_TRUE(WaitFor([] { return g_OverRecConfig == 1; }, kWaitLimit));
     std::lock_guard lock(g_csLock);
     ASSERT_EQ(g_RecConfigRight, 1);
     CarrowelParam.TableClear();
@@ -117,8 +117,8 @@ void SimulatedLinkTest::DownloadConfiguration() {
 void SimulatedLinkTest::ReadBlock() {
     const std::size_t before = m_windows.Posted(WM_SYSPARAM_NEWDATA).size();
     Queue({.nCode = CMD_READ_SYSPARAM});
-    ASSERT_TRUE(
-        WaitFor([&] { return m_windows.Posted(WM_SYSPARAM_NEWDATA).size() == before + 1; }, 3s));
+    ASSERT_TRUE(WaitFor([&] { return m_windows.Posted(WM_SYSPARAM_NEWDATA).size() == before + 1; },
+                        kWaitLimit));
 }
 
 std::size_t SimulatedLinkTest::SheetNotices() const {

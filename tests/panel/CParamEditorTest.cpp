@@ -583,6 +583,148 @@ TEST_F(CParamEditorTest, TriggerLevelOfAnInvertedSourceIsNegatedThenShifted) {
     ExpectBlockSent();
 }
 
+// The status poll refreshes the settings while the dialog is open: what the instrument
+// holds at OK decides the refusals and the values written with the choice.
+TEST_F(CParamEditorTest, RefusalsAndExtraWritesFollowTheInstrumentAtOk) {
+    const Prepare none = [](CParamControl&) {};
+    const Prepare edge = [](CParamControl& c) { c.m_Trigger.SetType(Glob("TGTYPE", 0)); };
+    struct Case {
+        const char* name;
+        int index;
+        int sub;
+        Prepare before;    // the settings when the dialog opens
+        Prepare meanwhile; // what the poll brings while it is open
+        Answer answer;
+        std::vector<std::string> messages;
+        Writes writes; // none: nothing is sent
+    };
+    const Case cases[] = {
+        {"format YT while FFT came on",
+         3,
+         0,
+         [](CParamControl& c) { c.m_Display.SetFormat(1); },
+         [](CParamControl& c) { c.m_Math.SetMode(Glob("MTMODE", 3)); },
+         Choose(0),
+         {},
+         {{"DISPLAY-FORMAT", 2}, {"CONTROL-DISP-MENU", 1}}},
+        {"format YT kept while XY came on",
+         3,
+         0,
+         none,
+         [](CParamControl& c) {
+             c.m_Display.SetFormat(1);
+             c.m_Control.SetDispMenu(0);
+         },
+         Choose(0),
+         {},
+         {{"DISPLAY-FORMAT", 0}, {"CONTROL-DISP-MENU", 0}}},
+        {"format YT once FFT went off",
+         3,
+         0,
+         [](CParamControl& c) {
+             c.m_Display.SetFormat(1);
+             c.m_Math.SetMode(Glob("MTMODE", 3));
+         },
+         [](CParamControl& c) {
+             c.m_Math.SetMode(Glob("MTMODE", 0));
+             c.m_Control.SetDispMenu(0);
+         },
+         Choose(0),
+         {},
+         {{"DISPLAY-FORMAT", 0}, {"CONTROL-DISP-MENU", 0}}},
+        {"persistence once the alternate trigger came on",
+         4,
+         0,
+         none,
+         AlternateTrigger,
+         Choose(1),
+         {kTGType},
+         {}},
+        {"persistence once the alternate trigger went off",
+         4,
+         0,
+         AlternateTrigger,
+         edge,
+         Choose(1),
+         {},
+         {{"DISPLAY-PERSIST", Glob("PERSIST", 1)}}},
+        {"average mode once the alternate trigger came on",
+         10,
+         0,
+         none,
+         AlternateTrigger,
+         Choose(2),
+         {kTGType},
+         {}},
+        {"average mode once the alternate trigger went off",
+         10,
+         0,
+         AlternateTrigger,
+         edge,
+         Choose(2),
+         {},
+         {{"ACQURIE-MODE", 2}}},
+        {"average mode once the instrument scans",
+         10,
+         0,
+         none,
+         [](CParamControl&) { g_wfmParam.strRunState = "Scan"; },
+         Choose(2),
+         {kScanMode},
+         {}},
+        {"level once the edge source moved to CH2",
+         33,
+         3,
+         [](CParamControl&) {
+             g_wfmParam.nTrigSource = 0;
+             g_wfmParam.sZeroLevel[0] = 20;
+             g_wfmParam.nRPhase[0] = 1;
+         },
+         [](CParamControl&) {
+             g_wfmParam.nTrigSource = 1;
+             g_wfmParam.sZeroLevel[1] = -30;
+         },
+         Type("400mV"),
+         {},
+         {{"TRIG-VPOS", 10 - 30}}},
+        {"level once the edge source moved to CH1",
+         33,
+         3,
+         [](CParamControl&) {
+             g_wfmParam.nTrigSource = 1;
+             g_wfmParam.sZeroLevel[1] = -30;
+         },
+         [](CParamControl&) {
+             g_wfmParam.nTrigSource = 0;
+             g_wfmParam.sZeroLevel[0] = 20;
+             g_wfmParam.nRPhase[0] = 1;
+         },
+         Type("400mV"),
+         {},
+         {{"TRIG-VPOS", 20 - 10}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        g_wfmParam.llVoltDiv[0] = 1000000; // 1 V/div on both: 40 mV per point
+        g_wfmParam.llVoltDiv[1] = 1000000;
+        c.before(*m_control);
+        m_host.answer = [&](CPropertyFields& f) {
+            c.meanwhile(*m_control);
+            return c.answer(f);
+        };
+        m_editor->EditParameter(c.index, "caption", c.sub);
+        EXPECT_EQ(m_host.shown.size(), 1u);
+        EXPECT_EQ(m_host.messages, c.messages);
+        ExpectChanged(c.writes);
+        if (c.writes.empty()) {
+            EXPECT_TRUE(m_sender.sent.empty());
+        } else {
+            ExpectBlockSent();
+        }
+    }
+}
+
 TEST_F(CParamEditorTest, VoltsPerDivTypedCoarseOrFineOnAModelWithFineStepsAbove) {
     const SegmentData& volts = *g_UISysTable.GetUISysData("VBASE");
     int oneVolt = -1;

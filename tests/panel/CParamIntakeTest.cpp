@@ -31,7 +31,6 @@ constexpr int kModel302 = 5;  // "Roroz-302"
 constexpr int kModel402 = 8;  // "Roroz-402": every store depth
 constexpr int kModel502 = 10; // "Roroz-502": no configuration
 
-
 // Records the host calls in order, with what the tests need to know at each call.
 class CRecordingHost : public IIntakeHost {
 public:
@@ -131,7 +130,7 @@ protected:
         g_ReadWfm = 1;
     }
     std::vector<Bytes> WaitForFrames(std::size_t count) {
-        WaitFor([&] { return m_sender.Frames().size() >= count; }, 2s);
+        WaitFor([&] { return m_sender.Frames().size() >= count; }, kWaitLimit);
         std::this_thread::sleep_for(2 * CDSOSetup::kAfterSendPause);
         return m_sender.Frames();
     }

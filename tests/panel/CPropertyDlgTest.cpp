@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -250,10 +252,25 @@ TEST_F(CPropertyDlgTest, EveryListRowShowsItsOwnList) {
 
 TEST_F(CPropertyDlgTest, ListsThatDependOnTheInstrumentsState) {
     CPropertyDlg& dialog = m_tree->m_PropertyDlg;
-    Model().m_Display.SetMaxContrast(0);
-    Model().m_Display.SetMaxGridBright(0);
-    EXPECT_EQ(ShownList(dialog, 6, 0), std::vector<std::string>{"0"});
-    EXPECT_EQ(ShownList(dialog, 8, 0), std::vector<std::string>{"0"});
+    const std::vector<std::string> zero{"0"};
+    const std::vector<std::string> levels = Group(strDsParam, nDsParam, 4); // "0".."15"
+    ASSERT_EQ(levels.size(), 16u);
+    // Contrast lists by the model's maximum contrast, grid brightness by its maximum grid
+    // brightness, each alone.
+    struct Maxima {
+        int contrast;
+        int gridBright;
+        std::vector<std::string> contrastList;
+        std::vector<std::string> gridList;
+    };
+    for (const Maxima& m :
+         {Maxima{0, 0, zero, zero}, Maxima{15, 0, levels, zero}, Maxima{0, 15, zero, levels}}) {
+        SCOPED_TRACE(testing::Message() << m.contrast << " " << m.gridBright);
+        Model().m_Display.SetMaxContrast(m.contrast);
+        Model().m_Display.SetMaxGridBright(m.gridBright);
+        EXPECT_EQ(ShownList(dialog, 6, 0), m.contrastList);
+        EXPECT_EQ(ShownList(dialog, 8, 0), m.gridList);
+    }
     g_wfmParam.strRunState = "Scan";
     EXPECT_EQ(ShownList(dialog, 4, 0), std::vector<std::string>{Outside("PERSIST").front()});
     for (const int textRow : {18, 19, 28, 30, 32, 33, 43, 47, 51, 52, 54, 57, 58, 59, 62}) {
@@ -292,7 +309,7 @@ TEST_F(CPropertyDlgTest, TheBlockGoesOutBeforeCommandsQueuedEarlier) {
     });
     ASSERT_EQ(Queued(), 2u);
     g_bSend = 1;
-    EXPECT_TRUE(WaitFor([&] { return !recorder.Codes().empty(); }, 2s));
+    EXPECT_TRUE(WaitFor([&] { return !recorder.Codes().empty(); }, kWaitLimit));
     sender.StopSender();
     sender.AttachSender(nullptr);
     ASSERT_FALSE(recorder.Codes().empty());
@@ -386,28 +403,50 @@ TEST_F(CPropertyDlgTest, VoltsPerDivRowStepsWithTheSpin) {
     EXPECT_EQ(Queued(), 0u);
 }
 
-TEST_F(CPropertyDlgTest, ListBoxKeepsItsHeightAndItsListStaysAboveTheButtons) {
-    const bool opened = Edit(17, 2, [](QWidget* dialog) {
-        auto* combo = Control<QComboBox>(dialog, Dlg::IDC_COMBO);
-        EXPECT_EQ(combo->height(), combo->sizeHint().height());
-        for (const int id : {IDOK, IDCANCEL, static_cast<int>(Dlg::IDC_APPLY)}) {
-            SCOPED_TRACE(id);
-            EXPECT_FALSE(
-                combo->geometry().intersects(Control<QAbstractButton>(dialog, id)->geometry()));
-        }
-        // The list drops down to the bottom of the layout's 100-pixel rectangle, however
-        // many choices it holds.
-        for (int i = 0; i < 40; ++i) {
-            combo->addItem(QString::number(i));
-        }
-        combo->showPopup();
-        QWidget* list = combo->view()->parentWidget();
-        EXPECT_TRUE(list->isVisible());
-        EXPECT_GT(list->height(), combo->height());
-        EXPECT_LE(list->height(), 100 - combo->height());
-        combo->hidePopup();
-    });
-    EXPECT_TRUE(opened);
+// The box keeps its height above the buttons; its list opens at the box, ten rows tall
+// (all of a shorter list), whichever entry is chosen.
+TEST_F(CPropertyDlgTest, ListBoxKeepsItsHeightAndItsListOpensAtTheBoxWithTenRows) {
+    const int timeBases = g_UISysTable.GetUISysData("TB")->count;
+    ASSERT_GT(timeBases, 20);
+    struct Case {
+        const char* name;
+        int index;
+        int sub;
+        int count;
+    };
+    const Case cases[] = {
+        {"time/div, a long list chosen far down", 31, 0, timeBases},
+        {"coupling, a short list", 17, 2, g_UISysTable.GetUISysData("VCOUP")->count},
+    };
+    Model().m_Timebase.SetTb(Glob("TB", timeBases - 8));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool opened = Edit(c.index, c.sub, [&](QWidget* dialog) {
+            auto* combo = Control<QComboBox>(dialog, Dlg::IDC_COMBO);
+            ASSERT_EQ(combo->count(), c.count);
+            EXPECT_EQ(combo->height(), combo->sizeHint().height());
+            for (const int id : {IDOK, IDCANCEL, static_cast<int>(Dlg::IDC_APPLY)}) {
+                SCOPED_TRACE(id);
+                EXPECT_FALSE(
+                    combo->geometry().intersects(Control<QAbstractButton>(dialog, id)->geometry()));
+            }
+            combo->showPopup();
+            QAbstractItemView* view = combo->view();
+            QWidget* list = view->parentWidget();
+            ASSERT_TRUE(list->isVisible());
+            const int rows = std::min(10, c.count);
+            EXPECT_GE(view->viewport()->height(), rows * view->sizeHintForRow(0));
+            // At the box: just below it, or just above it where the screen has no room.
+            const QRect box(combo->mapToGlobal(QPoint(0, 0)), combo->size());
+            const QRect shown(list->mapToGlobal(QPoint(0, 0)), list->size());
+            const bool below = std::abs(shown.top() - box.bottom()) <= 2;
+            const bool above = std::abs(shown.bottom() - box.top()) <= 2;
+            EXPECT_TRUE(below || above) << "box " << box.top() << ".." << box.bottom() << ", list "
+                                        << shown.top() << ".." << shown.bottom();
+            combo->hidePopup();
+        });
+        EXPECT_TRUE(opened);
+    }
 }
 
 TEST_F(CPropertyDlgTest, LettersWhereANumberIsExpectedAreRefusedWithAMessage) {

@@ -66,7 +66,8 @@ TEST_F(SetupFileSimulatedTest, SavesTheInstrumentsBlockAndSendsALoadedSetupBack)
     ASSERT_NE(setup, instrumentBlock);
     m_folder.Put("bench.set", SetupRecord(setup));
     Load("bench.set");
-    ASSERT_TRUE(WaitFor([&] { return m_instrument->CommandCount(CMD_WRITE_SYSPARAM) == 1; }, 2s));
+    ASSERT_TRUE(
+        WaitFor([&] { return m_instrument->CommandCount(CMD_WRITE_SYSPARAM) == 1; }, kWaitLimit));
     EXPECT_EQ(m_instrument->LastSysParamWritten(), setup);
     EXPECT_EQ(m_instrument->Settings().runState, "STOP");
     EXPECT_EQ(m_instrument->Settings().channels[0].voltsPerDiv, "200mV");

@@ -77,7 +77,7 @@ protected:
     // Releases the hand-shake and waits until count frames were sent.
     bool SentAfterRelease(std::size_t count) {
         g_bSend = 1;
-        return WaitFor([&] { return m_recorder.Count() >= count; }, 3s);
+        return WaitFor([&] { return m_recorder.Count() >= count; }, kWaitLimit);
     }
     int Position(const char* name) const { return g_VKTable.GetVKKeyPos(name); }
 
@@ -132,7 +132,7 @@ TEST_F(VirtualKeyboardDlgTest, HoldingAKnobQueuesOneKeyPressPerTick) {
     EXPECT_EQ(m_control.m_Sender.QueueLength(), 0u); // the first repeat waits for a tick
     for (std::size_t tick = 1; tick <= 3; ++tick) {
         m_panel.OnTimer(CVirtualKeyboardDlg::IDT_KEY_REPEAT);
-        ASSERT_TRUE(WaitFor([&] { return m_recorder.Count() == tick; }, 3s)) << tick;
+        ASSERT_TRUE(WaitFor([&] { return m_recorder.Count() == tick; }, kWaitLimit)) << tick;
     }
     PressMouse(knob, QEvent::MouseButtonRelease); // the release also clicks once
     ASSERT_TRUE(SentAfterRelease(4));

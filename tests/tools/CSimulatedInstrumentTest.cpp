@@ -1,6 +1,7 @@
 #include "tools/instrument-sim/CSimulatedInstrument.h"
 
 #include "link/ProtocolCodes.h"
+#include "tests/platform/WaitLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 // Long enough for a loaded machine; a passing test never waits for it.
-constexpr auto kReplyDeadline = 2s;
+constexpr auto kReplyDeadline = kWaitLimit;
 // A source address on the loopback interface other than 127.0.0.1.
 constexpr std::uint32_t kOtherLoopback = INADDR_LOOPBACK + 1;
 

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                 SimMenu::CH2},
         KeyCase{"TimeDivUpAndDownTwice",
                 {"HZ-TBADD-KEY", "HZ-TBSUB-KEY", "HZ-TBSUB-KEY"},
-                [](SimSettings& s) { s.timeDiv = "80us"; },
+                [](SimSettings& s) { s.SetTimeDiv("80us"); }, // the window's with it
                 SimMenu::Horizontal},
         KeyCase{"Ch2MenuShowsItsMenu", {"VT-CH2-MENU-KEY"}, [](SimSettings&) {}, SimMenu::CH2},
         KeyCase{"Ch1MenuAgainTurnsTheChannelOff",
@@ -96,6 +96,24 @@ TEST(SimFrontPanelTest, VoltsPerDivStopsAtTheEndOfItsList) {
     settings.channels[0].voltsPerDiv = "10V";
     settings = panel.Press(Position(panel, "VT-CH1-VBADD-KEY"), settings);
     EXPECT_EQ(settings.channels[0].voltsPerDiv, "10V");
+}
+
+// With the zoom window off the window time/div is the main one; with it on the keys
+// step the main time/div alone.
+TEST(SimFrontPanelTest, TimeDivKeysMoveTheWindowTimeDivOnlyWithTheZoomWindowOff) {
+    struct Case {
+        int windowState;
+        const char* windowTimeDiv;
+    };
+    for (const Case& c : {Case{0, "400us"}, Case{1, "200us"}}) {
+        SCOPED_TRACE(c.windowState);
+        SimFrontPanel panel(kLayout.KeyProtocolText());
+        SimSettings settings;
+        settings.windowState = c.windowState;
+        settings = panel.Press(Position(panel, "HZ-TBADD-KEY"), settings);
+        EXPECT_EQ(settings.timeDiv, "400us");
+        EXPECT_EQ(settings.windowTimeDiv, c.windowTimeDiv);
+    }
 }
 
 TEST(SimFrontPanelTest, KeyTableLinesThatDoNotParseAreSkipped) {

@@ -82,7 +82,7 @@ SimSettings SimFrontPanel::Press(int position, const SimSettings& settings) {
     if (key == "CT-RS-KEY") {
         s.runState = s.Running() ? "STOP" : "Auto";
     } else if (key == "HZ-TBADD-KEY" || key == "HZ-TBSUB-KEY") {
-        s.timeDiv = StepChoice("TB", s.timeDiv, key == "HZ-TBADD-KEY" ? 1 : -1);
+        s.SetTimeDiv(StepChoice("TB", s.timeDiv, key == "HZ-TBADD-KEY" ? 1 : -1));
         m_menu = SimMenu::Horizontal;
     } else if (key == "VT-MATH-MENU-KEY") {
         m_menu = SimMenu::Math;

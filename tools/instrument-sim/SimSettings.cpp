@@ -16,6 +16,7 @@ constexpr std::int64_t kPicosecondsPerSecond = 1000000000000;
 constexpr int kFineSteps = 50; // a fine count steps 1/50 of a coarse value
 constexpr int kMaxByteValue = 255;
 constexpr int kMeasureItems = 8;
+constexpr int kMaxDisplayLevel = 15; // highest contrast and grid brightness
 
 // Keys of channel 0 or 1: "VERT-CH1-" or "VERT-CH2-" and the suffix.
 std::string ChannelKey(std::size_t channel, const char* suffix) {
@@ -119,11 +120,11 @@ const std::vector<FixedValue>& FixedValues() {
         std::vector<FixedValue> all = {
             {"DISPLAY-FORMAT", 0},
             {"DISPLAY-MODE", 0},
-            {"DISPLAY-CONTRAST", 60},
-            {"DISPLAY-MAXCONTRAST", 100},
+            {"DISPLAY-CONTRAST", 8}, // the instrument's levels are 0 .. 15
+            {"DISPLAY-MAXCONTRAST", kMaxDisplayLevel},
             {"DISPLAY-GRID-KIND", 0},
-            {"DISPLAY-GRID-BRIGHT", 50},
-            {"DISPLAY-MAXGRID-BRIGHT", 100},
+            {"DISPLAY-GRID-BRIGHT", 6},
+            {"DISPLAY-MAXGRID-BRIGHT", kMaxDisplayLevel},
             {"ACQURIE-MODE", 0},
             {"MATH-DISP", 0},
             {"MATH-FFT-SRC", 0},
@@ -221,6 +222,13 @@ bool InFamilyB(int model) {
 }
 
 } // namespace
+
+void SimSettings::SetTimeDiv(const std::string& name) {
+    timeDiv = name;
+    if (windowState == 0) {
+        windowTimeDiv = name;
+    }
+}
 
 std::string SimSettings::Check() const {
     std::string error;

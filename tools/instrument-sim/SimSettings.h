@@ -42,6 +42,9 @@ struct SimSettings {
     std::string triggerType = "EDGE";    // "TGTYPE" choice
     int triggerLevel = 0;                // TRIG-VPOS, screen points, -32768 .. 32767
 
+    // Sets the main time/div (a "TB" choice name); while the zoom window is off (window
+    // state 0) the window time/div is the main one, as on the instrument.
+    void SetTimeDiv(const std::string& name);
     // An empty text when every setting can be laid out, else what is wrong.
     std::string Check() const;
     // The instrument runs (its run state is not "STOP").

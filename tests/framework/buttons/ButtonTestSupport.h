@@ -2,6 +2,8 @@
 // sending it synthetic mouse events. User-interface thread only.
 #pragma once
 
+#include "tests/platform/WaitLimit.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QEvent>
@@ -13,6 +15,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <chrono>
 #include <ostream>
 
 // Readable colours in test failures.
@@ -71,7 +74,8 @@ inline QRect BoundsOf(const QImage& image, const QColor& colour, const QRect& ar
 inline bool ShowActive(QWidget& window) {
     window.show();
     window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
+    return QTest::qWaitForWindowActive(
+        &window, static_cast<int>(std::chrono::milliseconds(kWaitLimit).count()));
 }
 
 inline void SendMouse(QWidget& widget, QEvent::Type type, QPoint pos, Qt::MouseButton button,

@@ -90,7 +90,7 @@ protected:
         EXPECT_EQ(g_bRunThreadR, 0);
         EXPECT_EQ(g_bTransfering, 0);
         EXPECT_FALSE(m_model.m_Sender.IsSenderRunning());
-        EXPECT_TRUE(WaitFor([&] { return ThreadCount() == m_threadsBefore; }, 2s));
+        EXPECT_TRUE(WaitFor([&] { return ThreadCount() == m_threadsBefore; }, kWaitLimit));
         EXPECT_FALSE(m_host.LinkStates().empty());
         EXPECT_EQ(m_host.LinkStates().back(), LinkLamp::Unlinked);
     }
@@ -113,7 +113,7 @@ TEST_F(CLinkControlSimulatedTest, ConnectLoadsTheFilesPollsAndDisconnectStopsEve
     m_control.OnConnect();
     ASSERT_TRUE(m_control.IsConnecting());
     EXPECT_EQ(m_host.Started(), (std::vector<TimerStart>{{CLinkControl::IDT_CONNECT_STEP, 20}}));
-    ASSERT_TRUE(DriveConnect(3s));
+    ASSERT_TRUE(DriveConnect(kWaitLimit));
 
     const std::vector<Bytes> requests = m_log.FramesWithCode(CMD_READ_FILE);
     EXPECT_EQ(requests, (std::vector<Bytes>{kConfigRequest, kKeyTableRequest}));
@@ -141,7 +141,7 @@ TEST_F(CLinkControlSimulatedTest, ConnectLoadsTheFilesPollsAndDisconnectStopsEve
     m_sheet.StartLive();
     m_measurement.StartLive();
     m_control.OnTimer(CLinkControl::IDT_STATUS_POLL);
-    ASSERT_TRUE(WaitFor([&] { return m_control.HasParameterBlock(); }, 3s));
+    ASSERT_TRUE(WaitFor([&] { return m_control.HasParameterBlock(); }, kWaitLimit));
     {
         std::lock_guard lock(g_csLock);
         const Bytes block(g_pSysParamBuffer, g_pSysParamBuffer + blockBytes);
@@ -174,18 +174,18 @@ TEST_F(CLinkControlSimulatedTest, NoPollGoesOutBeforeConnectHasFinished) {
             m_control.OnTimer(CLinkControl::IDT_CONNECT_STEP);
             return !m_control.IsConnecting();
         },
-        3s));
+        kWaitLimit));
     EXPECT_EQ(m_log.Frames(), (std::vector<Bytes>{kConfigRequest, kKeyTableRequest}));
 
     m_control.OnTimer(CLinkControl::IDT_DATA_POLL);
-    EXPECT_TRUE(WaitFor([&] { return m_instrument->CommandCount(CMD_LOCK) == 1; }, 3s));
+    EXPECT_TRUE(WaitFor([&] { return m_instrument->CommandCount(CMD_LOCK) == 1; }, kWaitLimit));
 }
 
 TEST_F(CLinkControlSimulatedTest, ConnectWhileConnectedOrConnectingDoesNothing) {
     StartInstrument();
     m_control.OnConnect();
     m_control.OnConnect();
-    ASSERT_TRUE(DriveConnect(3s));
+    ASSERT_TRUE(DriveConnect(kWaitLimit));
     m_control.OnConnect();
     EXPECT_EQ(m_host.LinkStates(), std::vector<LinkLamp>{LinkLamp::Answering});
     EXPECT_EQ(m_instrument->CommandCount(CMD_READ_FILE), 2);
@@ -194,7 +194,7 @@ TEST_F(CLinkControlSimulatedTest, ConnectWhileConnectedOrConnectingDoesNothing) 
 TEST_F(CLinkControlSimulatedTest, StatusTickThatFindsTheLinkDownStopsViewsAndBothTimers) {
     StartInstrument();
     m_control.OnConnect();
-    ASSERT_TRUE(DriveConnect(3s));
+    ASSERT_TRUE(DriveConnect(kWaitLimit));
     m_control.AddView(&m_sheet);
     m_control.AddView(&m_measurement);
     m_sheet.StartLive();
@@ -232,7 +232,7 @@ TEST_P(CLinkControlFaultTest, ConnectEndsWithoutHanging) {
     FaultOnRequests(c.keyTable ? kKeyTableRequest : kConfigRequest, c.fault, c.times);
     m_control.OnConnect();
     // A dropped first chunk leaves the text's check sum wrong at its end.
-    ASSERT_TRUE(DriveConnect(CLinkControl::kConfigTimeout + 2s));
+    ASSERT_TRUE(DriveConnect(CLinkControl::kConfigTimeout + kWaitLimit));
     EXPECT_EQ(m_windows.Shown(), c.shown);
     EXPECT_EQ(g_bVKTable, c.vkTable);
     // The lamp turns green on an answer, never on the socket alone.

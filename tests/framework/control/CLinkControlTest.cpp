@@ -53,7 +53,7 @@ protected:
 
     // Waits for the frames and compares them with the commands, in order.
     void ExpectFrames(const std::vector<CommandArgs>& commands) {
-        ASSERT_TRUE(WaitFor([&] { return m_log.Count() >= commands.size(); }, 3s));
+        ASSERT_TRUE(WaitFor([&] { return m_log.Count() >= commands.size(); }, kWaitLimit));
         std::vector<Bytes> expected;
         for (const CommandArgs& command : commands) {
             expected.push_back(BuildCommandFrame(command));
@@ -194,7 +194,7 @@ TEST_F(CLinkControlTest, ABlockTakenInLetsTheNextPollGoAtShortIntervalsOnly) {
         g_WaveTransOver = c.transOver;
         m_control.OnBlockTakenIn();
         if (c.sends) {
-            ASSERT_TRUE(WaitFor([&] { return log.Count() == 2; }, 3s));
+            ASSERT_TRUE(WaitFor([&] { return log.Count() == 2; }, kWaitLimit));
             EXPECT_EQ(log.Frames(), (std::vector<Bytes>{BuildCommandFrame(kLockForData),
                                                         BuildCommandFrame(kReadSysParam)}));
             m_control.OnBlockTakenIn(); // the lock is not answered yet
@@ -327,7 +327,7 @@ TEST_F(CLinkControlTest, DataTickLocksAndReadsOnlyWhenAPollMayGo) {
         m_control.OnTimer(CLinkControl::IDT_DATA_POLL);
         if (c.sends) {
             EXPECT_EQ(g_WaveTransOver, 0);
-            ASSERT_TRUE(WaitFor([&] { return log.Count() == 2; }, 3s));
+            ASSERT_TRUE(WaitFor([&] { return log.Count() == 2; }, kWaitLimit));
             EXPECT_EQ(log.Frames(), (std::vector<Bytes>{BuildCommandFrame(kLockForData),
                                                         BuildCommandFrame(kReadSysParam)}));
         } else {
@@ -494,7 +494,7 @@ TEST_F(CLinkControlTest, NewWaveformReadsTheShownChannelsThenUnlocks) {
         m_control.OnParamChanged();
         g_updateNum = 0;
         g_bSend = 1;
-        ASSERT_TRUE(WaitFor([&] { return log.Count() == c.frames.size(); }, 3s));
+        ASSERT_TRUE(WaitFor([&] { return log.Count() == c.frames.size(); }, kWaitLimit));
         std::vector<Bytes> expected;
         for (const CommandArgs& command : c.frames) {
             expected.push_back(BuildCommandFrame(command));
@@ -522,14 +522,14 @@ TEST_F(CLinkControlTest, FileRequestSendsTheNameAfterEmptyingTheBuffer) {
     EXPECT_EQ(g_OverRecConfig, 0);
     EXPECT_EQ(g_RecConfigRight, 0);
     EXPECT_EQ(g_ConfigCheck, 0);
-    ASSERT_TRUE(WaitFor([&] { return m_log.Count() == 1; }, 3s));
+    ASSERT_TRUE(WaitFor([&] { return m_log.Count() == 1; }, kWaitLimit));
     EXPECT_EQ(m_log.Frames().front(), FileRequestFrame("/keyprotocol.inf", 16));
 }
 
 TEST_F(CLinkControlTest, ShortNameIsPaddedToTheRequestedLength) {
     g_ConfignameLen = 16;
     m_control.RequestConfigFile("/a");
-    ASSERT_TRUE(WaitFor([&] { return m_log.Count() == 1; }, 3s));
+    ASSERT_TRUE(WaitFor([&] { return m_log.Count() == 1; }, kWaitLimit));
     const char padded[16] = "/a";
     EXPECT_EQ(m_log.Frames().front(), FileRequestFrame(padded, 16));
 }

@@ -111,7 +111,7 @@ TEST_F(CChildFrameHostTest, EachRefreshGivesTheStatesOfTheWindowCurrentThen) {
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 return window.isNull();
             },
-            2s));
+            kWaitLimit));
     };
     struct Step {
         const char* name;
@@ -180,7 +180,7 @@ TEST_F(CChildFrameHostTest, ClosingAsksAndOnlyYesClosesAndDropsTheNewWaveformMar
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             return window.isNull();
         },
-        2s));
+        kWaitLimit));
     EXPECT_EQ(g_ReadWfm, 0);
     EXPECT_EQ(m_mainFrame->LinkControl().GetViewCount(), 0);
     EXPECT_FALSE(m_mainFrame->LinkControl().HasViews());

@@ -279,7 +279,7 @@ TEST_F(CChildFrameTest, AWindowMadeWhileLinkedRunsItselfOnceItsViewIsSet) {
     const auto linked = MakeFrame(IDR_MEASUREMENT);
     CTestView& live = SetView<CTestMeasurementView>(*linked);
     EXPECT_FALSE(live.m_bLive); // the Run is posted, not run at once
-    EXPECT_TRUE(PumpUntil([&] { return live.m_bLive; }, 2s));
+    EXPECT_TRUE(PumpUntil([&] { return live.m_bLive; }, kWaitLimit));
     PumpFor(50ms);
     EXPECT_EQ(live.m_nStarts, 1);
     EXPECT_FALSE(idle.m_bLive);

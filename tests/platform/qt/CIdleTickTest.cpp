@@ -2,6 +2,7 @@
 // after the program has done something; with nothing done it stops until the next event.
 // A window that leaves, or is destroyed, is refreshed no more.
 #include "platform/qt/CIdleTick.h"
+#include "tests/platform/WaitLimit.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -39,7 +40,7 @@ TEST(CIdleTickTest, JoinedWindowsAreRefreshedTogetherAfterTheProgramDidSomething
     CIdleTick::Join(mainFrame, [&log] { log += 'm'; });
     CIdleTick::Join(*child, [&log] { log += 'c'; });
     CIdleTick::Join(panel, [&log] { log += 'p'; });
-    RunEvents(log, 3, 5s);
+    RunEvents(log, 3, kWaitLimit);
     EXPECT_EQ(log.substr(0, 3), "mcp"); // one tick refreshes all three
 
     RunEvents(log, 1000, 500ms); // nothing happens: the refresh stops
@@ -51,7 +52,7 @@ TEST(CIdleTickTest, JoinedWindowsAreRefreshedTogetherAfterTheProgramDidSomething
     child.reset();
     log.clear();
     PostAnEvent(mainFrame);
-    RunEvents(log, 1, 5s);
+    RunEvents(log, 1, kWaitLimit);
     EXPECT_EQ(log, "m");
     CIdleTick::Leave(mainFrame);
 }

@@ -28,7 +28,7 @@ TEST(CMessageWindowTest, MessageFromAnotherThreadArrivesOnceOnTheUserInterfaceTh
     poster.join();
 
     ASSERT_TRUE(posted);
-    ASSERT_TRUE(PumpUntil([&] { return !window.received.empty(); }, 5s));
+    ASSERT_TRUE(PumpUntil([&] { return !window.received.empty(); }, kWaitLimit));
     PumpPending();
     ASSERT_EQ(window.received.size(), 1u);
     EXPECT_EQ(window.received[0].message, kTestMessage);
@@ -46,7 +46,7 @@ TEST(CMessageWindowTest, MessagesArriveInPostingOrder) {
     });
     poster.join();
 
-    ASSERT_TRUE(PumpUntil([&] { return window.received.size() == 100; }, 5s));
+    ASSERT_TRUE(PumpUntil([&] { return window.received.size() == 100; }, kWaitLimit));
     for (std::uintptr_t i = 0; i < 100; ++i) {
         EXPECT_EQ(window.received[i].wParam, i);
     }
@@ -73,7 +73,7 @@ TEST(CMessageWindowTest, PostingWhileTheWindowIsDestroyedIsSafe) {
                 ++posted;
             }
         });
-        PumpUntil([&] { return posted.load() > 0; }, 5s);
+        PumpUntil([&] { return posted.load() > 0; }, kWaitLimit);
         PumpPending();
         delete window;
         poster.join();
@@ -106,7 +106,7 @@ TEST(CMessageWindowTest, ChildWindowsReceiveMessages) {
     CRecordingMessageWindow parent;
     auto* child = new CRecordingMessageWindow(&parent);
     ASSERT_TRUE(Post(child->GetSafeHwnd(), kTestMessage, 7, 8));
-    ASSERT_TRUE(PumpUntil([&] { return !child->received.empty(); }, 5s));
+    ASSERT_TRUE(PumpUntil([&] { return !child->received.empty(); }, kWaitLimit));
     EXPECT_EQ(child->received[0].wParam, 7u);
     EXPECT_TRUE(parent.received.empty());
 }

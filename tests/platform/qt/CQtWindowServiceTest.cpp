@@ -53,7 +53,7 @@ TEST_F(CQtWindowServiceTest, PostAndFindGoThroughTheWindowRegistry) {
 TEST_F(CQtWindowServiceTest, DialogsReceiveMessages) {
     CRecordingDialog dialog;
     ASSERT_TRUE(CWindowService::Post(dialog.GetSafeHwnd(), kTestMessage));
-    ASSERT_TRUE(PumpUntil([&] { return !dialog.messages.empty(); }, 5s));
+    ASSERT_TRUE(PumpUntil([&] { return !dialog.messages.empty(); }, kWaitLimit));
     EXPECT_EQ(dialog.messages, std::vector<unsigned int>{kTestMessage});
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/qt/CMessageWindow.h"
+#include "tests/platform/WaitLimit.h"
 
 #include <QCoreApplication>
 #include <QEvent>

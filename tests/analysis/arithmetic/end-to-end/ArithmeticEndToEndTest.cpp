@@ -31,7 +31,7 @@ TEST(ArithmeticEndToEndTest, ALiveWindowSubtractsTheSquareFromTheSine) {
     auto* view = dynamic_cast<CArithmeticView*>(window->GetActiveView());
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Arith_")));
-    EXPECT_TRUE(PumpUntil([&] { return view->IsLive(); }, 2s));
+    EXPECT_TRUE(PumpUntil([&] { return view->IsLive(); }, kWaitLimit));
 
     CArithmeticDlg& dlg = view->Dialog();
     QComboBox* operation = dlg.SetupDlg().m_cbOperation;
@@ -43,7 +43,7 @@ TEST(ArithmeticEndToEndTest, ALiveWindowSubtractsTheSquareFromTheSine) {
                IsARecordOf(dlg.Snapshot().Channel(1), run.Instrument().Generator(1)) &&
                dlg.Result().Max() > 0;
     };
-    ASSERT_TRUE(PumpUntil(showsBoth, 10s));
+    ASSERT_TRUE(PumpUntil(showsBoth, kWaitLimit));
     const auto record = static_cast<std::size_t>(CSimulatedInstrument::RecordLength(options));
     EXPECT_EQ(dlg.Snapshot().Channel(0).size(), record);
     // The output is CH1 - CH2 on the larger channel's scale, sample for sample.

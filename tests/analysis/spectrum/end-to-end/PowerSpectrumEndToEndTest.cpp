@@ -52,7 +52,7 @@ TEST(PowerSpectrumEndToEndTest, ALiveWindowShowsTheSineAndItsBin) {
     auto* view = dynamic_cast<CPowerSpectrumView*>(window->GetActiveView());
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Power_")));
-    EXPECT_TRUE(PumpUntil([&] { return view->IsLive(); }, 2s));
+    EXPECT_TRUE(PumpUntil([&] { return view->IsLive(); }, kWaitLimit));
 
     const CSpectrumComputation& computation = view->Panel().Computation();
     const auto showsTheSine = [&] {
@@ -62,7 +62,7 @@ TEST(PowerSpectrumEndToEndTest, ALiveWindowShowsTheSineAndItsBin) {
                    std::span(ch1).first(static_cast<std::size_t>(computation.GetSampleCount())),
                    run.Instrument().Generator(0));
     };
-    ASSERT_TRUE(PumpUntil(showsTheSine, 10s));
+    ASSERT_TRUE(PumpUntil(showsTheSine, kWaitLimit));
     const int n = computation.GetSampleCount();
     EXPECT_EQ(n, CSimulatedInstrument::RecordLength(options));
 

@@ -52,17 +52,17 @@ TEST(BusEndToEndTest, LiveI2CTrafficIsShownWithItsAddressesAndData) {
     auto* view = dynamic_cast<CAnalyse_BusView*>(window->GetActiveView());
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Bus_")));
-    EXPECT_TRUE(PumpUntil([&] { return view->IsLive(); }, 2s));
+    EXPECT_TRUE(PumpUntil([&] { return view->IsLive(); }, kWaitLimit));
     ASSERT_TRUE(PumpUntil(
         [&] { return view->SampleCount() == kRecordLength && view->m_fTimePerDiv == kTimePerDiv; },
-        10s));
+        kWaitLimit));
 
     // Stop time 4 ms (ten divisions): cursor 2 at the end of the record.
     CBusSetupDlg& panel = view->SetupDlg();
     Type(panel.m_edStopTime, panel.m_cbStopUnit, "4", "ms");
 
     const CBusAnalysis& analysis = view->AnalyseView().Analysis();
-    ASSERT_TRUE(PumpUntil([&] { return analysis.Frames().size() > 40; }, 10s));
+    ASSERT_TRUE(PumpUntil([&] { return analysis.Frames().size() > 40; }, kWaitLimit));
     EXPECT_GE(analysis.WindowCount(), kRecordLength - 2);
     view->StopUpdate();
     PumpFor(300ms);
