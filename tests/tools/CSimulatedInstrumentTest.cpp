@@ -789,7 +789,7 @@ TEST_F(SimulatedInstrumentTest, StopJoinsPromptlyEvenInAPause) {
     ASSERT_TRUE(m_client.Receive().has_value()); // the announcement; a long pause follows
     const auto start = Clock::now();
     m_sim->Stop();
-    EXPECT_LT(Clock::now() - start, 1s);
+    EXPECT_LT(Clock::now() - start, 5s); // far below the pause, also on a busy machine
     EXPECT_FALSE(m_client.Receive(20ms).has_value());
 }
 

@@ -394,7 +394,7 @@ TEST_F(CLinkControlTest, DataTickCountsOnlyItsOwnPair) {
     g_bSend = 1;
     g_WaveTransOver = 1;
     m_control.OnTimer(CLinkControl::IDT_DATA_POLL);
-    ASSERT_TRUE(WaitFor([&] { return m_log.Count() == 1; }, 3s));
+    ASSERT_TRUE(WaitFor([&] { return m_log.Count() == 1; }, kWaitLimit));
     g_WaveTransOver = 1;
     m_control.OnTimer(CLinkControl::IDT_DATA_POLL);
     EXPECT_EQ(m_model.m_Sender.QueueLength(), 1u);
@@ -403,7 +403,7 @@ TEST_F(CLinkControlTest, DataTickCountsOnlyItsOwnPair) {
 
     // Once the read has gone too (taking the hand-shake), the next tick queues the next pair.
     g_bSend = 1;
-    ASSERT_TRUE(WaitFor([&] { return m_log.Count() == 2; }, 3s));
+    ASSERT_TRUE(WaitFor([&] { return m_log.Count() == 2; }, kWaitLimit));
     m_control.OnTimer(CLinkControl::IDT_DATA_POLL);
     EXPECT_EQ(m_model.m_Sender.QueueLength(), 2u);
     EXPECT_EQ(m_model.m_Sender.CountQueuedLocks(1), 1u);
