@@ -104,6 +104,8 @@ TEST_F(CMainFramePanelTest, TheTreesPanelItemOpensThePanelModally) {
     CMainFrame& frame = *m_app.MainFrame();
     CPartTreeView& tree = *frame.findChild<CPartTreeView*>();
     CVirtualKeyboardDlg& panel = tree.VirtualPanel();
+    // No instrument: what the panel queues stays in the queue to be counted.
+    tree.m_ParamControl.m_Sender.AttachSender(nullptr);
     bool shown = false;
     int suspended = 0;
     HWND announced = nullptr;
@@ -119,7 +121,8 @@ TEST_F(CMainFramePanelTest, TheTreesPanelItemOpensThePanelModally) {
     EXPECT_EQ(announced, panel.GetSafeHwnd());
     EXPECT_EQ(frame.LinkControl().m_bPollSuspend, 0);
     EXPECT_EQ(g_hVtBoardWnd, nullptr);
-    EXPECT_EQ(tree.m_ParamControl.m_Sender.QueueLength(), 1u); // the unlock
+    EXPECT_EQ(tree.m_ParamControl.m_Sender.QueueLength(), 1u);
+    EXPECT_EQ(tree.m_ParamControl.m_Sender.CountQueuedLocks(0), 1u); // the unlock
 }
 
 TEST_F(CMainFramePanelTest, MirroredScreenFollowsAKeyPressedOnThePanel) {
