@@ -90,7 +90,10 @@ TEST(PowerSpectrumEndToEndTest, ALiveWindowShowsTheSineAndItsBin) {
             EXPECT_GE(ordinates[static_cast<std::size_t>(i)], sine) << i;
         }
     }
-    EXPECT_LT(sine, kSpectrumPlotHeight);
+    EXPECT_LT(sine, kSpectrumPlotHeight)
+        << "reference " << scales.referenceDb << " dB, " << scales.dbPerDiv << " dB/div; bin "
+        << bins[kSineBin] << "; instrument " << g_wfmParam.nFFTdBCenter << " dB, "
+        << g_wfmParam.nFFTdBDiv << " dB/div";
     EXPECT_TRUE(run.Dialogs().Texts().empty());
 
     SaveScreenshotIfAsked(run.Frame(), *window);
