@@ -86,8 +86,6 @@ void CInputView::DrawInputs(QPainter& painter, const QRect& rc) const {
 
 void CInputView::Redraw() {
     const QRect rc = rect();
-    const int length = m_data.Length();
-    m_fXScale = length > 0 ? static_cast<float>(rc.width()) / static_cast<float>(length) : 0.0F;
     if (m_backBuffer.size() != rc.size()) {
         m_backBuffer = QImage(rc.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     }
@@ -108,6 +106,11 @@ void CInputView::paintEvent(QPaintEvent*) {
 void CInputView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Redraw();
+}
+
+float CInputView::XScale() const {
+    const int length = m_data.Length();
+    return length > 0 ? static_cast<float>(width()) / static_cast<float>(length) : 0.0F;
 }
 
 bool CInputView::Hits(int cursor, int x) const {
@@ -154,8 +157,9 @@ void CInputView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CInputView::PlaceCursor(int cursor, int x, bool dragged) {
-    const int index = m_data.IndexAt(x, m_fXScale);
-    const bool reachesEnd = m_data.ReachesEnd(x, m_fXScale);
+    const float xScale = XScale();
+    const int index = m_data.IndexAt(x, xScale);
+    const bool reachesEnd = m_data.ReachesEnd(x, xScale);
     m_data.m_ptCursor[cursor] = CPoint(cursor == 1 && reachesEnd ? x - 2 : x, 0);
     m_data.m_nCursorIndex[cursor] = index;
     update();

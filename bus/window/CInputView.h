@@ -19,6 +19,11 @@
 // finds it. (With a right edge of 1, a cursor that a .bus file or a workspace puts right
 // of x = 1 gets an area of negative width and can never be dragged again.)
 //
+// The cursors' sample indices follow the record held, not the last picture: the window
+// takes a record at once and draws it in a later turn of the event loop, and a cursor typed
+// in between got the index of the last record drawn (the end of a 3,200-sample record
+// where a 16,000-sample one was held, so the decoder saw only its first fifth).
+//
 // Threads: the user-interface thread, except what CBusInputData lets the receive thread
 // call (SetLength, Length).
 #pragma once
@@ -75,6 +80,10 @@ protected:
 
 private:
     bool Hits(int cursor, int x) const;
+    // Pixels per sample of the record held: the pane's width over its length (0 without
+    // samples). Taken when a cursor moves, so that a cursor placed after a record of a new
+    // length was taken and before it was drawn gets that record's index.
+    float XScale() const;
     // Moves cursor 0 or 1 to pixel x and sends the analyse pane its index; dragged also
     // sends its time to the setup panel and the bus view.
     void PlaceCursor(int cursor, int x, bool dragged);
@@ -88,6 +97,5 @@ private:
     HWND m_hBusView = nullptr;
     float m_fGridDx = 0.0F; // pixels per division, 10 divisions across
     float m_fGridDy = 0.0F;
-    float m_fXScale = 0.0F; // pixels per sample, of the last plot
     QImage m_backBuffer;
 };

@@ -6,6 +6,7 @@
 #include "bus/setup/CBusSetupDlg.h"
 #include "bus/window/CAnalyseView.h"
 #include "bus/window/CAnalyse_BusView.h"
+#include "bus/window/CInputView.h"
 #include "framework/frame/CChildFrame.h"
 #include "shared/SharedState.h"
 #include "tests/app/CSimulatedRun.h"
@@ -57,12 +58,18 @@ TEST(BusEndToEndTest, LiveI2CTrafficIsShownWithItsAddressesAndData) {
         [&] { return view->SampleCount() == kRecordLength && view->m_fTimePerDiv == kTimePerDiv; },
         kWaitLimit));
 
-    // Stop time 4 ms (ten divisions): cursor 2 at the end of the record.
+    // Stop time 4 ms (ten divisions): cursor 2 at the end of the record. It is typed as
+    // soon as the window holds a deep record, which may be before the window drew it.
     CBusSetupDlg& panel = view->SetupDlg();
     Type(panel.m_edStopTime, panel.m_cbStopUnit, "4", "ms");
 
     const CBusAnalysis& analysis = view->AnalyseView().Analysis();
-    ASSERT_TRUE(PumpUntil([&] { return analysis.Frames().size() > 40; }, kWaitLimit));
+    const CInputView& input = view->InputView();
+    ASSERT_TRUE(PumpUntil([&] { return analysis.Frames().size() > 40; }, kWaitLimit))
+        << analysis.Frames().size() << " frames in samples " << analysis.Start() << "-"
+        << analysis.End() << " of " << view->SampleCount() << "; cursor 2 at pixel "
+        << input.Data().m_ptCursor[1].x << " of " << input.width() << ", sample "
+        << input.Data().m_nCursorIndex[1];
     EXPECT_GE(analysis.WindowCount(), kRecordLength - 2);
     view->StopUpdate();
     PumpFor(300ms);

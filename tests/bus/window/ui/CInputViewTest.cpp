@@ -13,29 +13,35 @@
 
 namespace {
 
+void MouseOn(CInputView& view, QEvent::Type type, int x) {
+    QMouseEvent event(type, QPointF(x, 30), QPointF(x, 30), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&view, &event);
+}
+
+void SendTimeTo(CInputView& view, unsigned int message, const char* text) {
+    CString time(text);
+    CWindowRegistry::Instance().Send(view.GetSafeHwnd(), message, 0,
+                                     reinterpret_cast<std::intptr_t>(&time));
+}
+
 // A 500 x 120 pane over a 1000-sample record at 1 us per division; analyse pane, panel
 // and bus view are recorders (one recorder plays all three where that is plain).
 class CInputViewTest : public testing::Test {
 protected:
-    void SetUp() override {
-        m_view.resize(500, 120);
-        m_view.Data().m_fTimeBase = 1000.0F;
-        m_view.SetTargets(m_analyse.GetSafeHwnd(), m_setup.GetSafeHwnd(), m_bus.GetSafeHwnd());
-        m_view.OnInitialUpdate();
+    void SetUp() override { SetUpPane(m_view); }
+
+    void SetUpPane(CInputView& view) {
+        view.resize(500, 120);
+        view.Data().m_fTimeBase = 1000.0F;
+        view.SetTargets(m_analyse.GetSafeHwnd(), m_setup.GetSafeHwnd(), m_bus.GetSafeHwnd());
+        view.OnInitialUpdate();
     }
 
-    void Mouse(QEvent::Type type, int x) {
-        QMouseEvent event(type, QPointF(x, 30), QPointF(x, 30), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(&m_view, &event);
-    }
+    void Mouse(QEvent::Type type, int x) { MouseOn(m_view, type, x); }
 
-    void SendTime(unsigned int message, const char* text) {
-        CString time(text);
-        CWindowRegistry::Instance().Send(m_view.GetSafeHwnd(), message, 0,
-                                         reinterpret_cast<std::intptr_t>(&time));
-    }
+    void SendTime(unsigned int message, const char* text) { SendTimeTo(m_view, message, text); }
 
     CBusMessageRecorder m_analyse;
     CBusMessageRecorder m_setup;
@@ -108,4 +114,40 @@ TEST_F(CInputViewTest, ColoursRepaintAndSetDataLengthTellsTheAnalysePane) {
     m_view.SetDataLength(4000);
     EXPECT_EQ(m_analyse.Of(WM_BUS_NEWDATA).size(), 1U);
     EXPECT_EQ(m_view.Data().Capacity(), 4000);
+}
+
+TEST_F(CInputViewTest, CursorsTakeTheIndicesOfARecordHeldBeforeItIsDrawn) {
+    struct Case {
+        int length;
+        std::uintptr_t end;     // cursor 2 typed at 4 us: pixel 200 of 500
+        std::uintptr_t lastEnd; // cursor 2 typed at 10 us: the right edge
+        std::uintptr_t start;   // cursor 1 dragged to pixel 125
+    };
+    // The pane last drew 1000 samples; the record taken since is shorter or longer.
+    for (const Case& c : {Case{250, 99, 249, 62}, Case{4000, 1599, 3999, 1000}}) {
+        SCOPED_TRACE(c.length);
+        CInputView view(1000, nullptr);
+        SetUpPane(view);
+        m_analyse.received.clear();
+        CBusFileRecord::Input input;
+        input.fTimePerDiv = 1000.0F;
+        input.nCapacity = c.length;
+        input.samples.assign(2 * static_cast<std::size_t>(c.length), 0);
+        view.Data().FromRecord(input);
+
+        SendTimeTo(view, WM_BUS_SETCURSOR2, "4000");
+        SendTimeTo(view, WM_BUS_SETCURSOR2, "10000");
+        const auto ends = m_analyse.Of(WM_ANALYSE_SETEND);
+        ASSERT_EQ(ends.size(), 2U);
+        EXPECT_EQ(ends[0].wParam, c.end);
+        EXPECT_EQ(ends[1].wParam, c.lastEnd);
+        EXPECT_EQ(view.Data().m_ptCursor[1].x, 498);
+
+        MouseOn(view, QEvent::MouseButtonPress, 1);
+        MouseOn(view, QEvent::MouseMove, 125);
+        MouseOn(view, QEvent::MouseButtonRelease, 125);
+        const auto starts = m_analyse.Of(WM_ANALYSE_SETSTART);
+        ASSERT_EQ(starts.size(), 1U);
+        EXPECT_EQ(starts[0].wParam, c.start);
+    }
 }
