@@ -22,6 +22,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -54,13 +55,19 @@ TEST(PowerSpectrumEndToEndTest, ALiveWindowShowsTheSineAndItsBin) {
     EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Power_")));
     EXPECT_TRUE(PumpUntil([&] { return view->IsLive(); }, kWaitLimit));
 
+    // The window takes a record at once and shows it, with the settings that came with it,
+    // in a later turn of the event loop: wait for a record of the sine that is shown.
     const CSpectrumComputation& computation = view->Panel().Computation();
     const auto showsTheSine = [&] {
         const std::vector<std::int8_t>& ch1 = computation.GetChannel(0);
+        const SpectrumScales& scales = computation.GetSpectrumScales();
+        std::lock_guard lock(g_csLock);
         return computation.GetSampleCount() > 2048 &&
                IsARecordOf(
                    std::span(ch1).first(static_cast<std::size_t>(computation.GetSampleCount())),
-                   run.Instrument().Generator(0));
+                   run.Instrument().Generator(0)) &&
+               scales.referenceDb == g_wfmParam.nFFTdBCenter &&
+               scales.dbPerDiv == g_wfmParam.nFFTdBDiv;
     };
     ASSERT_TRUE(PumpUntil(showsTheSine, kWaitLimit));
     const int n = computation.GetSampleCount();
