@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <span>
 
 namespace {
 
@@ -38,22 +41,33 @@ TEST(ArithmeticEndToEndTest, ALiveWindowSubtractsTheSquareFromTheSine) {
     operation->setCurrentIndex(1);
     emit operation->activated(1);
 
+    // CH1 - CH2 on the larger channel's scale at sample i of the record the window holds.
+    const auto difference = [&](std::size_t i) {
+        const ArithmeticInputs in = dlg.Snapshot().Inputs();
+        const CommonScale scale = CommonScaleOf(in.scale[0], in.scale[1]);
+        return in.ch1[i] * scale.factor[0] - in.ch2[i] * scale.factor[1];
+    };
+    // The window takes a record at once and computes its output in a later turn of the
+    // event loop: wait for a record of both channels whose output is shown.
     const auto showsBoth = [&] {
+        const std::span<const double> out = dlg.Result().Output();
+        const std::size_t n = dlg.Snapshot().Channel(0).size();
+        const auto shown = [&](std::size_t i) {
+            return std::abs(out[i] - difference(i)) <= 1e-9 * std::max(1.0, std::abs(out[i]));
+        };
         return IsARecordOf(dlg.Snapshot().Channel(0), run.Instrument().Generator(0)) &&
                IsARecordOf(dlg.Snapshot().Channel(1), run.Instrument().Generator(1)) &&
-               dlg.Result().Max() > 0;
+               dlg.Result().Max() > 0 && n > 0 && out.size() == n && shown(0) && shown(n / 2) &&
+               shown(n - 1);
     };
     ASSERT_TRUE(PumpUntil(showsBoth, kWaitLimit));
     const auto record = static_cast<std::size_t>(CSimulatedInstrument::RecordLength(options));
     EXPECT_EQ(dlg.Snapshot().Channel(0).size(), record);
     // The output is CH1 - CH2 on the larger channel's scale, sample for sample.
-    const ArithmeticInputs in = dlg.Snapshot().Inputs();
-    EXPECT_EQ(in.op, ArithOperation::Subtract);
-    const CommonScale scale = CommonScaleOf(in.scale[0], in.scale[1]);
+    EXPECT_EQ(dlg.Snapshot().Inputs().op, ArithOperation::Subtract);
     ASSERT_EQ(dlg.Result().Output().size(), record);
     for (std::size_t i = 0; i < record; i += 97) {
-        EXPECT_DOUBLE_EQ(dlg.Result().Output()[i],
-                         in.ch1[i] * scale.factor[0] - in.ch2[i] * scale.factor[1]);
+        EXPECT_DOUBLE_EQ(dlg.Result().Output()[i], difference(i));
     }
     EXPECT_TRUE(run.Dialogs().Texts().empty());
 
