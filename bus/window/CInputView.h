@@ -19,10 +19,15 @@
 // finds it. (With a right edge of 1, a cursor that a .bus file or a workspace puts right
 // of x = 1 gets an area of negative width and can never be dragged again.)
 //
-// The cursors' sample indices follow the record held, not the last picture: the window
-// takes a record at once and draws it in a later turn of the event loop, and a cursor typed
-// in between got the index of the last record drawn (the end of a 3,200-sample record
-// where a 16,000-sample one was held, so the decoder saw only its first fifth).
+// Departure: a cursor's sample index is taken with the pixels per sample of the record the
+// pane holds (its width over the record's length, XScale), where the plain design keeps the
+// scale of the last redraw. A record is taken before it is drawn: in the plain design the
+// panel re-sends the start and stop times for a new time per division before the redraw,
+// and here the window draws a record in a later turn of the event loop, so a cursor placed
+// in between took the old record's scale. After a change to records twice as long at twice
+// the time per division, a stop time at a quarter of the span then ended the decoding at
+// sample 400 of 3,200 instead of 800; a stop time typed at the end of a 16,000-sample
+// record just taken ended it at the old 3,200-sample record's end.
 //
 // Threads: the user-interface thread, except what CBusInputData lets the receive thread
 // call (SetLength, Length).

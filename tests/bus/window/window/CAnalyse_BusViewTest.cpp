@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -564,4 +565,32 @@ TEST_F(HiddenBusWindowTest, AWindowThatDoesNotShowKeepsTheNewestWholeRecordOverA
         view.StopUpdate();
         delete &frame;
     }
+}
+
+TEST_F(HiddenBusWindowTest, ATypedStopTimeKeepsItsSampleWhenTheTimeBaseAndLengthChange) {
+    // Shown all along: the stop time is typed, then records twice as long arrive at twice
+    // the time per division, and the panel sends the same time again.
+    QMdiSubWindow& frame = LiveWindowWithA();
+    CAnalyse_BusView& view = Bus(frame);
+    CBusSetupDlg& panel = view.SetupDlg();
+    panel.m_cbStopUnit->setCurrentIndex(panel.m_cbStopUnit->findText(QStringLiteral("us")));
+    emit panel.m_cbStopUnit->activated(panel.m_cbStopUnit->currentIndex());
+    panel.m_edStopTime->setText(QStringLiteral("200")); // five of the ten divisions
+    emit panel.m_edStopTime->textEdited(panel.m_edStopTime->text());
+    PumpEvents();
+    const CBusAnalysis& analysis = view.AnalyseView().Analysis();
+    EXPECT_NEAR(analysis.End(), kLength / 2 - 1, 4);
+
+    m_views.SetViewsDataLength(2 * kLength * 5 / 4, 0.8F);
+    LinkHolds(m_traffic, 2 * kLength);
+    {
+        std::lock_guard lock(g_csLock);
+        g_wfmParam.fTimeDiv = 2 * kI2CTimeBase;
+    }
+    NewRecord(view);
+    ASSERT_EQ(view.SampleCount(), 2 * kLength);
+    // 200 us is a quarter of the new record's span: sample 800 of 3200, not 400.
+    EXPECT_NEAR(analysis.End(), 2 * kLength / 4 - 1, 4);
+    view.StopUpdate();
+    delete &frame;
 }
