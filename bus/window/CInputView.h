@@ -25,7 +25,7 @@
 // panel re-sends the start and stop times for a new time per division before the redraw,
 // and here the window draws a record in a later turn of the event loop, so a cursor placed
 // in between took the old record's scale. After a change to records twice as long at twice
-// the time per division, a stop time at a quarter of the span then ended the decoding at
+// the time per division, a stop time at a quarter of the span then ended the decoding near
 // sample 400 of 3,200 instead of 800; a stop time typed at the end of a 16,000-sample
 // record just taken ended it at the old 3,200-sample record's end.
 //
