@@ -11,9 +11,7 @@
 #include "shared/SharedState.h"
 #include "tests/app/CSimulatedRun.h"
 #include "tests/bus/BusTestSupport.h"
-
-#include <QComboBox>
-#include <QLineEdit>
+#include "tests/bus/window/PanelTyping.h"
 
 #include <gtest/gtest.h>
 
@@ -31,14 +29,6 @@ using namespace std::chrono_literals;
 constexpr int kDepth = 20000;
 constexpr int kRecordLength = kDepth * 4 / 5;
 constexpr float kTimePerDiv = 400000.0F;
-
-// Types text into one of the panel's value edits with its unit, as the user does.
-void Type(QLineEdit* edit, QComboBox* unit, const char* value, const char* unitText) {
-    unit->setCurrentIndex(unit->findText(QString::fromUtf8(unitText)));
-    emit unit->activated(unit->currentIndex());
-    edit->setText(QString::fromUtf8(value));
-    emit edit->textEdited(edit->text());
-}
 
 TEST(BusEndToEndTest, LiveI2CTrafficIsShownWithItsAddressesAndData) {
     SimOptions options;
@@ -61,7 +51,7 @@ TEST(BusEndToEndTest, LiveI2CTrafficIsShownWithItsAddressesAndData) {
     // Stop time 4 ms (ten divisions): cursor 2 at the end of the record. It is typed as
     // soon as the window holds a deep record, which may be before the window drew it.
     CBusSetupDlg& panel = view->SetupDlg();
-    Type(panel.m_edStopTime, panel.m_cbStopUnit, "4", "ms");
+    TypeWithUnit(panel.m_edStopTime, panel.m_cbStopUnit, "4", "ms");
 
     const CBusAnalysis& analysis = view->AnalyseView().Analysis();
     const CInputView& input = view->InputView();
@@ -94,7 +84,7 @@ TEST(BusEndToEndTest, LiveI2CTrafficIsShownWithItsAddressesAndData) {
     EXPECT_TRUE(run.Dialogs().Texts().empty());
 
     // The picture shows the first transactions: stop time 400 us.
-    Type(panel.m_edStopTime, panel.m_cbStopUnit, "400", "us");
+    TypeWithUnit(panel.m_edStopTime, panel.m_cbStopUnit, "400", "us");
     PumpFor(100ms);
     SaveScreenshotIfAsked(run.Frame(), *window);
     run.Exit();

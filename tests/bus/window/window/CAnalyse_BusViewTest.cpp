@@ -21,13 +21,13 @@
 #include "platform/qt/CWindowRegistry.h"
 #include "shared/SharedState.h"
 #include "tests/bus/window/BusWindowTestSupport.h"
+#include "tests/bus/window/PanelTyping.h"
 #include "tests/bus/window/ui/BusPaneTestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QImage>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -573,10 +573,7 @@ TEST_F(HiddenBusWindowTest, ATypedStopTimeKeepsItsSampleWhenTheTimeBaseAndLength
     QMdiSubWindow& frame = LiveWindowWithA();
     CAnalyse_BusView& view = Bus(frame);
     CBusSetupDlg& panel = view.SetupDlg();
-    panel.m_cbStopUnit->setCurrentIndex(panel.m_cbStopUnit->findText(QStringLiteral("us")));
-    emit panel.m_cbStopUnit->activated(panel.m_cbStopUnit->currentIndex());
-    panel.m_edStopTime->setText(QStringLiteral("200")); // five of the ten divisions
-    emit panel.m_edStopTime->textEdited(panel.m_edStopTime->text());
+    TypeWithUnit(panel.m_edStopTime, panel.m_cbStopUnit, "200", "us"); // 5 of 10 divisions
     PumpEvents();
     const CBusAnalysis& analysis = view.AnalyseView().Analysis();
     EXPECT_NEAR(analysis.End(), kLength / 2 - 1, 4);
