@@ -229,7 +229,7 @@ protected:
 };
 
 TEST_F(CWorkspaceFileTest, TheTreesRecordTheNameTheCountAndTwoSheetsWithOneClassRecord) {
-    TwoRestoredSheets();
+    ASSERT_NO_FATAL_FAILURE(TwoRestoredSheets());
     COtherView other;
     Frame().LinkControl().AddView(&other);
     const std::string path = Path("two");
@@ -260,7 +260,7 @@ TEST_F(CWorkspaceFileTest, TheTreesRecordTheNameTheCountAndTwoSheetsWithOneClass
 }
 
 TEST_F(CWorkspaceFileTest, SavingOpeningAndSavingAgainGivesTheSameBytes) {
-    TwoRestoredSheets();
+    ASSERT_NO_FATAL_FAILURE(TwoRestoredSheets());
     const std::string path = Path("round.wrk");
     ASSERT_TRUE(Workspace().Write(path.c_str(), "round.wrk"));
     const Bytes saved = Contents(path);
@@ -307,6 +307,7 @@ TEST_F(CWorkspaceFileTest, ASheetAndTwoMeasurementWindowsComeBackAsTheyWere) {
     Workspace().OnCloseWorkspace();
     ASSERT_TRUE(Windows().empty());
     ASSERT_TRUE(OpenPlaced(path));
+    ASSERT_EQ(Windows().size(), 3u);
     EXPECT_EQ(Titles(), (std::vector<std::string>{"Measure_1", "Measure_2", "Wave_1"}));
     const auto& restored = dynamic_cast<CWaveformMeasurementView&>(
         *static_cast<CChildFrame*>(Windows()[0])->GetActiveView());
@@ -342,6 +343,7 @@ TEST_F(CWorkspaceFileTest, AnArithmeticWindowComesBackWithItsRecordAndSelections
     Workspace().OnCloseWorkspace();
     ASSERT_TRUE(Windows().empty());
     ASSERT_TRUE(OpenPlaced(path));
+    ASSERT_EQ(Windows().size(), 1u);
     EXPECT_EQ(Titles(), (std::vector<std::string>{"Arith_1"}));
     auto& restored =
         dynamic_cast<CArithmeticView&>(*static_cast<CChildFrame*>(Windows()[0])->GetActiveView());
@@ -379,6 +381,7 @@ TEST_F(CWorkspaceFileTest, TwoPowerSpectrumWindowsComeBackWithTheirRecordsAndCho
     Workspace().OnCloseWorkspace();
     ASSERT_TRUE(Windows().empty());
     ASSERT_TRUE(OpenPlaced(path));
+    ASSERT_EQ(Windows().size(), 2u);
     EXPECT_EQ(Titles(), (std::vector<std::string>{"Power_1", "Power_2"}));
     for (std::size_t i = 0; i < 2; ++i) {
         auto& restored = dynamic_cast<CPowerSpectrumView&>(
@@ -416,6 +419,7 @@ TEST_F(CWorkspaceFileTest, ATabularWindowComesBackWithItsSourcePageTextsAndPairs
     Workspace().OnCloseWorkspace();
     ASSERT_TRUE(Windows().empty());
     ASSERT_TRUE(OpenPlaced(path));
+    ASSERT_EQ(Windows().size(), 1u);
     EXPECT_EQ(Titles(), (std::vector<std::string>{"Data_1"}));
     auto& restored = dynamic_cast<CWaveformTabularView&>(
         *static_cast<CChildFrame*>(Windows()[0])->GetActiveView());
@@ -463,6 +467,7 @@ TEST_F(CWorkspaceFileTest, ABusWindowComesBackWithItsRecordAndSettings) {
 TEST_F(CWorkspaceFileTest, SheetsInEveryStateTheySaveOpenAgain) {
     NewSheet();
     NewSheet();
+    ASSERT_EQ(Windows().size(), 2u);
     // A fine setting below the lowest step, a math mode beyond the four, a spectrum
     // frequency/div that is not a number and a negative volts/div, as the sheets hold them.
     CYTSheetView& first = SheetOf(Windows()[0]);
@@ -648,7 +653,7 @@ TEST_F(CWorkspaceFileTest, AWorkspaceJustWithinTheLimitsOpensAndOneJustBeyondIsR
         EXPECT_EQ(limited->Open(saved.c_str()), c.refusal == nullptr);
         EXPECT_EQ(m_dialogs.Texts(),
                   c.refusal == nullptr ? std::vector<CString>{} : std::vector<CString>{c.refusal});
-        EXPECT_EQ(Windows().size(), c.refusal == nullptr ? 6u : 3u);
+        ASSERT_EQ(Windows().size(), c.refusal == nullptr ? 6u : 3u);
         while (Windows().size() > 3) {
             delete Windows().back();
         }
@@ -695,6 +700,7 @@ TEST_F(CWorkspaceFileTest, ASessionBeyondTheBudgetIsRefusedAtSavingAndWhatIsSave
     }
     g_nLanguage = 0;
 
+    ASSERT_EQ(Windows().size(), 4u);
     delete Windows().back(); // the second tabular window
     const std::string three = Path("three.wrk");
     ASSERT_TRUE(limited->Write(three.c_str(), " "));
@@ -750,6 +756,7 @@ TEST_F(CWorkspaceFileTest, AWorkspaceOfEveryKindWithFullRecordsOpensWhole) {
     ASSERT_TRUE(Windows().empty());
     m_dialogs.Clear();
     ASSERT_TRUE(OpenPlaced(path));
+    ASSERT_EQ(Windows().size(), 6u);
     EXPECT_EQ(Titles(), (std::vector<std::string>{"Bus_1", "Arith_1", "Power_1", "Measure_1",
                                                   "Data_1", "Wave_1"}));
     EXPECT_TRUE(m_dialogs.Texts().empty());
@@ -885,7 +892,7 @@ TEST_F(CWorkspaceFileTest, OpenAsksForAWorkspaceFile) {
 }
 
 TEST_F(CWorkspaceFileTest, DamagedAndHostileFilesChangeNothing) {
-    TwoRestoredSheets();
+    ASSERT_NO_FATAL_FAILURE(TwoRestoredSheets());
     const std::string good = Path("good.wrk");
     ASSERT_TRUE(Workspace().Write(good.c_str(), "good.wrk"));
     const Bytes bytes = Contents(good);
@@ -947,7 +954,7 @@ TEST_F(CWorkspaceFileTest, DamagedAndHostileFilesChangeNothing) {
 }
 
 TEST_F(CWorkspaceFileTest, RandomDamageInsideTheRecordsNeverCrashes) {
-    TwoRestoredSheets();
+    ASSERT_NO_FATAL_FAILURE(TwoRestoredSheets());
     const std::string good = Path("good.wrk");
     ASSERT_TRUE(Workspace().Write(good.c_str(), "good.wrk"));
     const Bytes bytes = Contents(good);
