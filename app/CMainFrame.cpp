@@ -39,6 +39,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -75,6 +76,24 @@ constexpr std::array<const char*, 2> kNoAnswerText = {"No answer from the instru
                                                       "仪器没有应答"};
 // Object name of that pane.
 constexpr const char* kLinkStatePaneName = "LinkState";
+
+// How far the span first..last lies beyond the span viewFirst..viewLast, which is no shorter:
+// negative before it, positive after it, 0 inside it.
+int Overhang(int first, int last, int viewFirst, int viewLast) {
+    if (first < viewFirst) {
+        return first - viewFirst;
+    }
+    return std::max(0, last - viewLast);
+}
+
+// Scrolling the area moves its windows by the opposite amount.
+void ScrollBy(QScrollBar& bar, int amount) {
+    bar.setValue(bar.value() + amount);
+}
+
+void ScrollToStart(QScrollBar& bar) {
+    bar.setValue(bar.minimum());
+}
 
 QString ToQt(const CString& text) {
     return QString::fromUtf8(text.GetString());
@@ -280,9 +299,9 @@ void CMainFrame::FillWindowList(QMenu& menu) {
 }
 
 void CMainFrame::OnWindowCascade() {
-    std::vector<QMdiSubWindow*> windows;
+    std::vector<QMdiSubWindow*> windows; // back to front
     QSize size = m_mdiArea->viewport()->size() * 2 / 3;
-    for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+    for (QMdiSubWindow* window : m_mdiArea->subWindowList(QMdiArea::StackingOrder)) {
         if (!window->isMinimized()) {
             windows.push_back(window);
             size = size.expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
@@ -291,17 +310,17 @@ void CMainFrame::OnWindowCascade() {
     if (windows.empty()) {
         return;
     }
-    // Each window one title bar below and right of the one before; the run starts again
-    // at the top left where the next step would leave the area.
-    const QRect area = m_mdiArea->viewport()->rect();
+    // From the start of the scrolled area, each window one title bar below and right of the
+    // one behind it, so that every title bar shows; the area scrolls to those beyond it.
+    ScrollToStart(*m_mdiArea->horizontalScrollBar());
+    ScrollToStart(*m_mdiArea->verticalScrollBar());
+    const QPoint origin = m_mdiArea->viewport()->rect().topLeft();
     const int step = std::max(1, windows.front()->style()->pixelMetric(QStyle::PM_TitleBarHeight,
                                                                        nullptr, windows.front()));
-    const int run = std::max(
-        1, 1 + std::min(area.width() - size.width(), area.height() - size.height()) / step);
     int i = 0;
     for (QMdiSubWindow* window : windows) {
         window->showNormal();
-        window->setGeometry(QRect(area.topLeft() + QPoint(1, 1) * (step * (i++ % run)), size));
+        window->setGeometry(QRect(origin + QPoint(step, step) * i++, size));
     }
 }
 
@@ -545,10 +564,20 @@ void CMainFrame::ActivateChildWindow(QWidget* window) {
         if (auto* frame = qobject_cast<QMdiSubWindow*>(widget); frame != nullptr) {
             frame->show();
             m_mdiArea->setActiveSubWindow(frame);
+            ScrollIntoView(*frame);
             break;
         }
     }
     activateWindow();
+}
+
+void CMainFrame::ScrollIntoView(const QMdiSubWindow& frame) {
+    const QRect view = m_mdiArea->viewport()->rect();
+    const QRect shown(frame.pos(), frame.size().boundedTo(view.size()));
+    ScrollBy(*m_mdiArea->horizontalScrollBar(),
+             Overhang(shown.left(), shown.right(), view.left(), view.right()));
+    ScrollBy(*m_mdiArea->verticalScrollBar(),
+             Overhang(shown.top(), shown.bottom(), view.top(), view.bottom()));
 }
 
 void CMainFrame::ToggleWorkBar() {

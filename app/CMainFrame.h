@@ -15,9 +15,9 @@
 // (the menu resource of the window's template, CChildFrame::m_nTemplateId); with no
 // analysis window open, the main menu 128. A popup holding the Window commands (cascade,
 // tile, arrange icons) lists the open analysis windows below them when it opens, the
-// current one checked; choosing one activates it. Every File menu with the recent-file
-// item shows the recent files. The command states are refreshed when another window
-// becomes current and when a popup opens, besides the idle tick.
+// current one checked; choosing one activates it and scrolls the area to it. Every File
+// menu with the recent-file item shows the recent files. The command states are refreshed
+// when another window becomes current and when a popup opens, besides the idle tick.
 //
 // The work bar's one tab holds the parameter tree, which owns the settings model whose
 // command channel sends every command of the link; the tree is destroyed before the
@@ -99,7 +99,10 @@ public:
     // Puts window into the area of the analysis windows, shows and activates it; the
     // window lies wholly inside the area (made smaller where the area is smaller).
     QMdiSubWindow* AddChildWindow(std::unique_ptr<QWidget> window);
-    // Shows and activates the analysis window that holds window, and the frame itself.
+    // Shows and activates the analysis window that holds window, and the frame itself, and
+    // scrolls the area by the least that shows the window whole or, when it is larger than
+    // the area, as much of it as fits from its top-left corner. The Window menu's list and
+    // opening a file that is open already choose a window through here.
     void ActivateChildWindow(QWidget* window);
     // Shows the recent files at commands 57616 and on, one caption each (as "&1 name");
     // no captions show the item 57616 with its own text ("Recent File"). Whether an item
@@ -115,8 +118,12 @@ public:
     // windows inside the area and never resize the main window; a window whose minimum
     // size does not fit lies partly beyond the area, reached through its scroll bars.
     // Cascade gives every window not minimised one size (two thirds of the area, or the
-    // largest minimum size when that is larger), each a title bar's height below and right
-    // of the one before, starting again at the top left where a step would leave the area.
+    // largest minimum size when that is larger) and, from the top left of the area scrolled
+    // to its start, places them back to front, each a title bar's height below and right of
+    // the one behind it: the stacking stays, the active window in front, and every title bar
+    // shows. Where the windows do not fit, the area scrolls to them rather than the run
+    // starting again at the top left, as the system's own cascade does: that restart put
+    // every window at one corner when one window and a step did not fit.
     void OnWindowCascade();
     void OnWindowTile();
     void OnWindowArrange();
@@ -163,6 +170,7 @@ private:
     void UpdateMenu();
     void ShowRecentFilesIn(QMenu& menu);
     void PlaceInsideArea(QMdiSubWindow& frame);
+    void ScrollIntoView(const QMdiSubWindow& frame);
     // Replaces the window list at the end of menu with the open analysis windows.
     void FillWindowList(QMenu& menu);
     void CreateToolBar();

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -129,6 +130,88 @@ protected:
         return QRect(h.minimum() - h.value(), v.minimum() - v.value(),
                      view.width() + h.maximum() - h.minimum(),
                      view.height() + v.maximum() - v.minimum());
+    }
+    // The area scrolled as far right and down as its scroll bars reach, or as far left and up.
+    void ScrollToEnd(bool farEnd = true) {
+        for (QScrollBar* bar : {Area().horizontalScrollBar(), Area().verticalScrollBar()}) {
+            bar->setValue(farEnd ? bar->maximum() : bar->minimum());
+        }
+    }
+    static int TitleBarHeight(const QMdiSubWindow& window) {
+        return window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window);
+    }
+    // Whether the visible part of the area shows the window's title bar whole or, for a
+    // window wider than the area, its top-left corner and as much of the title bar as fits.
+    bool InView(const QMdiSubWindow& window) {
+        const QRect view = Area().viewport()->rect();
+        return view.contains(QRect(
+            window.pos(), QSize(std::min(window.width(), view.width()), TitleBarHeight(window))));
+    }
+    // Chooses window from the window list of the Window menu.
+    void ChooseFromWindowMenu(const QMdiSubWindow* window) {
+        QMenu* menu = WindowMenu();
+        ASSERT_NE(menu, nullptr);
+        emit menu->aboutToShow();
+        std::vector<QAction*> items;
+        for (QAction* action : menu->actions()) {
+            if (action->objectName() == QStringLiteral("windowList") && !action->isSeparator()) {
+                items.push_back(action);
+            }
+        }
+        const qsizetype index = Area().subWindowList().indexOf(window);
+        ASSERT_GE(index, 0);
+        ASSERT_EQ(items.size(), static_cast<std::size_t>(Area().subWindowList().size()));
+        items[static_cast<std::size_t>(index)]->trigger();
+        PumpFor(20ms);
+    }
+    // The start-up sheet and two new ones in a main window of width x height.
+    QList<QMdiSubWindow*> ThreeSheetsInAMainWindowOf(int width, int height) {
+        Frame().showNormal();
+        Frame().resize(width, height);
+        PumpFor(100ms);
+        NewSheet();
+        NewSheet();
+        return Area().subWindowList();
+    }
+    // Seven windows of every kind (two sheets) in the program's usual main window of
+    // 1066 x 666, the first kept for firstWindow when given; the fourth was minimised and
+    // restored before.
+    QList<QMdiSubWindow*>
+    SevenWindowsInTheUsualMainWindow(const std::function<void()>& firstWindow = {}) {
+        Frame().showNormal();
+        Frame().resize(1066, 666);
+        PumpFor(100ms);
+        qDeleteAll(Area().subWindowList());
+        if (firstWindow) {
+            firstWindow();
+        }
+        const auto makers = WindowMakers();
+        for (std::size_t i = 0; Area().subWindowList().size() < 7; ++i) {
+            Frame().AddChildWindow(makers[i % makers.size()].second());
+        }
+        PumpFor(50ms);
+        const QList<QMdiSubWindow*> windows = Area().subWindowList();
+        windows[3]->showMinimized();
+        PumpFor(20ms);
+        windows[3]->showNormal();
+        PumpFor(50ms);
+        return windows;
+    }
+    // One maker of a new window per kind, the sheet first, with the kind's name.
+    std::vector<std::pair<std::string, std::function<std::unique_ptr<QWidget>()>>> WindowMakers() {
+        std::vector<std::pair<std::string, std::function<std::unique_ptr<QWidget>()>>> makers = {
+            {"sheet", [this] {
+                 return CreateYTSheetWindow(m_app.Resources(), Frame().LinkControl(), &Frame(),
+                                            CString());
+             }}};
+        for (const AnalysisKind* kind : AnalysisWindowKinds()) {
+            makers.emplace_back(kind->titlePrefix, [this, kind] {
+                return CreateAnalysisWindow(
+                    *kind, AnalysisContext{m_app.Resources(), Frame().LinkControl(), &Frame()},
+                    CString());
+            });
+        }
+        return makers;
     }
     void NewSheet() {
         ASSERT_TRUE(RunChoosingKind([this] { Frame().ExecuteCommand(ID_FILE_NEW); },
@@ -262,9 +345,12 @@ TEST_F(CMainFrameMenuTest, WindowMenuListsTheWindowsAndArrangesThem) {
         }
     }
 
+    // Cascade steps from the window at the back to the one in front, the one chosen last.
     ASSERT_TRUE(Choose(ID_WINDOW_CASCADE));
-    EXPECT_LT(windows[0]->geometry().topLeft().y(), windows[1]->geometry().topLeft().y());
-    EXPECT_TRUE(windows[0]->geometry().intersects(windows[1]->geometry()));
+    const QList<QMdiSubWindow*> stack = Area().subWindowList(QMdiArea::StackingOrder);
+    EXPECT_LT(stack[0]->geometry().topLeft().y(), stack[1]->geometry().topLeft().y());
+    EXPECT_TRUE(stack[0]->geometry().intersects(stack[1]->geometry()));
+    EXPECT_EQ(stack.back(), windows[0]);
 
     // Arrange icons puts the minimised windows side by side along the bottom.
     windows[0]->showMinimized();
@@ -286,18 +372,7 @@ TEST_F(CMainFrameMenuTest, TileAndCascadeArrangeTheWindowsInsideTheAreaAndKeepTh
     Frame().resize(1560, 960);
     PumpFor(100ms);
     const QSize mainSize = Frame().size();
-    const AnalysisContext context{m_app.Resources(), Frame().LinkControl(), &Frame()};
-    std::vector<std::pair<const char*, std::function<std::unique_ptr<QWidget>()>>> kinds = {
-        {"sheet", [&] {
-             return CreateYTSheetWindow(m_app.Resources(), Frame().LinkControl(), &Frame(),
-                                        CString());
-         }}};
-    for (const AnalysisKind* kind : AnalysisWindowKinds()) {
-        kinds.emplace_back(kind->titlePrefix, [&context, kind] {
-            return CreateAnalysisWindow(*kind, context, CString());
-        });
-    }
-    for (const auto& [name, create] : kinds) {
+    for (const auto& [name, create] : WindowMakers()) {
         for (const int count : {7, 10}) {
             SCOPED_TRACE(std::string(name) + " x" + std::to_string(count));
             // More windows than New allows: a workspace of one window, opened count times.
@@ -338,6 +413,135 @@ TEST_F(CMainFrameMenuTest, TileAndCascadeArrangeTheWindowsInsideTheAreaAndKeepTh
             EXPECT_LT(windows[0]->x(), windows[1]->x());
         }
     }
+}
+
+// Cascade where the windows' minimum sizes leave no room for the steps, after Tile with the
+// area scrolled to its far end: from the top left of the area scrolled back to its start,
+// every window one title bar below and right of the one behind it, in their stacking
+// order, so that no two share a corner and each title bar's left end shows; the area
+// scrolls to the rest. The window that was minimised and restored takes part like the
+// others, and the active window stays active, in front.
+TEST_F(CMainFrameMenuTest, CascadeInTheUsualMainWindowShowsEveryTitleBar) {
+    SevenWindowsInTheUsualMainWindow();
+    QMdiSubWindow* active = Area().currentSubWindow();
+    ASSERT_NE(active, nullptr);
+    ASSERT_TRUE(Choose(ID_WINDOW_TILE_HORZ));
+    PumpFor(50ms);
+    ScrollToEnd();
+    ASSERT_TRUE(Choose(ID_WINDOW_CASCADE));
+    PumpFor(50ms);
+    const QList<QMdiSubWindow*> stack = Area().subWindowList(QMdiArea::StackingOrder);
+    ASSERT_EQ(stack.size(), 7);
+    const QRect view = Area().viewport()->rect();
+    EXPECT_EQ(stack[0]->pos(), view.topLeft());
+    EXPECT_EQ(ScrollableArea().topLeft(), view.topLeft());
+    const int step = TitleBarHeight(*stack[0]);
+    for (qsizetype i = 0; i < stack.size(); ++i) {
+        SCOPED_TRACE(stack[i]->windowTitle().toStdString());
+        EXPECT_FALSE(stack[i]->isMinimized());
+        EXPECT_EQ(stack[i]->size(), stack[0]->size());
+        EXPECT_TRUE(ScrollableArea().contains(stack[i]->geometry()));
+        const QRect titleBarLeftEnd(stack[i]->pos(), QSize(step, step));
+        for (qsizetype j = i + 1; j < stack.size(); ++j) {
+            EXPECT_NE(stack[i]->pos(), stack[j]->pos()) << j;
+            EXPECT_FALSE(stack[j]->geometry().intersects(titleBarLeftEnd)) << j;
+        }
+        if (i > 0) {
+            EXPECT_EQ(stack[i]->pos() - stack[i - 1]->pos(), QPoint(step, step));
+        }
+    }
+    EXPECT_EQ(Area().currentSubWindow(), active);
+    EXPECT_EQ(stack.back(), active);
+}
+
+// After Tile, with the area scrolled to its far end, a window chosen from the Window menu
+// while it lies out of view is scrolled into view, its title bar whole.
+TEST_F(CMainFrameMenuTest, AWindowChosenFromTheWindowMenuComesIntoView) {
+    const QList<QMdiSubWindow*> windows = SevenWindowsInTheUsualMainWindow();
+    ASSERT_TRUE(Choose(ID_WINDOW_TILE_HORZ));
+    PumpFor(50ms);
+    int chosen = 0;
+    for (QMdiSubWindow* window : windows) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        ScrollToEnd();
+        if (InView(*window)) {
+            continue;
+        }
+        ++chosen;
+        ChooseFromWindowMenu(window);
+        EXPECT_EQ(Area().currentSubWindow(), window);
+        EXPECT_TRUE(InView(*window));
+        EXPECT_TRUE(ScrollableArea().contains(window->geometry()));
+    }
+    EXPECT_GE(chosen, 3);
+}
+
+// Opening a file whose window is open already activates that window, and brings it into
+// view as the Window menu does.
+TEST_F(CMainFrameMenuTest, OpeningAFileThatIsOpenBringsItsWindowIntoView) {
+    const std::string path = Path("trace.wfm");
+    m_dialogs.QueueFile(path.c_str());
+    ASSERT_TRUE(Choose(ID_FILE_SAVE_AS));
+    const auto open = [this, &path] {
+        m_dialogs.QueueFile(path.c_str());
+        Frame().ExecuteCommand(ID_FILE_OPEN);
+        PumpFor(20ms);
+    };
+    const QList<QMdiSubWindow*> windows = SevenWindowsInTheUsualMainWindow(open);
+    ASSERT_EQ(windows[0]->windowTitle().toStdString(), path);
+    ASSERT_TRUE(Choose(ID_WINDOW_TILE_HORZ));
+    PumpFor(50ms);
+    ScrollToEnd();
+    if (InView(*windows[0])) {
+        ScrollToEnd(false);
+    }
+    ASSERT_FALSE(InView(*windows[0]));
+    open();
+    EXPECT_EQ(Area().subWindowList().size(), 7);
+    EXPECT_EQ(Area().currentSubWindow(), windows[0]);
+    EXPECT_TRUE(InView(*windows[0]));
+}
+
+// A window larger than the area shows its top-left corner first, at the area's top left.
+TEST_F(CMainFrameMenuTest, AChosenWindowLargerThanTheAreaShowsItsTopLeftCorner) {
+    const QList<QMdiSubWindow*> windows = ThreeSheetsInAMainWindowOf(420, 320);
+    ASSERT_TRUE(Choose(ID_WINDOW_TILE_HORZ));
+    PumpFor(50ms);
+    const QRect view = Area().viewport()->rect();
+    for (QMdiSubWindow* window : windows) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        ASSERT_TRUE(window->width() > view.width() || window->height() > view.height());
+        ScrollToEnd();
+        ChooseFromWindowMenu(window);
+        EXPECT_TRUE(InView(*window));
+        EXPECT_TRUE(view.contains(window->pos()));
+        if (window->width() > view.width()) {
+            EXPECT_EQ(window->x(), view.left());
+        }
+        if (window->height() > view.height()) {
+            EXPECT_EQ(window->y(), view.top());
+        }
+    }
+}
+
+// Where the windows fit with their steps, Cascade places them as it always has: from the
+// area's top left, one title bar apart, wholly in the area, which does not scroll.
+TEST_F(CMainFrameMenuTest, CascadeWhereEverythingFitsKeepsTheWindowsInTheArea) {
+    ThreeSheetsInAMainWindowOf(1560, 960);
+    ASSERT_TRUE(Choose(ID_WINDOW_CASCADE));
+    PumpFor(50ms);
+    const QRect view = Area().viewport()->rect();
+    const QList<QMdiSubWindow*> stack = Area().subWindowList(QMdiArea::StackingOrder);
+    ASSERT_EQ(stack.size(), 3);
+    const int step = TitleBarHeight(*stack[0]);
+    const QSize size = (view.size() * 2 / 3).expandedTo(stack[0]->minimumSizeHint());
+    for (qsizetype i = 0; i < stack.size(); ++i) {
+        EXPECT_EQ(stack[i]->geometry(),
+                  QRect(view.topLeft() + QPoint(step, step) * static_cast<int>(i), size))
+            << i;
+        EXPECT_TRUE(view.contains(stack[i]->geometry())) << i;
+    }
+    EXPECT_EQ(ScrollableArea(), view);
 }
 
 TEST_F(CMainFrameMenuTest, ANewSheetInASmallMainWindowLiesWhollyInsideTheArea) {
