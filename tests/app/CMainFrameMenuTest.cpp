@@ -468,7 +468,7 @@ TEST_F(CMainFrameMenuTest, AWindowChosenFromTheWindowMenuComesIntoView) {
             continue;
         }
         ++chosen;
-        ChooseFromWindowMenu(window);
+        ASSERT_NO_FATAL_FAILURE(ChooseFromWindowMenu(window));
         EXPECT_EQ(Area().currentSubWindow(), window);
         EXPECT_TRUE(InView(*window));
         EXPECT_TRUE(ScrollableArea().contains(window->geometry()));
@@ -512,7 +512,7 @@ TEST_F(CMainFrameMenuTest, AChosenWindowLargerThanTheAreaShowsItsTopLeftCorner) 
         SCOPED_TRACE(window->windowTitle().toStdString());
         ASSERT_TRUE(window->width() > view.width() || window->height() > view.height());
         ScrollToEnd();
-        ChooseFromWindowMenu(window);
+        ASSERT_NO_FATAL_FAILURE(ChooseFromWindowMenu(window));
         EXPECT_TRUE(InView(*window));
         EXPECT_TRUE(view.contains(window->pos()));
         if (window->width() > view.width()) {
