@@ -228,10 +228,10 @@ TEST(CEdgeAnalyser, IdleLinesKeepTheirEdges) {
 // On a line that idles, the far level is the median of the samples beyond the mid level. A
 // glitch short of 10 % of the real swing is refused while the real pulses hold more than
 // half of those samples; a glitch that holds more than half sets the far level and is taken
-// (with 10 samples each, the lower of the two middle samples decides). The
-// line idles at +50 with two lows of 5 samples at -50 and a glitch at -20 (the same upside
-// down idles at -50).
-TEST(CEdgeAnalyser, AGlitchIsRefusedWhileThePulsesHoldHalfTheFarSamples) {
+// (with 10 samples each, the lower of the two middle samples decides). The line idles at
+// +50 with two lows of 5 samples at -50 and a glitch at -20 (the same upside down idles at
+// -50).
+TEST(CEdgeAnalyser, AGlitchIsRefusedWhileThePulsesHoldMoreThanHalfTheFarSamples) {
     struct Case {
         int glitch;        // samples
         std::size_t edges; // each way
