@@ -14,14 +14,18 @@
 //   both above it, or both below it (a percentile at the mid level is on neither side).
 //   Its idle level keeps the percentile of that side; the other level is the median of
 //   the samples beyond the mid level on the other side. So a clean pulse is accepted
-//   however long the line idles around it, a glitch that does not reach 10 % and 90 % of
-//   the real swing is still refused, and a few samples of overshoot or ringing move
-//   neither level. The trigger is kept this narrow, and the levels away from the window's
-//   extremes, because real lines overshoot and ring: taking the smallest and largest
-//   sample whenever they spanned more than twice the percentile swing let one overshoot
-//   on each rail, or ringing on two edges, put the 10 % and 90 % levels beyond a square
-//   wave's own levels, and the window lost all its edges. A line with both levels in its
-//   percentiles keeps the levels of the percentiles.
+//   however long the line idles around it, and a few samples of overshoot or ringing move
+//   neither level. A glitch that does not reach 10 % and 90 % of the real swing is still
+//   refused while the real pulses hold more than half of the samples beyond the mid level,
+//   for the median then lies at their level; a glitch that holds more than half of them
+//   sets that level itself and is taken (idle at +50, two lows of 5 samples at -50 and a
+//   glitch of 30 samples at -20 give 3 edges each way; with a glitch of 9 samples, 2).
+//   The trigger is kept this narrow, and the levels away from the window's extremes,
+//   because real lines overshoot and ring: taking the smallest and largest sample whenever
+//   they spanned more than twice the percentile swing let one overshoot on each rail, or
+//   ringing on two edges, put the 10 % and 90 % levels beyond a square wave's own levels,
+//   and the window lost all its edges. A line with both levels in its percentiles keeps
+//   the levels of the percentiles.
 // - Each backward search of the edge passes stops at the crossing examined before it, the
 //   first crossing's included: searching back to the window's start again would count the
 //   low (high) level seen before an accepted first edge once more, so a later dip that

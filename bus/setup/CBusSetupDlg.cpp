@@ -286,6 +286,9 @@ void CBusSetupDlg::OnSelChangeBusName() {
     m_strHighUnit = i2c ? "us" : "ns";
     m_strLowUnit = m_strHighUnit;
     m_pStartPage->SetBuildTime(i2c ? "4.7us" : "250ns");
+    if (!i2c) {
+        m_pStartPage->SetDefaultClockMode();
+    }
 
     ShowPage(TAB_AREA);
     m_pStartPage->LayoutControls();
@@ -299,8 +302,8 @@ void CBusSetupDlg::OnSelChangeBusName() {
     }
     SendParam(BUS_PARAM_BUS_NAME, m_strBusName);
     if (!i2c) {
-        SendParam(BUS_PARAM_CPOL, "0");
-        SendParam(BUS_PARAM_CPHA, "1");
+        SendParam(BUS_PARAM_CPOL, m_pStartPage->m_strCPOL);
+        SendParam(BUS_PARAM_CPHA, m_pStartPage->m_strCPHA);
     }
     SendParam(BUS_PARAM_LINE1, m_strCH1);
     SendParam(BUS_PARAM_LINE2, m_strCH2);

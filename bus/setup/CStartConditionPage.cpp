@@ -41,6 +41,13 @@ void CStartConditionPage::SetBuildTime(const CString& text) {
     WriteControls();
 }
 
+void CStartConditionPage::SetDefaultClockMode() {
+    ReadControls();
+    m_strCPOL = kDefaultCPOL;
+    m_strCPHA = kDefaultCPHA;
+    WriteControls();
+}
+
 void CStartConditionPage::LayoutControls() {
     const bool keepShown = m_nKeepRow != kHidden;
     const bool polarityShown = m_nCPOLCPHARows != kHidden;
@@ -58,8 +65,6 @@ void CStartConditionPage::LayoutControls() {
         m_pKeepLabel->move(10, 3 * h / 6);
         m_edKeepTime->move(m_pKeepLabel->width() + 10, 3 * h / 6 - 2);
     } else if (!keepShown && polarityShown) {
-        m_cbCPOL->setCurrentIndex(0);
-        m_cbCPHA->setCurrentIndex(1);
         m_pBuildLabel->move(10, h / 8);
         m_edBuildTime->setGeometry(m_pBuildLabel->width() + 10, h / 8 - 2, m_edBuildTime->width(),
                                    m_nEditHeight + 4);
@@ -87,8 +92,8 @@ void CStartConditionPage::Load(const CBusFileRecord::Pages& pages) {
     m_nCPOLCPHARows = pages.nShowCPOLCPHA;
     m_nKeepRow = pages.nShowKeepTime;
     WriteControls();
-    SelectIndex(m_cbCPOL, AtoiC(m_strCPOL));
-    SelectIndex(m_cbCPHA, AtoiC(m_strCPHA));
+    SelectIndex(m_cbCPOL, AtoiC(m_strCPOL.IsEmpty() ? kDefaultCPOL : m_strCPOL.GetString()));
+    SelectIndex(m_cbCPHA, AtoiC(m_strCPHA.IsEmpty() ? kDefaultCPHA : m_strCPHA.GetString()));
     LayoutControls();
 }
 

@@ -225,6 +225,37 @@ TEST(CEdgeAnalyser, IdleLinesKeepTheirEdges) {
     }
 }
 
+// On a line that idles, the far level is the median of the samples beyond the mid level. A
+// glitch short of 10 % of the real swing is refused while the real pulses hold more than
+// half of those samples; a glitch that holds more than half sets the far level and is taken
+// (with 10 samples each, the lower of the two middle samples decides). The line idles at
+// +50 with two lows of 5 samples at -50 and a glitch at -20 (the same upside down idles at
+// -50).
+TEST(CEdgeAnalyser, AGlitchIsRefusedWhileThePulsesHoldMoreThanHalfTheFarSamples) {
+    struct Case {
+        int glitch;        // samples
+        std::size_t edges; // each way
+    };
+    for (const Case c : {Case{3, 2}, Case{9, 2}, Case{11, 3}, Case{30, 3}}) {
+        for (const int sign : {1, -1}) {
+            SCOPED_TRACE(testing::Message() << c.glitch << " samples, sign " << sign);
+            const std::vector<signed char> samples = Runs({{50 * sign, 400},
+                                                           {-50 * sign, 5},
+                                                           {50 * sign, 400},
+                                                           {-20 * sign, c.glitch},
+                                                           {50 * sign, 400},
+                                                           {-50 * sign, 5},
+                                                           {50 * sign, 400}});
+            CEdgeAnalyser analyser;
+            std::vector<BYTE> trace(samples.size());
+            analyser.DigitizeChannel(samples.data(), static_cast<int>(samples.size()), 0, kOneVolt,
+                                     {}, trace.data());
+            EXPECT_EQ(analyser.Rising().size(), c.edges);
+            EXPECT_EQ(analyser.Falling().size(), c.edges);
+        }
+    }
+}
+
 // A two-level line of +-30 counts with +-2 counts of noise, stepping at the given samples
 // (at once, from the level it starts at), and the edges those steps are.
 struct tagLine {
@@ -282,8 +313,9 @@ void Ring(tagLine& line, int at, int percent) {
 // not move the levels an edge has to reach: every step of these lines is an edge, at its
 // own sample. The I2C-like lines idle high between bursts; where the bursts keep the line
 // low for less than 5 % of the window both percentiles lie in the idle level, and the low
-// level is then that of the samples below the mid level, which a few undershoots and
-// ringing do not move either.
+// level is then the median of the samples below the mid level, which a few undershoots,
+// ringing or deeper pulses do not move either, even where the pulses are short enough that
+// these make a good share of those samples.
 TEST(CEdgeAnalyser, OvershootAndRingingKeepEveryEdge) {
     constexpr int kCount = 3200;
     const std::vector<int> square = Steps(160, 160, kCount); // 10 rising, 9 falling
@@ -292,6 +324,23 @@ TEST(CEdgeAnalyser, OvershootAndRingingKeepEveryEdge) {
     // SDA-like: four bytes' worth of lows, 12.5 % of the window, or short lows, 3.75 %.
     const std::vector<int> busy = {200, 240, 900, 1020, 1500, 1580, 2400, 2560};
     const std::vector<int> sparse = {200, 230, 900, 930, 1500, 1530, 2400, 2430};
+    // Eight pulses of 12 samples, 3 % of the window: few samples lie beyond the mid level,
+    // so the five overshoots, the ringing of six edges or two deeper pulses are more than
+    // the few most extreme of them, and a far level taken there would leave the other
+    // pulses short of 10 %.
+    std::vector<int> short12;
+    for (int at = 200; at < kCount; at += 400) {
+        short12.push_back(at);
+        short12.push_back(at + 12);
+    }
+    std::vector<std::pair<int, int>> twoDeeper;
+    for (const int low : {600, 1800}) {
+        for (int at = low; at < low + 12; ++at) {
+            twoDeeper.emplace_back(at, 30);
+        }
+    }
+    const std::vector<std::pair<int, int>> fiveOfEight = {
+        {200, 45}, {600, 45}, {1000, 45}, {1400, 45}, {1800, 45}};
     struct Case {
         const char* name;
         std::vector<int> steps;
@@ -362,6 +411,14 @@ TEST(CEdgeAnalyser, OvershootAndRingingKeepEveryEdge) {
          true,
          {{420, 45}, {580, 45}, {740, 45}},
          {}},
+        {"SDA, short lows, undershoots of 45 on five falls", short12, true, fiveOfEight, {}},
+        {"SDA, short lows, 90 % ringing on six falls",
+         short12,
+         true,
+         {},
+         {{200, 90}, {600, 90}, {1000, 90}, {1400, 90}, {1800, 90}, {2200, 90}}},
+        {"SDA, short lows, two of them 30 deeper", short12, true, twoDeeper, {}},
+        {"idle low, short highs, overshoots of 45 on five rises", short12, false, fiveOfEight, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,6 +10,7 @@
 namespace {
 
 constexpr std::size_t kMaxNumberDigits = 9;
+constexpr std::uint16_t kDefaultPort = 9966;
 
 std::optional<int> ParseCount(std::string_view text) {
     if (text.empty() || text.size() > kMaxNumberDigits) {
@@ -144,4 +145,11 @@ std::string ParseSimArguments(int argc, char** argv, SimOptions& options, bool& 
         }
     }
     return {};
+}
+
+SimOptions SimProgramDefaults() {
+    SimOptions options;
+    options.port = kDefaultPort;
+    options.followTrigger = true;
+    return options;
 }

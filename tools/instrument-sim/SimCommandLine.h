@@ -12,3 +12,6 @@
 // CheckOptions refuses one the lists do not hold. --timebase sets the main time/div and,
 // with the zoom window off, the window time/div with it.
 std::string ParseSimArguments(int argc, char** argv, SimOptions& options, bool& help);
+// The options kalvenn-instrument-sim starts from before it reads its arguments: UDP port
+// 9966 and the records held in phase by the edge trigger.
+SimOptions SimProgramDefaults();

@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kExitBadOption = 2;
 constexpr int kExitCannotStart = 1;
-constexpr std::uint16_t kDefaultPort = 9966;
 
 constexpr const char* kUsage =
     "usage: kalvenn-instrument-sim [options]\n"
@@ -41,9 +40,7 @@ constexpr const char* kUsage =
 } // namespace
 
 int main(int argc, char** argv) {
-    SimOptions options;
-    options.port = kDefaultPort;
-    options.followTrigger = true;
+    SimOptions options = SimProgramDefaults();
     bool help = false;
     if (const std::string error = ParseSimArguments(argc, argv, options, help); !error.empty()) {
         std::fprintf(stderr, "kalvenn-instrument-sim: %s (see --help)\n", error.c_str());

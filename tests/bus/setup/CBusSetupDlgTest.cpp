@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -434,9 +435,9 @@ TEST_F(CBusSetupDlgTest, LoadingShowsTheFileAndSendsNothing) {
     EXPECT_EQ(Shown(dlg.m_cbLowUnit), "ms");
     EXPECT_EQ(Shown(dlg.m_cbStartUnit), "us");
     EXPECT_FLOAT_EQ(dlg.m_fTimePerDiv, 200);
-    // The start page lays out for SPI, which shows CPOL 0 while the page keeps "1".
-    EXPECT_EQ(Shown(dlg.StartPage().m_cbCPOL), "0");
-    EXPECT_EQ(Shown(dlg.StartPage().m_cbCPHA), "1");
+    // The start page shows the CPOL and CPHA it holds.
+    EXPECT_EQ(Shown(dlg.StartPage().m_cbCPOL), "1");
+    EXPECT_EQ(Shown(dlg.StartPage().m_cbCPHA), "0");
     EXPECT_EQ(dlg.StartPage().m_strCPOL, CString("1"));
     EXPECT_TRUE(dlg.StartPage().m_edKeepTime->isHidden());
     EXPECT_FALSE(dlg.StartPage().m_cbCPHA->isHidden());
@@ -452,6 +453,41 @@ TEST_F(CBusSetupDlgTest, LoadingShowsTheFileAndSendsNothing) {
     CBusFileRecord stored;
     dlg.ToRecord(stored);
     EXPECT_EQ(stored.m_pages.strCPOL, CString("1"));
+}
+
+// A new SPI window saved by the plain design holds empty CPOL and CPHA texts on its start
+// page (its lists had nothing selected when the page read them) and decodes with the pair a
+// change to SPI sends: the page shows that pair, keeps its texts for the next save, and
+// takes the pair it shows with the next change on the page. A change to SPI sets the pair
+// it sends, whatever a file held.
+TEST_F(CBusSetupDlgTest, AnSpiPageWithoutClockModeShowsThePairAChangeToSpiSends) {
+    CBusFileRecord record = SpiRecord();
+    record.m_pages.strCPOL = "";
+    record.m_pages.strCPHA = "";
+    dlg.FromRecord(record);
+    EXPECT_EQ(Shown(dlg.StartPage().m_cbCPOL), "0");
+    EXPECT_EQ(Shown(dlg.StartPage().m_cbCPHA), "1");
+    CBusFileRecord stored;
+    dlg.ToRecord(stored);
+    EXPECT_EQ(stored.m_pages.strCPOL, CString(""));
+    EXPECT_EQ(stored.m_pages.strCPHA, CString(""));
+
+    dlg.StartPage().m_edBuildTime->clear();
+    Type(dlg.StartPage().m_edBuildTime, "300ns");
+    EXPECT_EQ(log, (std::vector<CapturedMessage>{Param(7, "300ns")}));
+    EXPECT_EQ(dlg.StartPage().m_strCPOL, CString("0"));
+    EXPECT_EQ(dlg.StartPage().m_strCPHA, CString("1"));
+
+    dlg.FromRecord(SpiRecord()); // CPOL 1, CPHA 0
+    Choose(dlg.m_cbBusName, "I2C");
+    log.clear();
+    Choose(dlg.m_cbBusName, "SPI");
+    EXPECT_EQ(Shown(dlg.StartPage().m_cbCPOL), "0");
+    EXPECT_EQ(Shown(dlg.StartPage().m_cbCPHA), "1");
+    EXPECT_EQ(dlg.StartPage().m_strCPOL, CString("0"));
+    EXPECT_EQ(dlg.StartPage().m_strCPHA, CString("1"));
+    EXPECT_NE(std::find(log.begin(), log.end(), Param(10, "0")), log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(), Param(11, "1")), log.end());
 }
 
 TEST_F(CBusSetupDlgTest, AFileOfAnI2CWindowTurnsAnSpiPanelBack) {

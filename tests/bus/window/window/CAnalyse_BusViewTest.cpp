@@ -6,6 +6,7 @@
 
 #include "bus/BusMessages.h"
 #include "bus/setup/CBusSetupDlg.h"
+#include "bus/setup/CStartConditionPage.h"
 #include "bus/window/BusKind.h"
 #include "bus/window/CAnalyseView.h"
 #include "bus/window/CBusPropertyDlg.h"
@@ -399,6 +400,63 @@ TEST_F(CAnalyse_BusViewTest, ThePanelsBusChoiceReachesTheAnalysisAndTheTags) {
     view.FillRecord(record);
     EXPECT_EQ(record.m_setup.strBusName, "SPI");
     EXPECT_EQ(record.m_analyse.strBusType, "SPI");
+}
+
+// An SPI window saved with each clock mode reopens showing, on its start page, the CPOL and
+// CPHA it decodes with; a change to another setting afterwards (the build time on the same
+// page, the bits on the panel) keeps that pair in the lists, the page, the decoder and the
+// next save.
+TEST_F(CAnalyse_BusViewTest, ReopenedSpiFilesShowTheClockModeTheyDecodeWith) {
+    struct Pair {
+        const char* cpol;
+        const char* cpha;
+    };
+    const auto choose = [](QComboBox* list, const char* text) {
+        const int index = list->findText(QString::fromUtf8(text));
+        ASSERT_GE(index, 0) << text;
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    };
+    for (const Pair pair : {Pair{"0", "0"}, Pair{"0", "1"}, Pair{"1", "0"}, Pair{"1", "1"}}) {
+        SCOPED_TRACE(testing::Message() << "CPOL " << pair.cpol << ", CPHA " << pair.cpha);
+        const std::unique_ptr<QWidget> window = NewWindow();
+        CBusSetupDlg& panel = Bus(*window).SetupDlg();
+        choose(panel.m_cbBusName, "SPI");
+        choose(panel.StartPage().m_cbCPOL, pair.cpol);
+        choose(panel.StartPage().m_cbCPHA, pair.cpha);
+        const std::string name = std::string("spi") + pair.cpol + pair.cpha + ".bus";
+        SaveAs(*window, name.c_str());
+
+        const std::unique_ptr<QWidget> reopened = Open(kBusKind, Path(name.c_str()).c_str());
+        ASSERT_NE(reopened, nullptr);
+        PumpEvents();
+        CAnalyse_BusView& copy = Bus(*reopened);
+        CStartConditionPage& page = copy.SetupDlg().StartPage();
+        CSPIDecoder& decoder = copy.AnalyseView().Analysis().SPI();
+        const auto expectPairHeld = [&] {
+            EXPECT_EQ(page.m_cbCPOL->currentText().toStdString(), pair.cpol);
+            EXPECT_EQ(page.m_cbCPHA->currentText().toStdString(), pair.cpha);
+            EXPECT_EQ(page.m_strCPOL, CString(pair.cpol));
+            EXPECT_EQ(page.m_strCPHA, CString(pair.cpha));
+            EXPECT_EQ(decoder.GetCPOL(), CString(pair.cpol));
+            EXPECT_EQ(decoder.GetCPHA(), CString(pair.cpha));
+        };
+        expectPairHeld();
+
+        page.m_edBuildTime->setText(QStringLiteral("300ns"));
+        emit page.m_edBuildTime->textEdited(page.m_edBuildTime->text());
+        EXPECT_EQ(decoder.GetStartBuildTime(), CString("300ns"));
+        expectPairHeld();
+        choose(copy.SetupDlg().m_cbBits, "16");
+        EXPECT_EQ(decoder.GetBits(), 16);
+        expectPairHeld();
+        CBusFileRecord record;
+        copy.FillRecord(record);
+        EXPECT_EQ(record.m_pages.strCPOL, CString(pair.cpol));
+        EXPECT_EQ(record.m_pages.strCPHA, CString(pair.cpha));
+        EXPECT_EQ(record.m_analyse.strCPOL, CString(pair.cpol));
+        EXPECT_EQ(record.m_analyse.strCPHA, CString(pair.cpha));
+    }
 }
 
 namespace {
