@@ -1,8 +1,9 @@
 // The places of the Res2 row's texts in the bus window's analyse pane, on the screen, in the
 // exported bitmap and on a 600-dot printer page: no text meets another text, a box outline
-// or a marker line, a box text stays inside its box, and a direction label keeps its place
-// on the idle line where it fits. With many frames in a narrow pane the texts that do not
-// fit are shortened or left out; with few in a wide one every text shows whole.
+// or a marker line, a box text stays inside its box, a direction label stands in no box,
+// and keeps its place on the idle line where it fits. With many frames in a narrow pane the
+// texts that do not fit are shortened or left out; with few in a wide one every text shows
+// whole.
 #include "bus/window/BusPaneDrawing.h"
 
 #include "bus/window/CBusAnalysis.h"
