@@ -184,8 +184,7 @@ protected:
     // window keeps what it shows.
     void DropWaitingRecord() { m_bRecordWaiting = false; }
     // The length the kind's buffers are sized for, and their sizing for len samples, which
-    // the frame runs just before it copies a record of a new length. A kind that sizes its
-    // buffers at once overrides BufferCapacity and SetDataLength instead (the bus window).
+    // the frame runs just before it copies a record of a new length.
     virtual int HeldCapacity() const { return 0; }
     virtual void SizeBuffers(int) {}
     virtual void StoreRecord(CArchive& ar) = 0;

@@ -21,7 +21,22 @@ void DrawTextAt(QPainter& painter, int x, int top, const CString& text) {
     painter.drawText(x, top + metrics.ascent(), QString::fromUtf8(text.GetString()));
 }
 
+// The label's width in font: its advance or its ink, whichever reaches further.
+int LabelWidth(const QFont& font, const QString& text) {
+    const QFontMetrics metrics(font);
+    return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
+}
+
 } // namespace
+
+QFont BusTagLabelFont(const QFont& font, const CString& label, int room) {
+    const QString text = QString::fromUtf8(label.GetString());
+    QFont fitted = font;
+    while (fitted.pixelSize() > 1 && LabelWidth(fitted, text) > room) {
+        fitted.setPixelSize(fitted.pixelSize() - 1);
+    }
+    return fitted;
+}
 
 QFont BusPrintFont(int cellHeight) {
     QFont font(QStringLiteral("宋体"));
@@ -48,7 +63,8 @@ void DrawBusTag(QPainter& painter, int x, int y, int w, int h, const QColor& fil
         painter.drawLine(x + body, y, x + w, y + h / 2);
         painter.drawLine(x + body, y + h, x + w, y + h / 2);
     }
-    painter.setFont(font);
+    const int pointClearance = std::max(w / kTagImageWidth, 1);
+    painter.setFont(BusTagLabelFont(font, label, x + w - pointClearance - labelAt.x()));
     painter.setPen(Qt::black);
     painter.setBackgroundMode(Qt::TransparentMode);
     DrawTextAt(painter, labelAt.x(), labelAt.y(), label);

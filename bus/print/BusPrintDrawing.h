@@ -2,6 +2,14 @@
 // exported bitmap): the arrow tags that name the traces, the 30 x 20 tag images of the
 // window, and a ruler's ticks and labels.
 //
+// Departure: a tag's label is drawn in the font the window gives it where it fits the tag,
+// else in the largest smaller size that fits (BusTagLabelFont): from its place to a
+// thirtieth of the tag's width short of the point (one pixel on the window's 30-pixel
+// tag). The plain design writes the label in its font whatever its width, so where the
+// font is wider than the one it was made for ("宋体" missing, a higher screen resolution)
+// "DATA" ran past the window's tag onto the background, on the screen and in the bitmap;
+// the page's tags, with more room for the label, follow the same rule.
+//
 // Units: pixels of the painter (printer dots on paper). User-interface thread (painters
 // are not shared).
 #pragma once
@@ -21,9 +29,13 @@ class QPainter;
 // The window's print and ruler font ("宋体", normal weight) of cellHeight pixels.
 QFont BusPrintFont(int cellHeight);
 
+// font, or where label is wider than room pixels in it, the largest smaller pixel size in
+// which it fits (1 pixel at least).
+QFont BusTagLabelFont(const QFont& font, const CString& label, int room);
 // An arrow tag w x h at (x, y): a body 2w/3 wide and a point on the right, the label's
-// top-left corner at labelAt in font, in black. filled: body and point filled and
-// outlined in fill; otherwise only a black outline, open towards the point's base.
+// top-left corner at labelAt in font (made smaller where the label would reach the point,
+// BusTagLabelFont), in black. filled: body and point filled and outlined in fill;
+// otherwise only a black outline, open towards the point's base.
 void DrawBusTag(QPainter& painter, int x, int y, int w, int h, const QColor& fill, bool filled,
                 const CString& label, QPoint labelAt, const QFont& font);
 // The window's tag image (30 x 20 on the window's background) at (x, y); dpiY sizes its

@@ -311,17 +311,13 @@ bool CAnalyse_BusView::ShowCopiedRecord() {
     return true;
 }
 
-int CAnalyse_BusView::BufferCapacity() const {
+int CAnalyse_BusView::HeldCapacity() const {
     return m_pInput->Data().Capacity();
 }
 
-void CAnalyse_BusView::SetDataLength(int len) {
+void CAnalyse_BusView::SizeBuffers(int len) {
     m_pInput->SetDataLength(len);
-    const CBusInputData& input = m_pInput->Data();
-    m_pAnalyse->AllocSampleBuffers(std::max(len, input.Length()));
-    if (input.HoldsRecord()) {
-        m_pAnalyse->ScheduleRefresh();
-    }
+    m_pAnalyse->AllocSampleBuffers(m_pInput->Data().Capacity());
 }
 
 int CAnalyse_BusView::SampleCount() const {

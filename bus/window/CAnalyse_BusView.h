@@ -11,15 +11,15 @@
 //
 // Behaviour chosen where the plain design loses or hides data: Save As writes the .bus
 // stream under a new name; a received record longer than the buffers is cut to them; a
-// loaded file's cursors can be grabbed where they are drawn. A change of the record
-// length keeps the record the window holds (CBusInputData), so that a window covered or
-// minimised meanwhile shows and saves the newest whole record: the input pane keeps its
-// samples and count, the analyse pane's trace buffers take the longer of the new length
-// and the record's, and the pane analyses the record again when it shows (or when a save,
-// an export or a print reads it). The length a transfer announces (SetRecordLength)
-// changes nothing: the record's own length comes with its samples. The plain design
-// zeroed the record at a length change and set its count from the announced length, so
-// the window showed and saved an empty or cut record until the next one came.
+// loaded file's cursors can be grabbed where they are drawn. A change of the record length
+// follows the rule of every analysis window (CAnalysisView): the new length is noted, and
+// both panes' buffers are sized for it (SizeBuffers) just before the next record is copied
+// into them, so that a window covered or minimised meanwhile shows, saves, exports and
+// prints the newest whole record it took, and its file gives that record's capacity. The
+// length a transfer announces (SetRecordLength) changes nothing: the record's own length
+// comes with its samples. The plain design sized the panes at the change, zeroing the
+// record, and set its count from the announced length, so the window showed and saved an
+// empty or cut record until the next one came.
 //
 // Threads: the user-interface thread, except what CAnalysisView lets the receive thread
 // call under g_csLock (SampleCount, an atomic of the input record; SetRecordLength, which
@@ -65,8 +65,6 @@ public:
     // The window as its file stores it.
     void FillRecord(CBusFileRecord& record) const;
 
-    int BufferCapacity() const override;
-    void SetDataLength(int len) override;
     int SampleCount() const override;
     void SetRecordLength(int n) override;
     // One page in the printer's own dots, with its own header (no common frame).
@@ -99,6 +97,10 @@ protected:
     // setup panel; digitizing, decoding and drawing wait for ShowCopiedRecord.
     void CopyNewRecord() override;
     bool ShowCopiedRecord() override;
+    // The input pane's capacity; sizing empties the input pane's buffers and the analyse
+    // pane's trace buffers for len samples.
+    int HeldCapacity() const override;
+    void SizeBuffers(int len) override;
     void StoreRecord(CArchive& ar) override;
     bool OnKindCommand(unsigned int id) override;
     bool OnUpdateKindCommand(unsigned int id, CCmdUI& ui) override;

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
-#include <vector>
 
 namespace {
 
@@ -23,29 +22,10 @@ CBusInputData::CBusInputData(int length) {
 bool CBusInputData::SetDataLength(int n) {
     n = ClampLength(n);
     std::lock_guard lock(g_csLock);
-    const int kept = m_bHoldsRecord ? m_nLength.load() : 0;
-    const bool allocated = Allocate(std::max(n, kept), kept);
+    const bool allocated = m_memory.Allocate({n, n});
     m_nAllocLength = allocated ? n : 0;
-    m_nLength = m_bHoldsRecord && allocated ? kept : m_nAllocLength.load();
-    m_bHoldsRecord = m_bHoldsRecord && allocated;
+    m_nLength = m_nAllocLength.load();
     return allocated;
-}
-
-bool CBusInputData::Allocate(int n, int keep) {
-    std::vector<std::int8_t> kept[2];
-    for (int ch = 0; ch < 2 && keep > 0; ++ch) {
-        const std::int8_t* samples = Buffer(ch);
-        if (samples != nullptr) {
-            kept[ch].assign(samples, samples + keep);
-        }
-    }
-    if (!m_memory.Allocate({n, n})) {
-        return false;
-    }
-    for (int ch = 0; ch < 2; ++ch) {
-        std::copy(kept[ch].begin(), kept[ch].end(), Buffer(ch));
-    }
-    return true;
 }
 
 std::int8_t* CBusInputData::Buffer(int channel) const {
@@ -74,7 +54,6 @@ void CBusInputData::TakeShared() {
         }
         std::fill(target + copied, target + n, std::int8_t{0});
     }
-    m_bHoldsRecord = Buffer(0) != nullptr;
     m_fTimeBase = g_wfmParam.fTimeDiv;
     m_fVoltDiv[0] = static_cast<float>(g_wfmParam.llVoltDiv[0]);
     m_fVoltDiv[1] = static_cast<float>(g_wfmParam.llVoltDiv[1]);
@@ -85,7 +64,7 @@ void CBusInputData::ToRecord(CBusFileRecord::Input& input) const {
     input.fVoltsPerDiv[0] = m_fVoltDiv[0];
     input.fVoltsPerDiv[1] = m_fVoltDiv[1];
     const int n = Length();
-    input.nCapacity = std::max(Capacity(), n);
+    input.nCapacity = Capacity();
     input.samples.assign(2 * static_cast<std::size_t>(n), 0);
     const std::int8_t* ch1 = Samples(0);
     const std::int8_t* ch2 = Samples(1);
@@ -104,7 +83,6 @@ void CBusInputData::FromRecord(const CBusFileRecord::Input& input) {
     m_fTimeBase = input.fTimePerDiv;
     m_fVoltDiv[0] = input.fVoltsPerDiv[0];
     m_fVoltDiv[1] = input.fVoltsPerDiv[1];
-    m_bHoldsRecord = false;
     SetDataLength(input.nCapacity);
     const int n = std::min(static_cast<int>(input.samples.size() / 2), Capacity());
     m_nLength = n;
@@ -114,7 +92,6 @@ void CBusInputData::FromRecord(const CBusFileRecord::Input& input) {
         ch1[i] = input.samples[2 * static_cast<std::size_t>(i)];
         ch2[i] = input.samples[2 * static_cast<std::size_t>(i) + 1];
     }
-    m_bHoldsRecord = ch1 != nullptr;
     m_crBack = input.crBack;
     m_crCH1 = input.crChannel[0];
     m_crCH2 = input.crChannel[1];

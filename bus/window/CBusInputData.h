@@ -3,17 +3,12 @@
 // division, the pane's colours and its two cursors (positions in pane pixels, sample
 // indices), with the cursor arithmetic and the pane's part of the .bus stream.
 //
-// The record held (the last one taken from the link or read from a file) keeps its own
-// length and samples until the next one replaces it: a new capacity for the records to come
-// (SetDataLength, when the store depth changes) keeps a record already held, whole, even
-// where it is longer than the new capacity (the buffers then hold both). So a window that
-// took a record but has not shown it yet (covered, minimised) shows and saves that record
-// whole, whatever the record length did meanwhile. The plain design zeroes the buffers and
-// sets the count to the new capacity, so such a window later showed and saved an empty
-// record; and it let the announced length of a transfer set the count of the record held
-// before the transfer's samples arrived, which showed and saved the held record cut short
-// or padded. Here the count changes only with the record (TakeShared takes the received
-// length with the samples).
+// The buffers hold one record: the last one taken from the link or read from a file. A new
+// capacity (SetDataLength) sizes both buffers anew and empties them, as the bus window's
+// frame asks it just before it copies the next record (CAnalysisView notes a change of the
+// record length until then, so the record held stays whole across it). The count changes
+// only with a record (TakeShared takes the received length with the samples) or with a
+// new capacity; the length a transfer announces does not set it.
 //
 // Units: samples are signed counts; times ns; volts per division uV; indices 0-based.
 // Threads: the user-interface thread, except Length, which the receive thread calls under
@@ -37,26 +32,22 @@ public:
     // Buffers for length samples per channel (clamped to 0 ... kMaxSamples).
     explicit CBusInputData(int length);
 
-    // The capacity for the records to come becomes n, clamped to 0 ... kMaxSamples. A
-    // record held stays, whole; without one both buffers hold n zero samples and the count
-    // is n. False, with no buffers and no record, when memory is refused.
+    // Buffers for n samples per channel (clamped to 0 ... kMaxSamples): both hold n zero
+    // samples and the count is n. False, with no buffers and a count of 0, when memory is
+    // refused.
     bool SetDataLength(int n);
     // Samples a record taken from the link may have (the expected record length).
     int Capacity() const { return m_nAllocLength.load(); }
-    // Samples in the record held.
+    // Samples in the record held, at most Capacity().
     int Length() const { return m_nLength.load(); }
-    // Whether the buffers hold a record taken from the link or a file.
-    bool HoldsRecord() const { return m_bHoldsRecord; }
-    // Channel 0 (CH1) or 1 (CH2): at least Capacity() and Length() samples, or null
-    // without buffers.
+    // Channel 0 (CH1) or 1 (CH2): Capacity() samples, or null without buffers.
     const std::int8_t* Samples(int channel) const;
 
     // Copies the received record (waveDataLen samples, at most the capacity and what the
     // shared buffers hold) and the settings of g_wfmParam. Holds g_csLock.
     void TakeShared();
 
-    // The pane's part of the .bus stream; the count is taken once, and the capacity is
-    // at least the count.
+    // The pane's part of the .bus stream; the count is taken once.
     void ToRecord(CBusFileRecord::Input& input) const;
     // Buffers for the record's capacity, then its samples and settings; the record is held.
     void FromRecord(const CBusFileRecord::Input& input);
@@ -82,11 +73,7 @@ public:
 private:
     std::int8_t* Buffer(int channel) const;
 
-    // Commits both buffers for n samples each, keeping the first keep samples of each.
-    bool Allocate(int n, int keep);
-
     CViewSampleMemory m_memory{kReservePages};
     std::atomic<int> m_nAllocLength{0};
     std::atomic<int> m_nLength{0};
-    bool m_bHoldsRecord = false;
 };

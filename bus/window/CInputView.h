@@ -29,8 +29,8 @@
 // sample 400 of 3,200 instead of 800; a stop time typed at the end of a 16,000-sample
 // record just taken ended it at the old 3,200-sample record's end.
 //
-// Threads: the user-interface thread, except what CBusInputData lets the receive thread
-// call (SetLength, Length).
+// Threads: the user-interface thread. The receive thread only reads the record's count
+// (CBusInputData::Length, an atomic, through the bus view's SampleCount) under g_csLock.
 #pragma once
 
 #include "bus/window/CBusInputData.h"

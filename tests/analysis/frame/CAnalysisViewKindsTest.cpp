@@ -298,8 +298,9 @@ protected:
                  CAnalysisView& view = AnalysisViewOf(frame);
                  const std::string file = Path((name + ".txt").c_str());
                  m_dialogs.QueueFile(file.c_str());
-                 const bool exports =
-                     &view.GetKind() == &kMeasurementKind || &view.GetKind() == &kTabularKind;
+                 const bool exports = &view.GetKind() == &kMeasurementKind ||
+                                      &view.GetKind() == &kTabularKind ||
+                                      &view.GetKind() == &kBusKind;
                  EXPECT_EQ(view.OnCommand(ResourceIds::ID_FILE_EXPORT), exports);
                  m_dialogs.Clear();
                  return FileContents(file);
@@ -379,17 +380,9 @@ TEST_F(CAnalysisViewKindsTest, AMinimisedWindowSavesTheRecordThatWaits) {
     }
 }
 
-// The bus window sizes its buffers by a rule of its own (its own tests).
-bool KeepsItsOwnSizing(const KindCase& c) {
-    return &c.kind == &kBusKind;
-}
-
 TEST_F(CAnalysisViewKindsTest, ARecordThatWaitsIsReadWholeAfterTheRecordLengthChanges) {
     constexpr int kLengths[] = {1600, 6400};
     for (const KindCase& c : kKinds) {
-        if (KeepsItsOwnSizing(c)) {
-            continue;
-        }
         // What a window that shows all along shows of record B, and of the link's record
         // A at each new length.
         LinkHolds(1);
@@ -426,9 +419,11 @@ TEST_F(CAnalysisViewKindsTest, ARecordThatWaitsIsReadWholeAfterTheRecordLengthCh
                     EXPECT_EQ(read(frame, "shown"), whileWaiting);
                     show();
 
-                    // The next record comes in whole at the new length.
+                    // The next record comes in whole at the new length (a bus window's
+                    // cursors, placed on the shorter record, take in the whole of it again).
                     Deliver(view);
                     EXPECT_EQ(view.BufferCapacity(), length);
+                    AnalyseWholeRecord(view);
                     EXPECT_EQ(c.shown(view), expectedNext[length]);
                     view.StopUpdate();
                     delete &frame;
@@ -440,9 +435,6 @@ TEST_F(CAnalysisViewKindsTest, ARecordThatWaitsIsReadWholeAfterTheRecordLengthCh
 
 TEST_F(CAnalysisViewKindsTest, ARecordShownStaysWholeWhenTheRecordLengthChanges) {
     for (const KindCase& c : kKinds) {
-        if (KeepsItsOwnSizing(c)) {
-            continue;
-        }
         for (const Unseen unseen : {Unseen::Covered, Unseen::Minimised, Unseen::InSight}) {
             SCOPED_TRACE(std::string(c.name) + ", " + NameOf(unseen));
             LinkHolds(0);

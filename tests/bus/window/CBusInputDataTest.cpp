@@ -12,7 +12,6 @@ TEST(CBusInputDataTest, RecordsAreBoundedByTheCapacity) {
     CBusInputData data(100);
     EXPECT_EQ(data.Capacity(), 100);
     EXPECT_EQ(data.Length(), 100);
-    EXPECT_FALSE(data.HoldsRecord());
     EXPECT_TRUE(data.SetDataLength(CBusFileRecord::kMaxSamples + 10));
     EXPECT_EQ(data.Capacity(), CBusFileRecord::kMaxSamples);
     EXPECT_EQ(data.Length(), CBusFileRecord::kMaxSamples);
@@ -21,43 +20,30 @@ TEST(CBusInputDataTest, RecordsAreBoundedByTheCapacity) {
     EXPECT_EQ(data.Length(), 0);
 }
 
-// A new capacity keeps the record held whole, shorter or longer than the capacity; the next
-// record takes the new capacity.
-TEST(CBusInputDataTest, ANewCapacityKeepsTheRecordHeld) {
-    struct Case {
-        int capacity;
-        int held;
-        int newCapacity;
-    };
-    const Case cases[] = {{3840, 3840, 7680},
-                          {3840, 3840, 800},
-                          {3840, 1000, 3840},
-                          {3840, 3840, 3840},
-                          {3840, 2, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << c.held << " of " << c.capacity << " to " << c.newCapacity);
+// A new capacity empties the buffers for it, whatever record they held; keeping a record
+// across a change of the record length is the window's frame's (CAnalyse_BusViewTest).
+TEST(CBusInputDataTest, ANewCapacityEmptiesTheBuffers) {
+    const int newCapacities[] = {7680, 800, 3840, 0};
+    for (const int newCapacity : newCapacities) {
+        SCOPED_TRACE(newCapacity);
         CBusFileRecord::Input input;
-        input.nCapacity = c.capacity;
-        for (int i = 0; i < c.held; ++i) {
-            input.samples.push_back(static_cast<signed char>(i % 251 - 125));
-            input.samples.push_back(static_cast<signed char>(120 - i % 241));
-        }
+        input.nCapacity = 3840;
+        input.samples.assign(2 * 3000, 5);
         CBusInputData data(10);
         data.FromRecord(input);
-        ASSERT_TRUE(data.HoldsRecord());
-        ASSERT_TRUE(data.SetDataLength(c.newCapacity));
-        EXPECT_EQ(data.Capacity(), c.newCapacity);
-        EXPECT_EQ(data.Length(), c.held);
-        EXPECT_TRUE(data.HoldsRecord());
+        ASSERT_EQ(data.Length(), 3000);
+        ASSERT_TRUE(data.SetDataLength(newCapacity));
+        EXPECT_EQ(data.Capacity(), newCapacity);
+        EXPECT_EQ(data.Length(), newCapacity);
+        for (int ch = 0; ch < 2 && newCapacity > 0; ++ch) {
+            const std::int8_t* samples = data.Samples(ch);
+            EXPECT_TRUE(std::all_of(samples, samples + newCapacity,
+                                    [](std::int8_t sample) { return sample == 0; }));
+        }
         CBusFileRecord::Input back;
         data.ToRecord(back);
-        EXPECT_EQ(back.samples, input.samples);
-        EXPECT_EQ(back.nCapacity, std::max(c.newCapacity, c.held));
-        // Beyond the record the buffers read zero up to the new capacity.
-        for (int i = c.held; i < c.newCapacity; ++i) {
-            ASSERT_EQ(data.Samples(0)[i], 0) << i;
-        }
+        EXPECT_EQ(back.nCapacity, newCapacity);
+        EXPECT_EQ(back.samples.size(), 2 * static_cast<std::size_t>(newCapacity));
     }
 }
 

@@ -1,8 +1,9 @@
 // The places of the Res2 row's texts in the bus window's analyse pane, on the screen, in the
 // exported bitmap and on a 600-dot printer page: no text meets another text, a box outline
-// or a marker line, a box text stays inside its box, and a direction label keeps its place
-// on the idle line where it fits. With many frames in a narrow pane the texts that do not
-// fit are shortened or left out; with few in a wide one every text shows whole.
+// or a marker line, a box text stays inside its box, a direction label stands in no box,
+// and keeps its place on the idle line where it fits. With many frames in a narrow pane the
+// texts that do not fit are shortened or left out; with few in a wide one every text shows
+// whole.
 #include "bus/window/BusPaneDrawing.h"
 
 #include "bus/window/CBusAnalysis.h"
@@ -189,6 +190,37 @@ Shown ExpectClearTexts(const std::vector<tagFrameBox>& boxes,
         }
     }
     return shown;
+}
+
+// A window zoomed in on a fast bus: the address box starts 2 samples after the stop box
+// before it, and is so wide that its text starts well inside it. The label's own place,
+// 20 samples after the stop box, then lies inside the address box, between its left edge
+// and its text, touching no line or text; the place just before the box is too narrow.
+// The label goes above the box row at its own place, never into the box.
+TEST(FrameTextPlacesTest, ALabelWhosePlaceFallsInsideABoxGoesAboveTheRow) {
+    tagFrameBox stop = Box(0, 4, "T", nullptr, 0);
+    stop.nWidth = 1;
+    tagFrameBox address = Box(5, 7, "Addr:50", "W2", 25);
+    address.nWidth = 800;
+    const std::vector<tagFrameBox> boxes = {stop, address};
+    for (const int dotsPerInch : {96, 600}) {
+        SCOPED_TRACE(dotsPerInch);
+        const float scale = static_cast<float>(dotsPerInch) / 96.0F;
+        const int width = static_cast<int>(703 * scale);
+        const int height = static_cast<int>(494 * scale);
+        const tagPaneMapping map{0, 0, 6.0F * scale, static_cast<float>(height) / 800.0F,
+                                 QRect(0, 0, width, height)};
+        const QImage device = DeviceAt(dotsPerInch);
+        const QFontMetrics metrics(FrameBoxFont(&device), &device);
+        const std::vector<tagFrameTextPlace> places = FrameTextPlaces(boxes, map, metrics);
+        ASSERT_EQ(places.size(), boxes.size());
+        const Shown shown = ExpectClearTexts(boxes, places, map);
+        EXPECT_EQ(shown.labels, 1);
+        EXPECT_EQ(places[1].strText, "Addr:50");
+        // Its own place, above the box row.
+        EXPECT_EQ(places[1].label.left(), static_cast<int>(25 * map.xs));
+        EXPECT_LT(places[1].label.bottom(), static_cast<int>(670 * map.ys));
+    }
 }
 
 // The simulated instrument's I2C traffic (writes, reads, register reads, an unanswered

@@ -382,6 +382,68 @@ TEST_F(CAnalyse_BusViewTest, RandomDamageNeverCrashesAndNeverHalfLoads) {
     }
 }
 
+// A record the window holds (here one read from a file, as long as its capacity or shorter)
+// stays whole when the shell sizes the live window for a new record length, longer,
+// shorter, the same or none: the window saves it with its own capacity, and the next
+// record from the link comes in at the new length.
+TEST_F(CAnalyse_BusViewTest, TheRecordHeldStaysWholeAcrossAChangeOfTheRecordLength) {
+    struct Case {
+        int capacity;
+        int held;
+        int newCapacity;
+    };
+    const Case cases[] = {{3840, 3840, 7680},
+                          {3840, 3840, 800},
+                          {3840, 1000, 3840},
+                          {3840, 3840, 3840},
+                          {3840, 2, 0}};
+    std::vector<unsigned char> link[2]; // the link's next record
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.held << " of " << c.capacity << " to " << c.newCapacity);
+        const std::unique_ptr<QWidget> window = NewWindow();
+        CAnalyse_BusView& view = Bus(*window);
+        CBusFileRecord record;
+        view.FillRecord(record);
+        record.m_input.nCapacity = c.capacity;
+        record.m_input.samples.clear();
+        for (int i = 0; i < c.held; ++i) {
+            record.m_input.samples.push_back(static_cast<signed char>(i % 251 - 125));
+            record.m_input.samples.push_back(static_cast<signed char>(120 - i % 241));
+        }
+        view.ApplyRecord(record);
+        view.StartUpdate();
+
+        m_views.SetViewsDataLength(c.newCapacity * 5 / 4, 0.8F);
+        m_views.UpdateViewsValue(c.newCapacity);
+        PumpEvents();
+        EXPECT_EQ(view.BufferCapacity(), c.newCapacity);
+        EXPECT_EQ(view.SampleCount(), c.held);
+        CBusFileRecord saved;
+        view.FillRecord(saved);
+        EXPECT_EQ(saved.m_input.samples, record.m_input.samples);
+        EXPECT_EQ(saved.m_input.nCapacity, c.capacity);
+
+        link[0].assign(static_cast<std::size_t>(c.newCapacity), 7);
+        link[1].assign(static_cast<std::size_t>(c.newCapacity), 9);
+        {
+            std::lock_guard lock(g_csLock);
+            ADBufferCH1 = link[0].data();
+            ADBufferCH2 = link[1].data();
+            g_DepthSize = c.newCapacity;
+            waveDataLen = c.newCapacity;
+        }
+        NewRecord(view);
+        EXPECT_EQ(view.SampleCount(), c.newCapacity);
+        view.FillRecord(saved);
+        EXPECT_EQ(saved.m_input.nCapacity, c.newCapacity);
+        EXPECT_EQ(saved.m_input.samples.size(), 2 * static_cast<std::size_t>(c.newCapacity));
+        EXPECT_TRUE(std::all_of(saved.m_input.samples.begin(), saved.m_input.samples.end(),
+                                [](signed char sample) { return sample == 7 || sample == 9; }));
+        view.StopUpdate();
+    }
+}
+
 TEST_F(CAnalyse_BusViewTest, ThePanelsBusChoiceReachesTheAnalysisAndTheTags) {
     const std::unique_ptr<QWidget> window = NewWindow();
     CAnalyse_BusView& view = Bus(*window);
