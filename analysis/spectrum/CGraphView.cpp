@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -26,9 +29,6 @@ QFont ArialOfHeight(const CDC& dc, int height) {
     font.setPixelSize(std::max(1, dc.LengthToDPY(std::abs(height))));
     return font;
 }
-
-// Pixels between a moved axis title and the labels it clears.
-constexpr int kTitleGap = 2;
 
 constexpr Qt::Alignment kAcrossAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr Qt::Alignment kDownAlignment = Qt::AlignRight | Qt::AlignVCenter;
@@ -51,33 +51,72 @@ QRect DeviceBox(const CDC& dc, const CRect& box) {
 }
 
 // The rectangle of a text placed by its top-left corner at (x, y), logical units.
-QRect TextRect(const CDC& dc, const QFontMetrics& metrics, int x, int y, const char* text) {
-    return QRect(dc.LPtoDP(QPoint(x, y)), metrics.size(0, QString::fromUtf8(text)));
+QRect TextRect(const CDC& dc, const QFontMetrics& metrics, int x, int y, const std::string& text) {
+    return QRect(dc.LPtoDP(QPoint(x, y)), metrics.size(0, QString::fromStdString(text)));
 }
 
-bool MeetsAny(const QRect& text, const std::vector<QRect>& others) {
-    return std::any_of(others.begin(), others.end(),
-                       [&text](const QRect& other) { return text.intersects(other); });
+// Whether fewer than kTextGap pixels lie between a and b.
+bool Meet(const QRect& a, const QRect& b) {
+    constexpr int gap = CGraphView::kTextGap;
+    return a.adjusted(-gap, -gap, gap, gap).intersects(b);
 }
 
-QRect United(const std::vector<QRect>& rects) {
+bool MeetsAny(const QRect& text, const std::vector<TickLabelPlace>& labels) {
+    return std::any_of(labels.begin(), labels.end(),
+                       [&text](const TickLabelPlace& label) { return Meet(text, label.rect); });
+}
+
+QRect United(const std::vector<TickLabelPlace>& labels) {
     QRect all;
-    for (const QRect& rect : rects) {
-        all = all.united(rect);
+    for (const TickLabelPlace& label : labels) {
+        all = all.united(label.rect);
     }
     return all;
 }
 
+// Whether none of labels (in the order of their ticks) meets the next one or the plot.
+bool Clear(const std::vector<TickLabelPlace>& labels, const QRect& plot) {
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (Meet(labels[i].rect, plot) || (i > 0 && Meet(labels[i - 1].rect, labels[i].rect))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The labels of every tick of an axis thinned to those at every n-th tick, for the smallest
+// n that divides the axis's divisions and leaves them clear of each other and the plot; the
+// first label alone where none does, and none where that meets the plot.
+std::vector<TickLabelPlace> Thinned(const std::vector<TickLabelPlace>& all, const QRect& plot) {
+    const int divisions = static_cast<int>(all.size()) - 1;
+    for (int step = 1; step <= divisions; ++step) {
+        if (divisions % step != 0) {
+            continue;
+        }
+        std::vector<TickLabelPlace> kept;
+        for (int tick = 0; tick <= divisions; tick += step) {
+            kept.push_back(all[static_cast<std::size_t>(tick)]);
+        }
+        if (Clear(kept, plot)) {
+            return kept;
+        }
+    }
+    if (all.empty() || !Clear({all.front()}, plot)) {
+        return {};
+    }
+    return {all.front()};
+}
+
 // text in place, upright or running upwards from its bottom-left corner.
-void DrawTitle(QPainter& painter, const QRect& place, const char* text, bool upward) {
+void DrawTitle(QPainter& painter, const QRect& place, const std::string& text, bool upward) {
     painter.save();
     if (upward) {
         painter.translate(place.left(), place.top() + place.height());
         painter.rotate(-90);
         painter.drawText(QRect(0, 0, place.height(), place.width()), Qt::AlignLeft | Qt::AlignTop,
-                         QString::fromUtf8(text));
+                         QString::fromStdString(text));
     } else {
-        painter.drawText(place, Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(text));
+        painter.drawText(place, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(text));
     }
     painter.restore();
 }
@@ -123,23 +162,45 @@ void CGraphView::resizeEvent(QResizeEvent* event) {
     Redraw();
 }
 
+void CGraphView::DrawScreenAxes(CDC& label) const {
+    const CRect rect = PlaceInParent();
+    const PlotPlace place{rect.left, rect.bottom, 0, 0, 0, 0};
+    AxisLabels labels = Labels(place);
+    // A plot always has labels across, so the first call finds them changed.
+    if (!(labels == m_screenLabels) || !(rect == m_screenRect)) {
+        m_screenPlaces = PlaceAxisTexts(label, rect, place, labels);
+        m_screenLabels = std::move(labels);
+        m_screenRect = rect;
+    }
+    DrawAxes(label, TickColor(nullptr, &label), rect, place, m_screenLabels, m_screenPlaces);
+}
+
 AxisTextPlaces CGraphView::PlaceAxisTexts(CDC& dc, const CRect& rect, const PlotPlace& place,
                                           const AxisLabels& labels) {
     AxisTextPlaces places;
+    places.plot = DeviceBox(dc, rect);
     QPaintDevice* device = dc.Painter().device();
     const QFontMetrics labelMetrics(LabelFont(dc, place), device);
-    const int columns = static_cast<int>(labels.across.size()) - 1;
-    for (int i = 0; i <= columns; ++i) {
-        places.across.push_back(labelMetrics.boundingRect(
-            DeviceBox(dc, AcrossBox(rect, place, labels.spread, i, columns)), kAcrossAlignment,
-            QString::fromStdString(labels.across[static_cast<std::size_t>(i)])));
-    }
-    const int rows = static_cast<int>(labels.down.size()) - 1;
-    for (int i = 0; i <= rows; ++i) {
-        places.down.push_back(labelMetrics.boundingRect(
-            DeviceBox(dc, DownBox(rect, place, i, rows)), kDownAlignment,
-            QString::fromStdString(labels.down[static_cast<std::size_t>(i)])));
-    }
+    const auto measured = [&](const std::vector<std::string>& texts, Qt::Alignment alignment,
+                              const auto& box) {
+        std::vector<TickLabelPlace> all;
+        const int divisions = static_cast<int>(texts.size()) - 1;
+        for (int tick = 0; tick <= divisions; ++tick) {
+            const std::string& text = texts[static_cast<std::size_t>(tick)];
+            all.push_back({tick, text,
+                           labelMetrics.boundingRect(DeviceBox(dc, box(tick, divisions)), alignment,
+                                                     QString::fromStdString(text))});
+        }
+        return Thinned(all, places.plot);
+    };
+    places.down = measured(labels.down, kDownAlignment,
+                           [&](int tick, int rows) { return DownBox(rect, place, tick, rows); });
+    places.across = measured(labels.across, kAcrossAlignment, [&](int tick, int columns) {
+        return AcrossBox(rect, place, labels.spread, tick, columns);
+    });
+    std::erase_if(places.across, [&places](const TickLabelPlace& across) {
+        return MeetsAny(across.rect, places.down);
+    });
 
     const QFontMetrics titleMetrics(TitleFont(dc, place), device);
     const int x0 = place.a + place.c;
@@ -153,10 +214,10 @@ AxisTextPlaces CGraphView::PlaceAxisTexts(CDC& dc, const CRect& rect, const Plot
     places.yTitle =
         QRect(upright.left(), upright.top() - upright.width(), upright.height(), upright.width());
     if (MeetsAny(places.xTitle, places.across)) {
-        places.xTitle.moveTop(United(places.across).bottom() + 1 + kTitleGap);
+        places.xTitle.moveTop(United(places.across).bottom() + 1 + kTextGap);
     }
     if (MeetsAny(places.yTitle, places.down)) {
-        places.yTitle.moveRight(United(places.down).left() - 1 - kTitleGap);
+        places.yTitle.moveRight(United(places.down).left() - 1 - kTextGap);
     }
     return places;
 }
@@ -175,30 +236,30 @@ void CGraphView::DrawGrid(CDC& plot, int columns, int rows, int n, int c, int d)
 }
 
 void CGraphView::DrawAxes(CDC& label, const QColor& tick, const CRect& rect, const PlotPlace& place,
-                          const AxisLabels& labels) {
+                          const AxisLabels& labels, const AxisTextPlaces& places) {
     const auto& [a, b, c, d, e, f] = place;
     const int columns = static_cast<int>(labels.across.size()) - 1;
     const int rows = static_cast<int>(labels.down.size()) - 1;
     QPainter& painter = label.Painter();
     painter.save();
-    SetLabelFont(label, e, f);
+    painter.setPen(QPen(tick, 0));
     for (int i = 0; i <= columns; ++i) {
         const int x = a + c + (rect.Width() * i) / columns;
-        painter.setPen(QPen(tick, 0));
         Line(label, x, b + d, x, b + d + 5);
-        painter.setPen(Qt::black);
-        Label(label, AcrossBox(rect, place, labels.spread, i, columns),
-              labels.across[static_cast<std::size_t>(i)], true);
     }
     for (int i = 0; i <= rows; ++i) {
         const int y = b + d - (rect.Height() * i) / rows;
-        painter.setPen(QPen(tick, 0));
         Line(label, a + c, y, a + c - 5, y);
-        painter.setPen(Qt::black);
-        Label(label, DownBox(rect, place, i, rows), labels.down[static_cast<std::size_t>(i)],
-              false);
     }
-    const AxisTextPlaces places = PlaceAxisTexts(label, rect, place, labels);
+    SetLabelFont(label, e, f);
+    painter.setPen(Qt::black);
+    for (const TickLabelPlace& across : places.across) {
+        Label(label, AcrossBox(rect, place, labels.spread, across.tick, columns), across.text,
+              true);
+    }
+    for (const TickLabelPlace& down : places.down) {
+        Label(label, DownBox(rect, place, down.tick, rows), down.text, false);
+    }
     painter.setFont(TitleFont(label, place));
     painter.setPen(kTitleColor);
     DrawTitle(painter, places.yTitle, labels.yTitle, true);
@@ -206,6 +267,12 @@ void CGraphView::DrawAxes(CDC& label, const QColor& tick, const CRect& rect, con
     painter.setPen(Qt::black);
     DrawTitle(painter, places.title, labels.title, false);
     painter.restore();
+}
+
+void CGraphView::DrawAxes(CDC& label, const QColor& tick, const CRect& rect,
+                          const PlotPlace& place) const {
+    const AxisLabels labels = Labels(place);
+    DrawAxes(label, tick, rect, place, labels, PlaceAxisTexts(label, rect, place, labels));
 }
 
 CRect CGraphView::AcrossBox(const CRect& rect, const PlotPlace& place, int spread, int i,

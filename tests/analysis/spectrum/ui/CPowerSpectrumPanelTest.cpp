@@ -239,8 +239,12 @@ TEST_F(CPowerSpectrumPanelTest, ThePrintedPageIsOneBitInBlackAndWhite) {
 
 // Every title against every tick label and the other titles of one plot.
 void ExpectTitlesClear(const AxisTextPlaces& places) {
-    std::vector<QRect> labels = places.across;
-    labels.insert(labels.end(), places.down.begin(), places.down.end());
+    std::vector<QRect> labels;
+    for (const auto* axis : {&places.across, &places.down}) {
+        for (const TickLabelPlace& label : *axis) {
+            labels.push_back(label.rect);
+        }
+    }
     const QRect titles[] = {places.title, places.xTitle, places.yTitle};
     for (std::size_t t = 0; t < std::size(titles); ++t) {
         SCOPED_TRACE(t);
