@@ -140,8 +140,7 @@ bool IsPage(const Layout& layout) {
     return layout.place.e != 0;
 }
 
-// Each of layouts in both languages, on its own label context, checked
-// by check.
+// Each of layouts in both languages, on its own label context, checked by check.
 void ForEachLayout(const std::vector<Layout>& layouts,
                    const std::function<void(const Layout&, CDC&)>& check) {
     for (const unsigned int language : {0u, 1u}) {
