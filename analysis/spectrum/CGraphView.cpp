@@ -50,9 +50,57 @@ QRect DeviceBox(const CDC& dc, const CRect& box) {
         .normalized();
 }
 
-// The rectangle of a text placed by its top-left corner at (x, y), logical units.
-QRect TextRect(const CDC& dc, const QFontMetrics& metrics, int x, int y, const std::string& text) {
-    return QRect(dc.LPtoDP(QPoint(x, y)), metrics.size(0, QString::fromStdString(text)));
+// The pixels the glyphs of text cover when it is drawn in box with alignment and font, as
+// Label and DrawTitle draw it (its line may run beyond the box): found by drawing it on a
+// scratch picture, the same whole pixels from the box as on the context.
+QRect Ink(const QFont& font, const QRect& box, Qt::Alignment alignment, const std::string& text) {
+    const QString string = QString::fromStdString(text);
+    const QFontMetrics metrics(font);
+    const int margin = metrics.height();
+    const QRect area = box.united(metrics.boundingRect(box, alignment, string))
+                           .adjusted(-margin, -margin, margin, margin);
+    QImage scratch(area.size(), QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    {
+        QPainter painter(&scratch);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(box.translated(-area.topLeft()), alignment | Qt::TextDontClip, string);
+    }
+    QRect ink;
+    for (int y = 0; y < scratch.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width(); ++x) {
+            if (qAlpha(line[x]) != 0) {
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return ink.translated(area.topLeft());
+}
+
+// A title placed by its top-left corner at (x, y), logical units.
+TitlePlace UprightTitle(const CDC& dc, const QFont& font, int x, int y, const std::string& text) {
+    const QRect box(dc.LPtoDP(QPoint(x, y)),
+                    QFontMetrics(font).size(0, QString::fromStdString(text)));
+    return {box, Ink(font, box, Qt::AlignLeft | Qt::AlignTop, text)};
+}
+
+// The upright title turned a quarter to run upwards from the bottom-left corner of its box,
+// which keeps the upright box's top-left corner.
+TitlePlace UpwardTitle(const TitlePlace& upright) {
+    const QRect& box = upright.box;
+    const QRect& ink = upright.ink;
+    const int x = box.left();
+    const int y = box.top();
+    // A point right of and below the upright box's corner by (u, v) turns to (v, -u) of it.
+    return {QRect(x, y - box.width(), box.height(), box.width()),
+            QRect(x + ink.top() - y, y - (ink.right() + 1 - x), ink.height(), ink.width())};
+}
+
+void Move(TitlePlace& title, int dx, int dy) {
+    title.box.translate(dx, dy);
+    title.ink.translate(dx, dy);
 }
 
 // Whether fewer than kTextGap pixels lie between a and b.
@@ -63,13 +111,13 @@ bool Meet(const QRect& a, const QRect& b) {
 
 bool MeetsAny(const QRect& text, const std::vector<TickLabelPlace>& labels) {
     return std::any_of(labels.begin(), labels.end(),
-                       [&text](const TickLabelPlace& label) { return Meet(text, label.rect); });
+                       [&text](const TickLabelPlace& label) { return Meet(text, label.ink); });
 }
 
 QRect United(const std::vector<TickLabelPlace>& labels) {
     QRect all;
     for (const TickLabelPlace& label : labels) {
-        all = all.united(label.rect);
+        all = all.united(label.ink);
     }
     return all;
 }
@@ -77,7 +125,7 @@ QRect United(const std::vector<TickLabelPlace>& labels) {
 // Whether none of labels (in the order of their ticks) meets the next one or the plot.
 bool Clear(const std::vector<TickLabelPlace>& labels, const QRect& plot) {
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        if (Meet(labels[i].rect, plot) || (i > 0 && Meet(labels[i - 1].rect, labels[i].rect))) {
+        if (Meet(labels[i].ink, plot) || (i > 0 && Meet(labels[i - 1].ink, labels[i].ink))) {
             return false;
         }
     }
@@ -179,17 +227,15 @@ AxisTextPlaces CGraphView::PlaceAxisTexts(CDC& dc, const CRect& rect, const Plot
                                           const AxisLabels& labels) {
     AxisTextPlaces places;
     places.plot = DeviceBox(dc, rect);
-    QPaintDevice* device = dc.Painter().device();
-    const QFontMetrics labelMetrics(LabelFont(dc, place), device);
+    const QFont labelFont = LabelFont(dc, place);
     const auto measured = [&](const std::vector<std::string>& texts, Qt::Alignment alignment,
                               const auto& box) {
         std::vector<TickLabelPlace> all;
         const int divisions = static_cast<int>(texts.size()) - 1;
         for (int tick = 0; tick <= divisions; ++tick) {
             const std::string& text = texts[static_cast<std::size_t>(tick)];
-            all.push_back({tick, text,
-                           labelMetrics.boundingRect(DeviceBox(dc, box(tick, divisions)), alignment,
-                                                     QString::fromStdString(text))});
+            all.push_back(
+                {tick, text, Ink(labelFont, DeviceBox(dc, box(tick, divisions)), alignment, text)});
         }
         return Thinned(all, places.plot);
     };
@@ -199,25 +245,25 @@ AxisTextPlaces CGraphView::PlaceAxisTexts(CDC& dc, const CRect& rect, const Plot
         return AcrossBox(rect, place, labels.spread, tick, columns);
     });
     std::erase_if(places.across, [&places](const TickLabelPlace& across) {
-        return MeetsAny(across.rect, places.down);
+        return MeetsAny(across.ink, places.down);
     });
 
-    const QFontMetrics titleMetrics(TitleFont(dc, place), device);
+    const QFont titleFont = TitleFont(dc, place);
     const int x0 = place.a + place.c;
     const int y0 = place.b + place.d;
     const int e = place.e;
     places.title =
-        TextRect(dc, titleMetrics, x0 + 5, y0 - rect.Height() - 20 - 5 * e, labels.title);
-    places.xTitle = TextRect(dc, titleMetrics, x0 + rect.Width() / 2 - 20, y0 + 30, labels.xTitle);
-    const QRect upright =
-        TextRect(dc, titleMetrics, x0 - 60 - 48 * e, y0 - rect.Height() / 2 + 30, labels.yTitle);
-    places.yTitle =
-        QRect(upright.left(), upright.top() - upright.width(), upright.height(), upright.width());
-    if (MeetsAny(places.xTitle, places.across)) {
-        places.xTitle.moveTop(United(places.across).bottom() + 1 + kTextGap);
+        UprightTitle(dc, titleFont, x0 + 5, y0 - rect.Height() - 20 - 5 * e, labels.title);
+    places.xTitle = UprightTitle(dc, titleFont, x0 + rect.Width() / 2 - 20, y0 + 30, labels.xTitle);
+    places.yTitle = UpwardTitle(
+        UprightTitle(dc, titleFont, x0 - 60 - 48 * e, y0 - rect.Height() / 2 + 30, labels.yTitle));
+    if (MeetsAny(places.xTitle.ink, places.across)) {
+        Move(places.xTitle, 0,
+             United(places.across).bottom() + 1 + kTextGap - places.xTitle.ink.top());
     }
-    if (MeetsAny(places.yTitle, places.down)) {
-        places.yTitle.moveRight(United(places.down).left() - 1 - kTextGap);
+    if (MeetsAny(places.yTitle.ink, places.down)) {
+        Move(places.yTitle, United(places.down).left() - 1 - kTextGap - places.yTitle.ink.right(),
+             0);
     }
     return places;
 }
@@ -262,10 +308,10 @@ void CGraphView::DrawAxes(CDC& label, const QColor& tick, const CRect& rect, con
     }
     painter.setFont(TitleFont(label, place));
     painter.setPen(kTitleColor);
-    DrawTitle(painter, places.yTitle, labels.yTitle, true);
-    DrawTitle(painter, places.xTitle, labels.xTitle, false);
+    DrawTitle(painter, places.yTitle.box, labels.yTitle, true);
+    DrawTitle(painter, places.xTitle.box, labels.xTitle, false);
     painter.setPen(Qt::black);
-    DrawTitle(painter, places.title, labels.title, false);
+    DrawTitle(painter, places.title.box, labels.title, false);
     painter.restore();
 }
 

@@ -9,25 +9,30 @@
 // Plot geometry: the plot area is 2500 x 200 plot units, y downward, 0 at the top; on the
 // screen it maps onto 450 pixels across and the plot's height down.
 //
+// Two texts around a plot meet where fewer than kTextGap pixels lie between their ink: the
+// pixels their glyphs cover where they are drawn (each text drawn once on a scratch picture
+// in its box, with its alignment), not the taller line the font gives them.
+//
 // The axis titles keep their places (each by its top-left corner) wherever they clear the
 // tick labels. Where one would run into them - on the printed page, whose label font is
 // larger, "Time(s)" and "Frequency(Hz)" crossed the labels below the plot - it moves just
 // clear: the x-axis title below the labels, the y-axis title left of them.
 //
 // Every tick gets its tick mark, but not always its label. The plain design labels every
-// tick whatever the label's size, and the spectrum plot's labels ran together: its
-// frequency ticks lie a tenth of the plot apart (45 pixels on the screen, 50 on the printed
-// page) and six-character labels such as "1.125M" are wider than that; its level labels, 15
-// pixels apart on the screen and 17 on the page, are taller than that. So where the labels
-// of an axis would meet each other or the plot, only every n-th tick is labelled, for the
-// smallest n that divides the axis's divisions (every second tick, then every fourth or
-// fifth, ...) and leaves kTextGap pixels free between the labels, so that the last tick
-// keeps its label; where not even the first and the last fit (a plot far narrower than the
-// panel's), the first alone. A label across that meets a label down, in the corner below
-// and left of the plot, is left out too: it names the first tick, which the plot's corner
-// shows (on the screen "0M" and "0n" go). The labels drawn keep their places and their
-// font. The screen's places are worked out again only when a label text or the plot's
-// place changes, not on every paint.
+// tick whatever the label's size, and the spectrum plot's frequency labels ran together:
+// its ticks lie a tenth of the plot apart (45 pixels on the screen, 50 on the printed page)
+// and six-character labels such as "1.125M" are wider than that. So where the labels of an
+// axis would meet each other or the plot, only every n-th tick is labelled, for the smallest
+// n that divides the axis's divisions (every second tick, then every fourth or fifth, ...)
+// and keeps them apart, so that the last tick keeps its label; where not even the first and
+// the last fit (a plot far narrower than the panel's), the first alone. A label across that
+// meets a label down, in the corner below and left of the plot, is left out too (with the
+// fonts here none does). The level and amplitude labels, whose digits are shorter than the
+// 15 pixels (17 on the page) between their ticks, keep every tick at every setting, and so
+// do the labels across wherever they fit; with 125 kHz per division in megahertz the
+// frequency labels go by twos from "0M". The labels drawn keep their places and their font.
+// The screen's places are worked out again only when a label text or the plot's place
+// changes, not on every paint; the printed page works them out afresh.
 //
 // User-interface thread only.
 #pragma once
@@ -64,7 +69,13 @@ struct PlotPlace {
 struct TickLabelPlace {
     int tick = 0; // 0 at the plot's left (across) or bottom (down)
     std::string text;
-    QRect rect; // device pixels of the label context
+    QRect ink; // the pixels its glyphs cover, device pixels of the label context
+};
+
+// Where one title is drawn, device pixels of the label context.
+struct TitlePlace {
+    QRect box; // the rectangle of its line, placed by its top-left corner
+    QRect ink; // the pixels its glyphs cover
 };
 
 // Where the texts around one plot lie, in device pixels of the label context.
@@ -72,9 +83,9 @@ struct AxisTextPlaces {
     std::vector<TickLabelPlace> across; // the labels drawn below the plot, left to right
     std::vector<TickLabelPlace> down;   // the labels drawn left of it, bottom to top
     QRect plot;                         // the plot's rectangle
-    QRect title;
-    QRect xTitle;
-    QRect yTitle; // as it lies: the text runs upwards from the bottom-left corner
+    TitlePlace title;
+    TitlePlace xTitle;
+    TitlePlace yTitle; // as it lies: the text runs upwards from the box's bottom-left corner
 };
 
 class CGraphView : public QWidget {
@@ -85,7 +96,7 @@ public:
     static constexpr int kWindowWidth = 455; // the plot window's width, pixels
     static inline const QColor kGridColor{192, 192, 192};
     static inline const QColor kTitleColor{155, 110, 110};
-    static constexpr int kTextGap = 2; // pixels left free between two texts around a plot
+    static constexpr int kTextGap = 2; // pixels left free between the ink of two texts
 
     // source: what the plot shows (it must outlive the plot); height: the plot's height in
     // pixels, onto which the 200 plot units map.
@@ -130,7 +141,7 @@ protected:
     // turned to run upwards, starting at (x0 - 60 - 48e, y0 - H/2 + 30), the x-axis title at
     // (x0 + W/2 - 20, y0 + 30), the title at (x0 + 5, y0 - H - 20 - 5e), each by its top-left
     // corner - except that an axis title that meets a label of its axis moves just clear of
-    // that axis's labels. Texts meet where fewer than kTextGap pixels lie between them.
+    // that axis's labels. Texts meet where fewer than kTextGap pixels lie between their ink.
     static AxisTextPlaces PlaceAxisTexts(CDC& dc, const CRect& rect, const PlotPlace& place,
                                          const AxisLabels& labels);
 

@@ -1,7 +1,8 @@
 // The texts around the power-spectrum window's two plots, as the panel's paint (the screen)
 // and the printed page lay them out: at every time base and scale the instrument gives, in
-// both languages, no two tick labels meet, none meets a title or the plot, and each label
-// drawn names its own tick; where labels would meet, ticks go without them.
+// both languages, the glyphs of no two tick labels come within the gap, none meets a
+// title's glyphs or the plot, and each label drawn names its own tick; where labels would
+// meet, ticks go without them, and only there.
 #include "analysis/spectrum/CFFTView.h"
 #include "analysis/spectrum/CPowerSpectrumPanelDlg.h"
 #include "analysis/spectrum/CYTView.h"
@@ -51,6 +52,7 @@ struct Layout {
 class CLabelContext {
 public:
     explicit CLabelContext(bool page) : m_image(600, 540, QImage::Format_RGB32) {
+        m_image.fill(Qt::white);
         if (page) {
             m_dc.SetMapMode(MM_ANISOTROPIC);
             m_dc.SetWindowExt(3000, 810);
@@ -58,6 +60,7 @@ public:
         }
     }
     CDC& Dc() { return m_dc; }
+    const QImage& Image() const { return m_image; }
 
 private:
     QImage m_image;
@@ -77,8 +80,12 @@ std::vector<int> TicksAt(CDC& dc, const Layout& layout, int divisions, bool acro
     return at;
 }
 
-// Every label of one axis names its tick: its text is the tick's, it is centred on the
-// tick, and the ticks rise.
+// How far the middle of a label's glyphs may lie from its tick, pixels: the line is centred
+// on the tick, but a blank unit letter and the glyphs' side bearings shift the ink a little.
+constexpr double kInkOffCentre = 4.0;
+
+// Every label of one axis names its tick: its text is the tick's, its glyphs span the tick
+// and are centred on it, and the ticks rise.
 void ExpectLabelsNameTheirTicks(const std::vector<TickLabelPlace>& labels, const AxisTicks& ticks,
                                 bool across) {
     int previous = -1;
@@ -89,9 +96,12 @@ void ExpectLabelsNameTheirTicks(const std::vector<TickLabelPlace>& labels, const
         previous = label.tick;
         const auto tick = static_cast<std::size_t>(label.tick);
         EXPECT_EQ(label.text, ticks.texts[tick]);
-        const QRect& r = label.rect;
-        const double centre = across ? r.left() + r.width() / 2.0 : r.top() + r.height() / 2.0;
-        EXPECT_LE(std::fabs(centre - ticks.at[tick]), 1.5) << label.tick;
+        const QRect& r = label.ink;
+        const int first = across ? r.left() : r.top();
+        const int last = across ? r.right() : r.bottom();
+        EXPECT_LE(first, ticks.at[tick]) << label.tick;
+        EXPECT_GE(last, ticks.at[tick]) << label.tick;
+        EXPECT_LE(std::fabs((first + last) / 2.0 - ticks.at[tick]), kInkOffCentre) << label.tick;
     }
 }
 
@@ -105,12 +115,12 @@ bool ExpectTextsClear(const AxisTextPlaces& places, const AxisTicks& across,
     labels.insert(labels.end(), places.down.begin(), places.down.end());
     for (std::size_t i = 0; i < labels.size(); ++i) {
         SCOPED_TRACE(labels[i].text);
-        EXPECT_FALSE(Meet(labels[i].rect, places.plot));
-        for (const QRect& title : {places.title, places.xTitle, places.yTitle}) {
-            EXPECT_FALSE(Meet(labels[i].rect, title));
+        EXPECT_FALSE(Meet(labels[i].ink, places.plot));
+        for (const QRect& title : {places.title.ink, places.xTitle.ink, places.yTitle.ink}) {
+            EXPECT_FALSE(Meet(labels[i].ink, title));
         }
         for (std::size_t j = i + 1; j < labels.size(); ++j) {
-            EXPECT_FALSE(Meet(labels[i].rect, labels[j].rect)) << labels[j].text;
+            EXPECT_FALSE(Meet(labels[i].ink, labels[j].ink)) << labels[j].text;
         }
     }
     const auto lastLabelled = [](const std::vector<TickLabelPlace>& drawn, const AxisTicks& all) {
@@ -142,14 +152,14 @@ bool IsPage(const Layout& layout) {
 
 // Each of layouts in both languages, on its own label context, checked by check.
 void ForEachLayout(const std::vector<Layout>& layouts,
-                   const std::function<void(const Layout&, CDC&)>& check) {
+                   const std::function<void(const Layout&, CLabelContext&)>& check) {
     for (const unsigned int language : {0u, 1u}) {
         SCOPED_TRACE(language);
         g_nLanguage = language;
         for (const Layout& layout : layouts) {
             SCOPED_TRACE(layout.name);
             CLabelContext context(IsPage(layout));
-            check(layout, context.Dc());
+            check(layout, context);
         }
     }
     g_nLanguage = 0;
@@ -188,7 +198,8 @@ protected:
 const SpectrumScales kLongFrequencies{10, 10, 125'000'000.0F, 0, 2};
 
 TEST_F(CGraphViewTest, FrequencyLabelsNeverMeetAtAnyTimeBaseAndFrequencyPerDivision) {
-    ForEachLayout(kSpectrumLayouts, [&](const Layout& layout, CDC& dc) {
+    ForEachLayout(kSpectrumLayouts, [&](const Layout& layout, CLabelContext& context) {
+        CDC& dc = context.Dc();
         for (int timeBase = 0; timeBase <= 30; ++timeBase) {
             for (int step = 1; step <= 31; ++step) {
                 SCOPED_TRACE(testing::Message() << "time base " << timeBase << ", step " << step);
@@ -209,16 +220,19 @@ TEST_F(CGraphViewTest, FrequencyLabelsNeverMeetAtAnyTimeBaseAndFrequencyPerDivis
 
 TEST_F(CGraphViewTest, LevelLabelsNeverMeetAtAnyReferenceLevelAndDecibelsPerDivision) {
     const int references[] = {-75, -41, -7, 0, 25, 53};
-    ForEachLayout(kSpectrumLayouts, [&](const Layout& layout, CDC& dc) {
+    ForEachLayout(kSpectrumLayouts, [&](const Layout& layout, CLabelContext& context) {
+        CDC& dc = context.Dc();
         for (const int reference : references) {
             for (int step = 1; step <= 5; ++step) {
                 SCOPED_TRACE(testing::Message() << reference << " dB, step " << step);
                 const SpectrumScales scales{10, static_cast<int>(CalcDbBase(step)), 125'000'000.0F,
                                             reference, 2};
-                const bool ends = ExpectTextsClear(SpectrumPlaces(dc, layout, scales),
-                                                   FrequencyTicks(dc, layout, scales),
+                const AxisTextPlaces places = SpectrumPlaces(dc, layout, scales);
+                const bool ends = ExpectTextsClear(places, FrequencyTicks(dc, layout, scales),
                                                    LevelTicks(dc, layout, scales));
                 EXPECT_TRUE(ends || layout.rect.Width() < 455);
+                // The level labels' digits fit between their ticks at every width.
+                EXPECT_EQ(places.down.size(), 9U);
             }
         }
     });
@@ -226,13 +240,17 @@ TEST_F(CGraphViewTest, LevelLabelsNeverMeetAtAnyReferenceLevelAndDecibelsPerDivi
 
 TEST_F(CGraphViewTest, InputPlotLabelsNeverMeetAtAnyTimeBaseOrVoltsPerDivision) {
     const int probes[] = {1, 10, 100, 1000};
-    ForEachLayout(kInputLayouts, [&](const Layout& layout, CDC& dc) {
+    ForEachLayout(kInputLayouts, [&](const Layout& layout, CLabelContext& context) {
+        CDC& dc = context.Dc();
         const auto check = [&](const SignalScales& scales) {
             m_computation.SetSignalScales(scales);
-            const bool ends =
-                ExpectTextsClear(m_input.TextPlaces(dc, layout.rect, layout.place),
-                                 TimeTicks(dc, layout, scales), AmplitudeTicks(dc, layout, scales));
+            const AxisTextPlaces places = m_input.TextPlaces(dc, layout.rect, layout.place);
+            const bool ends = ExpectTextsClear(places, TimeTicks(dc, layout, scales),
+                                               AmplitudeTicks(dc, layout, scales));
             EXPECT_TRUE(ends || layout.rect.Width() < 455);
+            // Every amplitude tick keeps its label; at the plot's own size every time tick.
+            EXPECT_EQ(places.down.size(), 5U);
+            EXPECT_TRUE(places.across.size() == 6 || layout.rect.Width() < 455);
         };
         for (int timeBase = 0; timeBase <= 30; ++timeBase) {
             for (int step = 1; step <= 31; ++step) {
@@ -260,38 +278,63 @@ std::vector<int> Ticks(const std::vector<TickLabelPlace>& labels) {
 }
 
 TEST_F(CGraphViewTest, EverySecondTickIsLabelledWhereTheLabelsWouldMeet) {
-    // On the screen "1.125M" is wider than the 45 pixels between two frequency ticks, and
-    // the level labels taller than the 15 pixels between two level ticks: every second
-    // tick is labelled, and "0M" in the corner, which meets the level label "-40" there, is
-    // left out. On the printed page the frequency labels go by twos from "0M"; the level
-    // labels, 17 pixels apart, by twos as well.
-    const std::vector<int> fromSecond = {2, 4, 6, 8, 10};
+    // "1.125M" is wider than the 45 pixels between two frequency ticks on the screen and the
+    // 50 on the printed page: the frequency labels go by twos from "0M". The level labels,
+    // whose digits are shorter than the 15 pixels (17 on the page) between two level ticks,
+    // keep every tick.
     const std::vector<int> byTwos = {0, 2, 4, 6, 8, 10};
-    const std::vector<int> levels = {0, 2, 4, 6, 8};
-    ForEachLayout(kSpectrumLayouts, [&](const Layout& layout, CDC& dc) {
+    const std::vector<int> levels = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    ForEachLayout(kSpectrumLayouts, [&](const Layout& layout, CLabelContext& context) {
         if (layout.rect.Width() < 455) {
             return;
         }
-        const AxisTextPlaces places = SpectrumPlaces(dc, layout, kLongFrequencies);
-        EXPECT_EQ(Ticks(places.across), IsPage(layout) ? byTwos : fromSecond);
+        const AxisTextPlaces places = SpectrumPlaces(context.Dc(), layout, kLongFrequencies);
+        EXPECT_EQ(Ticks(places.across), byTwos);
         EXPECT_EQ(Ticks(places.down), levels);
         EXPECT_EQ(places.across.back().text, "1.25M");
     });
 
     // Labels that fit keep every tick: 500 ns per division reads 0n, 500n, 1u, 1.5u, 2u,
-    // 2.5u on the printed page; on the screen "0n" meets the amplitude label "-2" in the
-    // corner and goes. The amplitude labels, 25 pixels apart, all five.
-    ForEachLayout(kInputLayouts, [&](const Layout& layout, CDC& dc) {
+    // 2.5u; the amplitude labels, 25 pixels apart, all five.
+    ForEachLayout(kInputLayouts, [&](const Layout& layout, CLabelContext& context) {
         if (layout.rect.Width() < 455) {
             return;
         }
         m_computation.SetSignalScales({6, 500.0F, 0, 8, 500});
-        const AxisTextPlaces places = m_input.TextPlaces(dc, layout.rect, layout.place);
-        EXPECT_EQ(Ticks(places.across), IsPage(layout) ? (std::vector<int>{0, 1, 2, 3, 4, 5})
-                                                       : (std::vector<int>{1, 2, 3, 4, 5}));
+        const AxisTextPlaces places = m_input.TextPlaces(context.Dc(), layout.rect, layout.place);
+        EXPECT_EQ(Ticks(places.across), (std::vector<int>{0, 1, 2, 3, 4, 5}));
         EXPECT_EQ(Ticks(places.down), (std::vector<int>{0, 1, 2, 3, 4}));
         EXPECT_EQ(places.across.back().text, "2.5u");
         EXPECT_EQ(places.down.front().text, "-2 "); // the blank unit letter of volts
+    });
+}
+
+TEST_F(CGraphViewTest, TypicalSettingsDrawEveryLevelLabelAndTheFirstLabelAcross) {
+    // The plots' settings at construction, the level scale of the reference level -20 at 5
+    // dB per division, 10 dB per division at 2.5 MHz per division; 500 ns and 500 mV per
+    // division on the input plot.
+    const SpectrumScales spectrumScales[] = {
+        {}, {10, 5, 1'250'000'000.0F, -20, 2}, {10, 10, 2'500'000'000.0F, 0, 2}};
+    const SignalScales signalScales[] = {{}, {6, 500.0F, 0, 8, 500}};
+    ForEachLayout(kSpectrumLayouts, [&](const Layout& layout, CLabelContext& context) {
+        for (const SpectrumScales& scales : spectrumScales) {
+            SCOPED_TRACE(scales.referenceDb);
+            const AxisTextPlaces places = SpectrumPlaces(context.Dc(), layout, scales);
+            EXPECT_EQ(Ticks(places.down), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+            ASSERT_FALSE(places.across.empty());
+            EXPECT_EQ(places.across.front().tick, 0);
+        }
+    });
+    ForEachLayout(kInputLayouts, [&](const Layout& layout, CLabelContext& context) {
+        for (const SignalScales& scales : signalScales) {
+            SCOPED_TRACE(scales.timeBaseIndex);
+            m_computation.SetSignalScales(scales);
+            const AxisTextPlaces places =
+                m_input.TextPlaces(context.Dc(), layout.rect, layout.place);
+            EXPECT_EQ(Ticks(places.down), (std::vector<int>{0, 1, 2, 3, 4}));
+            ASSERT_FALSE(places.across.empty());
+            EXPECT_EQ(places.across.front().tick, 0);
+        }
     });
 }
 
@@ -346,6 +389,48 @@ TEST_F(CGraphViewTest, TheScreenAndThePageDrawTheLabelsTheLayoutKeeps) {
     const QImage page = panel.PageImage(false);
     EXPECT_FALSE(Holds(page, QRect(88, 410, 24, 20), Qt::black));
     EXPECT_TRUE(Holds(page, QRect(138, 410, 24, 20), Qt::black));
+}
+
+// The bounds of the pixels of picture within box darker than the grid's grey: the glyphs
+// of black text.
+QRect DarkBounds(const QImage& picture, const QRect& box) {
+    QRect bounds;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (qGray(picture.pixel(x, y)) < 160) {
+                bounds = bounds.united(QRect(x, y, 1, 1));
+            }
+        }
+    }
+    return bounds;
+}
+
+TEST_F(CGraphViewTest, TheLabelsGlyphsLieInTheirInkRectanglesOnTheScreenAndThePage) {
+    // The longest frequency labels, and kilovolts ("-20k", ..., "20k") and 250 ms per
+    // division ("0m", ..., "1.25 ") on the input plot.
+    m_computation.SetSpectrumScales(kLongFrequencies);
+    m_computation.SetSignalScales({17, 250'000'000.0F, 3, 10, 10'000'000});
+    for (const auto& [layouts, plot] :
+         {std::pair<const std::vector<Layout>&, const CGraphView&>{kSpectrumLayouts, m_spectrum},
+          {kInputLayouts, m_input}}) {
+        ForEachLayout(layouts, [&](const Layout& layout, CLabelContext& context) {
+            CDC& dc = context.Dc();
+            // The printed page draws the ticks in the grid's grey, lighter than the glyphs.
+            plot.DrawPlot(IsPage(layout) ? &dc : nullptr, &dc, layout.rect, layout.place);
+            const AxisTextPlaces places = plot.TextPlaces(dc, layout.rect, layout.place);
+            for (const auto* axis : {&places.across, &places.down}) {
+                for (const TickLabelPlace& label : *axis) {
+                    SCOPED_TRACE(label.text);
+                    // The glyphs' dark pixels lie inside the ink and reach each of its sides
+                    // but for a pixel of faint edge.
+                    const QRect dark =
+                        DarkBounds(context.Image(), label.ink.adjusted(-1, -1, 1, 1));
+                    EXPECT_TRUE(label.ink.contains(dark));
+                    EXPECT_TRUE(dark.adjusted(-1, -1, 1, 1).contains(label.ink));
+                }
+            }
+        });
+    }
 }
 
 } // namespace
