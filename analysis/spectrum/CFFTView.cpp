@@ -21,7 +21,7 @@ void CFFTView::DrawSpectrum(CDC* plot, CDC* label, const CRect& rect,
         DrawGrid(*plot, 10, 8, GridSamples(m_source.GetSampleCount()), c, d);
     }
     if (label != nullptr) {
-        DrawAxes(*label, TickColor(plot, label), rect, place, Labels(place));
+        DrawAxes(*label, TickColor(plot, label), rect, place);
     }
     if (plot != nullptr) {
         const SpectrumOrdinates& ordinates = m_source.GetOrdinates();

@@ -4,7 +4,9 @@
 // the source's, computed once per record or setting change; the plot only draws them.
 // Labels: frequency from 0 to 10 divisions and the level from four divisions below the
 // reference level to four above; titles "Power Spectrum", "Frequency(Hz)",
-// "Magnitude(Db)" in the current language.
+// "Magnitude(Db)" in the current language. Where labels' glyphs would meet, ticks go
+// without them (CGraphView): with 125 kHz per division in megahertz ("1.125M" beside
+// "1.25M") every second frequency tick is labelled; every level tick keeps its label.
 //
 // User-interface thread only.
 #pragma once

@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -26,9 +29,6 @@ QFont ArialOfHeight(const CDC& dc, int height) {
     font.setPixelSize(std::max(1, dc.LengthToDPY(std::abs(height))));
     return font;
 }
-
-// Pixels between a moved axis title and the labels it clears.
-constexpr int kTitleGap = 2;
 
 constexpr Qt::Alignment kAcrossAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr Qt::Alignment kDownAlignment = Qt::AlignRight | Qt::AlignVCenter;
@@ -50,34 +50,121 @@ QRect DeviceBox(const CDC& dc, const CRect& box) {
         .normalized();
 }
 
-// The rectangle of a text placed by its top-left corner at (x, y), logical units.
-QRect TextRect(const CDC& dc, const QFontMetrics& metrics, int x, int y, const char* text) {
-    return QRect(dc.LPtoDP(QPoint(x, y)), metrics.size(0, QString::fromUtf8(text)));
+// The pixels the glyphs of text cover when it is drawn in box with alignment and font, as
+// Label and DrawTitle draw it (its line may run beyond the box): found by drawing it on a
+// scratch picture, the same whole pixels from the box as on the context.
+QRect Ink(const QFont& font, const QRect& box, Qt::Alignment alignment, const std::string& text) {
+    const QString string = QString::fromStdString(text);
+    const QFontMetrics metrics(font);
+    const int margin = metrics.height();
+    const QRect area = box.united(metrics.boundingRect(box, alignment, string))
+                           .adjusted(-margin, -margin, margin, margin);
+    QImage scratch(area.size(), QImage::Format_ARGB32_Premultiplied);
+    scratch.fill(Qt::transparent);
+    {
+        QPainter painter(&scratch);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(box.translated(-area.topLeft()), alignment | Qt::TextDontClip, string);
+    }
+    QRect ink;
+    for (int y = 0; y < scratch.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width(); ++x) {
+            if (qAlpha(line[x]) != 0) {
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return ink.translated(area.topLeft());
 }
 
-bool MeetsAny(const QRect& text, const std::vector<QRect>& others) {
-    return std::any_of(others.begin(), others.end(),
-                       [&text](const QRect& other) { return text.intersects(other); });
+// A title placed by its top-left corner at (x, y), logical units.
+TitlePlace UprightTitle(const CDC& dc, const QFont& font, int x, int y, const std::string& text) {
+    const QRect box(dc.LPtoDP(QPoint(x, y)),
+                    QFontMetrics(font).size(0, QString::fromStdString(text)));
+    return {box, Ink(font, box, Qt::AlignLeft | Qt::AlignTop, text)};
 }
 
-QRect United(const std::vector<QRect>& rects) {
+// The upright title turned a quarter to run upwards from the bottom-left corner of its box,
+// which keeps the upright box's top-left corner.
+TitlePlace UpwardTitle(const TitlePlace& upright) {
+    const QRect& box = upright.box;
+    const QRect& ink = upright.ink;
+    const int x = box.left();
+    const int y = box.top();
+    // A point right of and below the upright box's corner by (u, v) turns to (v, -u) of it.
+    return {QRect(x, y - box.width(), box.height(), box.width()),
+            QRect(x + ink.top() - y, y - (ink.right() + 1 - x), ink.height(), ink.width())};
+}
+
+void Move(TitlePlace& title, int dx, int dy) {
+    title.box.translate(dx, dy);
+    title.ink.translate(dx, dy);
+}
+
+// Whether fewer than kTextGap pixels lie between a and b.
+bool Meet(const QRect& a, const QRect& b) {
+    constexpr int gap = CGraphView::kTextGap;
+    return a.adjusted(-gap, -gap, gap, gap).intersects(b);
+}
+
+bool MeetsAny(const QRect& text, const std::vector<TickLabelPlace>& labels) {
+    return std::any_of(labels.begin(), labels.end(),
+                       [&text](const TickLabelPlace& label) { return Meet(text, label.ink); });
+}
+
+QRect United(const std::vector<TickLabelPlace>& labels) {
     QRect all;
-    for (const QRect& rect : rects) {
-        all = all.united(rect);
+    for (const TickLabelPlace& label : labels) {
+        all = all.united(label.ink);
     }
     return all;
 }
 
+// Whether none of labels (in the order of their ticks) meets the next one or the plot.
+bool Clear(const std::vector<TickLabelPlace>& labels, const QRect& plot) {
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (Meet(labels[i].ink, plot) || (i > 0 && Meet(labels[i - 1].ink, labels[i].ink))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The labels of every tick of an axis thinned to those at every n-th tick, for the smallest
+// n that divides the axis's divisions and leaves them clear of each other and the plot; the
+// first label alone where none does, and none where that meets the plot.
+std::vector<TickLabelPlace> Thinned(const std::vector<TickLabelPlace>& all, const QRect& plot) {
+    const int divisions = static_cast<int>(all.size()) - 1;
+    for (int step = 1; step <= divisions; ++step) {
+        if (divisions % step != 0) {
+            continue;
+        }
+        std::vector<TickLabelPlace> kept;
+        for (int tick = 0; tick <= divisions; tick += step) {
+            kept.push_back(all[static_cast<std::size_t>(tick)]);
+        }
+        if (Clear(kept, plot)) {
+            return kept;
+        }
+    }
+    if (all.empty() || !Clear({all.front()}, plot)) {
+        return {};
+    }
+    return {all.front()};
+}
+
 // text in place, upright or running upwards from its bottom-left corner.
-void DrawTitle(QPainter& painter, const QRect& place, const char* text, bool upward) {
+void DrawTitle(QPainter& painter, const QRect& place, const std::string& text, bool upward) {
     painter.save();
     if (upward) {
         painter.translate(place.left(), place.top() + place.height());
         painter.rotate(-90);
         painter.drawText(QRect(0, 0, place.height(), place.width()), Qt::AlignLeft | Qt::AlignTop,
-                         QString::fromUtf8(text));
+                         QString::fromStdString(text));
     } else {
-        painter.drawText(place, Qt::AlignLeft | Qt::AlignTop, QString::fromUtf8(text));
+        painter.drawText(place, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(text));
     }
     painter.restore();
 }
@@ -123,40 +210,60 @@ void CGraphView::resizeEvent(QResizeEvent* event) {
     Redraw();
 }
 
+void CGraphView::DrawScreenAxes(CDC& label) const {
+    const CRect rect = PlaceInParent();
+    const PlotPlace place{rect.left, rect.bottom, 0, 0, 0, 0};
+    AxisLabels labels = Labels(place);
+    // A plot always has labels across, so the first call finds them changed.
+    if (!(labels == m_screenLabels) || !(rect == m_screenRect)) {
+        m_screenPlaces = PlaceAxisTexts(label, rect, place, labels);
+        m_screenLabels = std::move(labels);
+        m_screenRect = rect;
+    }
+    DrawAxes(label, TickColor(nullptr, &label), rect, place, m_screenLabels, m_screenPlaces);
+}
+
 AxisTextPlaces CGraphView::PlaceAxisTexts(CDC& dc, const CRect& rect, const PlotPlace& place,
                                           const AxisLabels& labels) {
     AxisTextPlaces places;
-    QPaintDevice* device = dc.Painter().device();
-    const QFontMetrics labelMetrics(LabelFont(dc, place), device);
-    const int columns = static_cast<int>(labels.across.size()) - 1;
-    for (int i = 0; i <= columns; ++i) {
-        places.across.push_back(labelMetrics.boundingRect(
-            DeviceBox(dc, AcrossBox(rect, place, labels.spread, i, columns)), kAcrossAlignment,
-            QString::fromStdString(labels.across[static_cast<std::size_t>(i)])));
-    }
-    const int rows = static_cast<int>(labels.down.size()) - 1;
-    for (int i = 0; i <= rows; ++i) {
-        places.down.push_back(labelMetrics.boundingRect(
-            DeviceBox(dc, DownBox(rect, place, i, rows)), kDownAlignment,
-            QString::fromStdString(labels.down[static_cast<std::size_t>(i)])));
-    }
+    places.plot = DeviceBox(dc, rect);
+    const QFont labelFont = LabelFont(dc, place);
+    const auto measured = [&](const std::vector<std::string>& texts, Qt::Alignment alignment,
+                              const auto& box) {
+        std::vector<TickLabelPlace> all;
+        const int divisions = static_cast<int>(texts.size()) - 1;
+        for (int tick = 0; tick <= divisions; ++tick) {
+            const std::string& text = texts[static_cast<std::size_t>(tick)];
+            all.push_back(
+                {tick, text, Ink(labelFont, DeviceBox(dc, box(tick, divisions)), alignment, text)});
+        }
+        return Thinned(all, places.plot);
+    };
+    places.down = measured(labels.down, kDownAlignment,
+                           [&](int tick, int rows) { return DownBox(rect, place, tick, rows); });
+    places.across = measured(labels.across, kAcrossAlignment, [&](int tick, int columns) {
+        return AcrossBox(rect, place, labels.spread, tick, columns);
+    });
+    std::erase_if(places.across, [&places](const TickLabelPlace& across) {
+        return MeetsAny(across.ink, places.down);
+    });
 
-    const QFontMetrics titleMetrics(TitleFont(dc, place), device);
+    const QFont titleFont = TitleFont(dc, place);
     const int x0 = place.a + place.c;
     const int y0 = place.b + place.d;
     const int e = place.e;
     places.title =
-        TextRect(dc, titleMetrics, x0 + 5, y0 - rect.Height() - 20 - 5 * e, labels.title);
-    places.xTitle = TextRect(dc, titleMetrics, x0 + rect.Width() / 2 - 20, y0 + 30, labels.xTitle);
-    const QRect upright =
-        TextRect(dc, titleMetrics, x0 - 60 - 48 * e, y0 - rect.Height() / 2 + 30, labels.yTitle);
-    places.yTitle =
-        QRect(upright.left(), upright.top() - upright.width(), upright.height(), upright.width());
-    if (MeetsAny(places.xTitle, places.across)) {
-        places.xTitle.moveTop(United(places.across).bottom() + 1 + kTitleGap);
+        UprightTitle(dc, titleFont, x0 + 5, y0 - rect.Height() - 20 - 5 * e, labels.title);
+    places.xTitle = UprightTitle(dc, titleFont, x0 + rect.Width() / 2 - 20, y0 + 30, labels.xTitle);
+    places.yTitle = UpwardTitle(
+        UprightTitle(dc, titleFont, x0 - 60 - 48 * e, y0 - rect.Height() / 2 + 30, labels.yTitle));
+    if (MeetsAny(places.xTitle.ink, places.across)) {
+        Move(places.xTitle, 0,
+             United(places.across).bottom() + 1 + kTextGap - places.xTitle.ink.top());
     }
-    if (MeetsAny(places.yTitle, places.down)) {
-        places.yTitle.moveRight(United(places.down).left() - 1 - kTitleGap);
+    if (MeetsAny(places.yTitle.ink, places.down)) {
+        Move(places.yTitle, United(places.down).left() - 1 - kTextGap - places.yTitle.ink.right(),
+             0);
     }
     return places;
 }
@@ -175,37 +282,43 @@ void CGraphView::DrawGrid(CDC& plot, int columns, int rows, int n, int c, int d)
 }
 
 void CGraphView::DrawAxes(CDC& label, const QColor& tick, const CRect& rect, const PlotPlace& place,
-                          const AxisLabels& labels) {
+                          const AxisLabels& labels, const AxisTextPlaces& places) {
     const auto& [a, b, c, d, e, f] = place;
     const int columns = static_cast<int>(labels.across.size()) - 1;
     const int rows = static_cast<int>(labels.down.size()) - 1;
     QPainter& painter = label.Painter();
     painter.save();
-    SetLabelFont(label, e, f);
+    painter.setPen(QPen(tick, 0));
     for (int i = 0; i <= columns; ++i) {
         const int x = a + c + (rect.Width() * i) / columns;
-        painter.setPen(QPen(tick, 0));
         Line(label, x, b + d, x, b + d + 5);
-        painter.setPen(Qt::black);
-        Label(label, AcrossBox(rect, place, labels.spread, i, columns),
-              labels.across[static_cast<std::size_t>(i)], true);
     }
     for (int i = 0; i <= rows; ++i) {
         const int y = b + d - (rect.Height() * i) / rows;
-        painter.setPen(QPen(tick, 0));
         Line(label, a + c, y, a + c - 5, y);
-        painter.setPen(Qt::black);
-        Label(label, DownBox(rect, place, i, rows), labels.down[static_cast<std::size_t>(i)],
-              false);
     }
-    const AxisTextPlaces places = PlaceAxisTexts(label, rect, place, labels);
+    SetLabelFont(label, e, f);
+    painter.setPen(Qt::black);
+    for (const TickLabelPlace& across : places.across) {
+        Label(label, AcrossBox(rect, place, labels.spread, across.tick, columns), across.text,
+              true);
+    }
+    for (const TickLabelPlace& down : places.down) {
+        Label(label, DownBox(rect, place, down.tick, rows), down.text, false);
+    }
     painter.setFont(TitleFont(label, place));
     painter.setPen(kTitleColor);
-    DrawTitle(painter, places.yTitle, labels.yTitle, true);
-    DrawTitle(painter, places.xTitle, labels.xTitle, false);
+    DrawTitle(painter, places.yTitle.box, labels.yTitle, true);
+    DrawTitle(painter, places.xTitle.box, labels.xTitle, false);
     painter.setPen(Qt::black);
-    DrawTitle(painter, places.title, labels.title, false);
+    DrawTitle(painter, places.title.box, labels.title, false);
     painter.restore();
+}
+
+void CGraphView::DrawAxes(CDC& label, const QColor& tick, const CRect& rect,
+                          const PlotPlace& place) const {
+    const AxisLabels labels = Labels(place);
+    DrawAxes(label, tick, rect, place, labels, PlaceAxisTexts(label, rect, place, labels));
 }
 
 CRect CGraphView::AcrossBox(const CRect& rect, const PlotPlace& place, int spread, int i,

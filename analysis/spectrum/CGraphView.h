@@ -3,16 +3,36 @@
 // grid and curve are drawn into an off-screen picture of the plot's size whenever the
 // record, a setting or the size changes (Redraw); a paint copies the picture in one step
 // and erases nothing. Its tick marks, tick labels and axis titles lie outside its own
-// window: the panel that holds it draws them from its own paint through DrawPlot with a
-// label context alone. The printed page uses the same routine with one context for both.
+// window: the panel that holds it draws them from its own paint (DrawScreenAxes). The
+// printed page draws them through DrawPlot with one context for both.
 //
 // Plot geometry: the plot area is 2500 x 200 plot units, y downward, 0 at the top; on the
 // screen it maps onto 450 pixels across and the plot's height down.
+//
+// Two texts around a plot meet where fewer than kTextGap pixels lie between their ink: the
+// pixels their glyphs cover where they are drawn (each text drawn once on a scratch picture
+// in its box, with its alignment), not the taller line the font gives them.
 //
 // The axis titles keep their places (each by its top-left corner) wherever they clear the
 // tick labels. Where one would run into them - on the printed page, whose label font is
 // larger, "Time(s)" and "Frequency(Hz)" crossed the labels below the plot - it moves just
 // clear: the x-axis title below the labels, the y-axis title left of them.
+//
+// Every tick gets its tick mark, but not always its label. The plain design labels every
+// tick whatever the label's size, and the spectrum plot's frequency labels ran together:
+// its ticks lie a tenth of the plot apart (45 pixels on the screen, 50 on the printed page)
+// and six-character labels such as "1.125M" are wider than that. So where the labels of an
+// axis would meet each other or the plot, only every n-th tick is labelled, for the smallest
+// n that divides the axis's divisions (every second tick, then every fourth or fifth, ...)
+// and keeps them apart, so that the last tick keeps its label; where not even the first and
+// the last fit (a plot far narrower than the panel's), the first alone. A label across that
+// meets a label down, in the corner below and left of the plot, is left out too (with the
+// fonts here none does). The level and amplitude labels, whose digits are shorter than the
+// 15 pixels (17 on the page) between their ticks, keep every tick at every setting, and so
+// do the labels across wherever they fit; with 125 kHz per division in megahertz the
+// frequency labels go by twos from "0M". The labels drawn keep their places and their font.
+// The screen's places are worked out again only when a label text or the plot's place
+// changes, not on every paint; the printed page works them out afresh.
 //
 // User-interface thread only.
 #pragma once
@@ -45,13 +65,27 @@ struct PlotPlace {
     int f = 0;
 };
 
+// One tick label as it is drawn.
+struct TickLabelPlace {
+    int tick = 0; // 0 at the plot's left (across) or bottom (down)
+    std::string text;
+    QRect ink; // the pixels its glyphs cover, device pixels of the label context
+};
+
+// Where one title is drawn, device pixels of the label context.
+struct TitlePlace {
+    QRect box; // the rectangle of its line, placed by its top-left corner
+    QRect ink; // the pixels its glyphs cover
+};
+
 // Where the texts around one plot lie, in device pixels of the label context.
 struct AxisTextPlaces {
-    std::vector<QRect> across; // tick labels below the plot, left to right
-    std::vector<QRect> down;   // tick labels left of it, bottom to top
-    QRect title;
-    QRect xTitle;
-    QRect yTitle; // as it lies: the text runs upwards from the bottom-left corner
+    std::vector<TickLabelPlace> across; // the labels drawn below the plot, left to right
+    std::vector<TickLabelPlace> down;   // the labels drawn left of it, bottom to top
+    QRect plot;                         // the plot's rectangle
+    TitlePlace title;
+    TitlePlace xTitle;
+    TitlePlace yTitle; // as it lies: the text runs upwards from the box's bottom-left corner
 };
 
 class CGraphView : public QWidget {
@@ -62,6 +96,7 @@ public:
     static constexpr int kWindowWidth = 455; // the plot window's width, pixels
     static inline const QColor kGridColor{192, 192, 192};
     static inline const QColor kTitleColor{155, 110, 110};
+    static constexpr int kTextGap = 2; // pixels left free between the ink of two texts
 
     // source: what the plot shows (it must outlive the plot); height: the plot's height in
     // pixels, onto which the 200 plot units map.
@@ -75,6 +110,10 @@ public:
     AxisTextPlaces TextPlaces(CDC& label, const CRect& rect, const PlotPlace& place) const {
         return PlaceAxisTexts(label, rect, place, Labels(place));
     }
+    // Draws the ticks, tick labels and titles around the plot's window onto label, the
+    // context of the parent's client area, as DrawPlot does; their places are worked out
+    // again only when a label text or the window's place has changed since the last call.
+    void DrawScreenAxes(CDC& label) const;
     // Draws the picture again from the source and repaints the plot.
     void Redraw();
     const QImage& Bitmap() const { return m_bitmap; }
@@ -88,19 +127,21 @@ protected:
         std::vector<std::string> across;
         int spread = 0;
         std::vector<std::string> down;
-        const char* title = "";
-        const char* xTitle = "";
-        const char* yTitle = "";
+        std::string title;
+        std::string xTitle;
+        std::string yTitle;
+        bool operator==(const AxisLabels&) const = default;
     };
 
     // The labels of this plot's axes for place.
     virtual AxisLabels Labels(const PlotPlace& place) const = 0;
 
-    // Where the tick labels and titles go (see AxisTextPlaces): the labels in their boxes,
-    // the three titles around rect - the y-axis title turned to run upwards, starting at
-    // (x0 - 60 - 48e, y0 - H/2 + 30), the x-axis title at (x0 + W/2 - 20, y0 + 30), the
-    // title at (x0 + 5, y0 - H - 20 - 5e), each by its top-left corner - except that an axis
-    // title that meets a label of its axis moves just clear of that axis's labels.
+    // Where the tick labels and titles go (see AxisTextPlaces): the labels that are drawn
+    // (see the header) in their boxes, the three titles around rect - the y-axis title
+    // turned to run upwards, starting at (x0 - 60 - 48e, y0 - H/2 + 30), the x-axis title at
+    // (x0 + W/2 - 20, y0 + 30), the title at (x0 + 5, y0 - H - 20 - 5e), each by its top-left
+    // corner - except that an axis title that meets a label of its axis moves just clear of
+    // that axis's labels. Texts meet where fewer than kTextGap pixels lie between their ink.
     static AxisTextPlaces PlaceAxisTexts(CDC& dc, const CRect& rect, const PlotPlace& place,
                                          const AxisLabels& labels);
 
@@ -108,11 +149,14 @@ protected:
     // units offset by (c, d), in the grid's grey.
     static void DrawGrid(CDC& plot, int columns, int rows, int n, int c, int d);
     // The ticks, tick labels and titles of a plot around rect, ticks in the pen TickColor
-    // gives, labels in black: a tick and a centred label below the plot for each text
-    // across, a tick and a right-aligned label left of it for each text down; the titles
-    // where PlaceAxisTexts puts them, the axis titles in the title colour, the title in black.
+    // gives, labels in black: a tick below the plot for each text across and one left of it
+    // for each text down; the labels of places, centred below their ticks or right-aligned
+    // beside them; the titles where places puts them, the axis titles in the title colour,
+    // the title in black.
     static void DrawAxes(CDC& label, const QColor& tick, const CRect& rect, const PlotPlace& place,
-                         const AxisLabels& labels);
+                         const AxisLabels& labels, const AxisTextPlaces& places);
+    // The same with this plot's labels for place, laid out afresh (the printed page).
+    void DrawAxes(CDC& label, const QColor& tick, const CRect& rect, const PlotPlace& place) const;
     // Pieces of the drawing routines, all in the context's logical units.
     static void Line(CDC& dc, int x1, int y1, int x2, int y2);
     static void Polyline(CDC& dc, const QPolygonF& points);
@@ -138,4 +182,8 @@ protected:
 private:
     int m_nHeight;
     QImage m_bitmap;
+    // What DrawScreenAxes drew last: the labels, the window's place and the texts' places.
+    mutable AxisLabels m_screenLabels;
+    mutable CRect m_screenRect;
+    mutable AxisTextPlaces m_screenPlaces;
 };

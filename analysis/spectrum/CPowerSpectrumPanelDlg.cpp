@@ -143,11 +143,8 @@ void CPowerSpectrumPanelDlg::RedrawPlots() {
 void CPowerSpectrumPanelDlg::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     CDC dc = CDC::ForWidget(painter, *this);
-    for (const CGraphView* plot : {static_cast<const CGraphView*>(m_pInputPlot),
-                                   static_cast<const CGraphView*>(m_pSpectrumPlot)}) {
-        const CRect rect = plot->PlaceInParent();
-        plot->DrawPlot(nullptr, &dc, rect, {rect.left, rect.bottom, 0, 0, 0, 0});
-    }
+    m_pInputPlot->DrawScreenAxes(dc);
+    m_pSpectrumPlot->DrawScreenAxes(dc);
 }
 
 QImage CPowerSpectrumPanelDlg::PageImage(bool blackAndWhite) const {

@@ -87,7 +87,7 @@ void CYTView::DrawSignal(CDC* plot, CDC* label, const CRect& rect, const PlotPla
         DrawGrid(*plot, 5, 4, GridSamples(n), c, d);
     }
     if (label != nullptr) {
-        DrawAxes(*label, TickColor(plot, label), rect, place, Labels(place));
+        DrawAxes(*label, TickColor(plot, label), rect, place);
     }
     if (plot != nullptr && n > 0) {
         plot->Painter().setPen(QPen(kCurveColor, 0));

@@ -2,7 +2,9 @@
 // against time, 5 divisions across and 4 down, a sample s drawn at 100 - s (plus and minus
 // 100 counts, 25 counts per division). Labels: time from 0 to 5 divisions and amplitude
 // from -4 to 4 divisions in steps of two, in the units the record's indices select; titles
-// "Input Signal", "Time(s)", "Amplitude(v)" in the current language.
+// "Input Signal", "Time(s)", "Amplitude(v)" in the current language. Where labels' glyphs
+// would meet, ticks go without them (CGraphView): on a plot much narrower than the panel's;
+// at its own size every tick keeps its label.
 //
 // User-interface thread only.
 #pragma once

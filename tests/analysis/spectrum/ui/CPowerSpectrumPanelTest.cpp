@@ -239,9 +239,13 @@ TEST_F(CPowerSpectrumPanelTest, ThePrintedPageIsOneBitInBlackAndWhite) {
 
 // Every title against every tick label and the other titles of one plot.
 void ExpectTitlesClear(const AxisTextPlaces& places) {
-    std::vector<QRect> labels = places.across;
-    labels.insert(labels.end(), places.down.begin(), places.down.end());
-    const QRect titles[] = {places.title, places.xTitle, places.yTitle};
+    std::vector<QRect> labels;
+    for (const auto* axis : {&places.across, &places.down}) {
+        for (const TickLabelPlace& label : *axis) {
+            labels.push_back(label.ink);
+        }
+    }
+    const QRect titles[] = {places.title.ink, places.xTitle.ink, places.yTitle.ink};
     for (std::size_t t = 0; t < std::size(titles); ++t) {
         SCOPED_TRACE(t);
         EXPECT_FALSE(titles[t].isEmpty());
@@ -289,7 +293,7 @@ TEST_F(CPowerSpectrumPanelTest, AxisTitlesClearTheTickLabelsOnTheScreenAndOnTheP
             pageDc, CRect(250, 400, 2750, 600), {0, 200, 250, 400, 4, 2});
         ExpectTitlesClear(spectrum);
         // The input plot's axis title stays clear of the spectrum plot's title below it.
-        EXPECT_FALSE(input.xTitle.intersects(spectrum.title));
+        EXPECT_FALSE(input.xTitle.ink.intersects(spectrum.title.ink));
     }
     g_nLanguage = 0;
 }
