@@ -104,6 +104,8 @@ TEST_F(CMainFramePanelTest, PrintSetupIsOfferedAndPrintPrintsTheScreenWhileAWind
     m_dialogs.QueuePrint([](QPrinter&) {});
     ASSERT_TRUE(frame.OnCommand(ID_FILE_PRINT));
     EXPECT_EQ(m_dialogs.PrintDialogCount(), 2);
+    // Print Setup offers no page range; the screen's print offers its one page.
+    EXPECT_EQ(m_dialogs.PrintDialogPages(), (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}}));
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("%PDF"));
