@@ -7,9 +7,7 @@
 #include "framework/preview/CViewPrintPreview.h"
 #include "framework/preview/PrintPageFrame.h"
 #include "platform/qt/CDC.h"
-#include "platform/qt/CDialogService.h"
 #include "platform/qt/CPrintInfo.h"
-#include "platform/qt/PrintPages.h"
 #include "shared/SharedState.h"
 #include "shared/TextTables.h"
 
@@ -40,18 +38,6 @@ CSheetPrinter::~CSheetPrinter() {
     }
 }
 
-void CSheetPrinter::OnFilePrint() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QString::fromUtf8(szPrintHeader));
-    CPrintInfo info;
-    if (!OnPreparePrinting(&info, printer)) {
-        return;
-    }
-    if (!PrintPages(*this, printer, info)) {
-        CDialogService::Current().MessageBox(szPrintErrors[Language()], CString(), MB_OK);
-    }
-}
-
 void CSheetPrinter::OnFilePrintPreview() {
     if (m_pPreview != nullptr) {
         m_pPreview->activateWindow();
@@ -64,8 +50,21 @@ void CSheetPrinter::OnFilePrintPreview() {
     });
 }
 
-bool CSheetPrinter::OnPreparePrinting(CPrintInfo* pInfo, QPrinter& printer) {
-    return pInfo != nullptr && CDialogService::Current().PrintDlg(printer);
+void CSheetPrinter::PreparePrinter(QPrinter& printer) {
+    printer.setDocName(QString::fromUtf8(szPrintHeader));
+}
+
+SheetPageGrid CSheetPrinter::PageGrid(CDC& dc) const {
+    const PrintScreen screen = PrintScreenOf(m_view);
+    return PrintPageGrid(m_view.m_fZoom, dc.GetDeviceCaps(LOGPIXELSX) / screen.dpiX,
+                         dc.GetDeviceCaps(LOGPIXELSY) / screen.dpiY, dc.GetDeviceCaps(HORZRES),
+                         dc.GetDeviceCaps(VERTRES));
+}
+
+int CSheetPrinter::PrintPageCount(CDC& dc) {
+    const SheetPageGrid grid = PageGrid(dc);
+    const std::int64_t pages = static_cast<std::int64_t>(grid.across) * grid.down;
+    return static_cast<int>(std::min<std::int64_t>(pages, std::numeric_limits<int>::max()));
 }
 
 void CSheetPrinter::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
@@ -73,16 +72,10 @@ void CSheetPrinter::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
     if (pInfo->m_bPreview) {
         g_bPreview = 1;
     }
-    const PrintScreen screen = PrintScreenOf(m_view);
-    const SheetPageGrid grid =
-        PrintPageGrid(m_view.m_fZoom, pDC->GetDeviceCaps(LOGPIXELSX) / screen.dpiX,
-                      pDC->GetDeviceCaps(LOGPIXELSY) / screen.dpiY, pDC->GetDeviceCaps(HORZRES),
-                      pDC->GetDeviceCaps(VERTRES));
+    const SheetPageGrid grid = PageGrid(*pDC);
     m_nPagesAcross = grid.across;
     m_nPagesDown = grid.down;
-    const std::int64_t pages = static_cast<std::int64_t>(grid.across) * grid.down;
-    pInfo->SetMaxPage(
-        static_cast<int>(std::min<std::int64_t>(pages, std::numeric_limits<int>::max())));
+    pInfo->SetMaxPage(PrintPageCount(*pDC));
 }
 
 void CSheetPrinter::OnPrint(CDC* pDC, CPrintInfo* pInfo) {

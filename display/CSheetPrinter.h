@@ -14,6 +14,7 @@
 // User-interface thread only.
 #pragma once
 
+#include "display/SheetPrintLayout.h"
 #include "framework/preview/CPrintOwner.h"
 #include "libs/graph/LOGFONT.h"
 
@@ -35,16 +36,14 @@ public:
     CSheetPrinter(const CSheetPrinter&) = delete;
     CSheetPrinter& operator=(const CSheetPrinter&) = delete;
 
-    // The Print command: the print dialog, then every page; a message when the printer
-    // fails.
-    void OnFilePrint();
-    // The Print Preview command (an open preview comes to the front instead).
+    // The Print command is OnFilePrint (CPrintOwner): the print dialog, then the pages
+    // chosen. The Print Preview command (an open preview comes to the front instead):
     void OnFilePrintPreview();
     // The Print B&W command.
     void OnPrintBW() { m_bPrintBW = m_bPrintBW != 0 ? 0 : 1; }
 
-    // The print dialog on printer; false when the user cancels.
-    bool OnPreparePrinting(CPrintInfo* pInfo, QPrinter& printer);
+    // The pages of the grid for the zoom on dc's printer.
+    int PrintPageCount(CDC& dc) override;
     // The page grid for the zoom and the printer; the job's last page.
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     // Page pInfo->m_nCurPage: margins, header and page number, the scene's part.
@@ -65,7 +64,12 @@ public:
     int m_nPrnOffsetLeft = 0;
     int m_nPrnOffsetRight = 0;
 
+protected:
+    void PreparePrinter(QPrinter& printer) override;
+
 private:
+    // The grid of pages the scene at the zoom is tiled over on dc's printer.
+    SheetPageGrid PageGrid(CDC& dc) const;
     void DrawHeader(CDC& dc, const CPrintInfo& info) const;
     void DrawScene(CDC& dc, const CPrintInfo& info);
     // The printed scene, drawn by the sheet in the colour mode of the print.

@@ -6,9 +6,7 @@
 #include "panel/LcdPalette.h"
 #include "panel/LcdPrintLayout.h"
 #include "platform/qt/CDC.h"
-#include "platform/qt/CDialogService.h"
 #include "platform/qt/CPrintInfo.h"
-#include "platform/qt/PrintPages.h"
 #include "platform/qt/PrinterSetup.h"
 #include "shared/SharedState.h"
 #include "shared/TextTables.h"
@@ -105,17 +103,9 @@ void CLCDCtrl::paintEvent(QPaintEvent*) {
     DrawScreenImage(&dc);
 }
 
-void CLCDCtrl::Print() {
-    QPrinter printer(QPrinter::HighResolution);
+void CLCDCtrl::PreparePrinter(QPrinter& printer) {
     ApplyPrinterSetup(printer);
     printer.setDocName(QString::fromUtf8(kDocumentName));
-    if (!CDialogService::Current().PrintDlg(printer)) {
-        return;
-    }
-    CPrintInfo info;
-    if (!PrintPages(*this, printer, info)) {
-        CDialogService::Current().MessageBox(szPrintErrors[Language()], CString(), MB_OK);
-    }
 }
 
 void CLCDCtrl::PrintPreview() {

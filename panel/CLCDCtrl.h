@@ -6,6 +6,10 @@
 // ClearImage (the panel clears it when it closes); the main frame's Print may print it
 // while the panel is closed.
 //
+// Its print dialog offers the page range, page 1 to 1, where the class library's default
+// dialog greys the page numbers out: every print dialog of the program offers the range of
+// its job's pages, and the screen's job has one.
+//
 // Threads: the user-interface thread only. OnLCDImage holds g_csLock while it copies and
 // clears ADBufferUI (the receive thread fills it under that lock); the drawing happens
 // after the lock is released.
@@ -25,6 +29,7 @@
 class CDC;
 class CPreviewFrame;
 class QPaintEvent;
+class QPrinter;
 struct CPrintInfo;
 
 class CLCDCtrl : public QWidget, public CPrintOwner {
@@ -49,12 +54,14 @@ public:
     // stretched over the control's whole client area.
     void DrawScreenImage(CDC* pDC);
 
-    // The print dialog, then the one page; a message when the printer fails.
-    void Print();
+    // The print dialog, then the one page (OnFilePrint); a message when the printer fails.
+    void Print() { OnFilePrint(); }
     // Opens the print preview, or brings an open one to the front.
     void PrintPreview();
 
-    // The printing steps: the print font and the page layout, the page, the font's end.
+    // The printing steps: one page; the print font and the page layout, the page, the
+    // font's end.
+    int PrintPageCount(CDC&) override { return 1; }
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
@@ -65,6 +72,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The program's printer setup and the document name "Sorvalis".
+    void PreparePrinter(QPrinter& printer) override;
 
 private:
     // The image as a bitmap of the display's kind; rebuilt once per image.

@@ -6,9 +6,7 @@
 #include "framework/preview/CViewPrintPreview.h"
 #include "framework/preview/PrintPageFrame.h"
 #include "platform/qt/CDC.h"
-#include "platform/qt/CDialogService.h"
 #include "platform/qt/CPrintInfo.h"
-#include "platform/qt/PrintPages.h"
 #include "shared/SharedState.h"
 #include "shared/TextTables.h"
 
@@ -26,17 +24,8 @@ CAnalysisPrinter::~CAnalysisPrinter() {
     }
 }
 
-void CAnalysisPrinter::OnFilePrint() {
-    QPrinter printer(QPrinter::HighResolution);
+void CAnalysisPrinter::PreparePrinter(QPrinter& printer) {
     printer.setDocName(QString::fromUtf8(szPrintHeader));
-    CPrintInfo info;
-    if (!CDialogService::Current().PrintDlg(printer)) {
-        return;
-    }
-    if (!PrintPages(*this, printer, info)) {
-        ClearFlags();
-        CDialogService::Current().MessageBox(szPrintErrors[Language()], CString(), MB_OK);
-    }
 }
 
 void CAnalysisPrinter::OnFilePrintPreview() {
@@ -56,7 +45,11 @@ void CAnalysisPrinter::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) {
     if (kind.setsPreviewFlag && pInfo->m_bPreview) {
         g_bPreview = 1;
     }
-    pInfo->SetMaxPage(std::max(m_view.PrintPageCount(*pDC), 1));
+    pInfo->SetMaxPage(PrintPageCount(*pDC));
+}
+
+int CAnalysisPrinter::PrintPageCount(CDC& dc) {
+    return std::max(m_view.PrintPageCount(dc), 1);
 }
 
 void CAnalysisPrinter::OnPrint(CDC* pDC, CPrintInfo* pInfo) {

@@ -38,13 +38,12 @@ public:
     CAnalysisPrinter(const CAnalysisPrinter&) = delete;
     CAnalysisPrinter& operator=(const CAnalysisPrinter&) = delete;
 
-    // The Print command: the print dialog, then every page; a message when the printer
-    // fails.
-    void OnFilePrint();
-    // The Print Preview command (an open preview comes to the front instead).
+    // The Print command is OnFilePrint (CPrintOwner): the print dialog, then the pages
+    // chosen. The Print Preview command (an open preview comes to the front instead):
     void OnFilePrintPreview();
 
-    // The printing steps (IPrintable).
+    // The view's page count on dc's printer (1 at least), and the printing steps.
+    int PrintPageCount(CDC& dc) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
@@ -56,6 +55,9 @@ public:
     int m_nPrnOffsetBottom = 0;
     int m_nPrnOffsetLeft = 0;
     int m_nPrnOffsetRight = 0;
+
+protected:
+    void PreparePrinter(QPrinter& printer) override;
 
 private:
     void SetPrintMargins(CDC& dc, CPrintInfo& info);

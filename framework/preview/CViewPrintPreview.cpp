@@ -3,13 +3,10 @@
 #include "framework/preview/CPreviewPageEffect.h"
 #include "framework/preview/CPrintOwner.h"
 #include "framework/resources/ResourceIds.h"
-#include "platform/CWindowService.h"
 #include "platform/qt/AppMainWindow.h"
 #include "platform/qt/CCmdUI.h"
-#include "platform/qt/CMessageWindow.h"
 #include "platform/qt/CPrintInfo.h"
 #include "platform/qt/PrintPages.h"
-#include "platform/qt/WindowMessageIds.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -98,10 +95,10 @@ void CViewPrintPreview::OnEndPrintPreview() {
 }
 
 void CViewPrintPreview::OnPreviewPrint() {
-    const QPointer<QWidget> mainWindow = m_pOldMainWnd;
+    CPrintOwner* owner = m_pOwner;
     OnEndPrintPreview();
-    if (auto* target = dynamic_cast<CMessageWindow*>(mainWindow.data())) {
-        CWindowService::Post(target->GetSafeHwnd(), WM_COMMAND, ResourceIds::ID_FILE_PRINT);
+    if (owner != nullptr) {
+        owner->OnFilePrint();
     }
 }
 

@@ -9,8 +9,11 @@
 // the preview keeps every one-pixel line and dot that the printed page has.
 //
 // The Print command (57607) aimed at the view does nothing. The preview's own Print
-// button ends the preview and then asks the restored main window to print (it posts the
-// command to it when that window takes window messages).
+// button ends the preview and then prints through the owner (its OnFilePrint: the same
+// print dialog and pages as the owner's own Print command), whatever window is active.
+// The class library's preview posts the Print command to the main window instead, where
+// the active child window takes it: the virtual panel's preview of the instrument's screen
+// then printed the waveform sheet that happened to be active, not the screen it showed.
 //
 // User-interface thread only.
 #pragma once
@@ -43,7 +46,7 @@ public:
     void OnFilePrintPreview();
     // Ends the preview (its Close button, or the frame closing). Runs once.
     void OnEndPrintPreview();
-    // Ends the preview, then asks the restored main window to print.
+    // Ends the preview, then prints through the owner (nothing while it has none).
     void OnPreviewPrint();
 
     QPrintPreviewWidget& PreviewWidget() const { return *m_pPreview; }

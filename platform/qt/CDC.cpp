@@ -38,6 +38,10 @@ CDC CDC::ForImage(QPainter& painter, const QImage& image) {
 }
 
 CDC CDC::ForPrinter(QPainter& painter, QPrinter& printer) {
+    return CDC(painter, PrinterCaps(printer), true);
+}
+
+CDeviceCaps CDC::PrinterCaps(const QPrinter& printer) {
     CDeviceCaps caps;
     const int dpi = printer.resolution();
     const QRect printable = printer.pageLayout().paintRectPixels(dpi);
@@ -49,7 +53,7 @@ CDC CDC::ForPrinter(QPainter& painter, QPrinter& printer) {
     caps.physicalHeight = paper.height();
     caps.physicalOffsetX = printable.left() - paper.left();
     caps.physicalOffsetY = printable.top() - paper.top();
-    return CDC(painter, caps, true);
+    return caps;
 }
 
 int CDC::GetDeviceCaps(int index) const {

@@ -54,6 +54,8 @@ public:
     static CDC ForWidget(QPainter& painter, const QWidget& widget);
     static CDC ForImage(QPainter& painter, const QImage& image);
     static CDC ForPrinter(QPainter& painter, QPrinter& printer);
+    // The capabilities of printer as it is set up now.
+    static CDeviceCaps PrinterCaps(const QPrinter& printer);
 
     QPainter& Painter() const { return *m_pPainter; }
     bool IsPrinting() const { return m_bPrinting; }

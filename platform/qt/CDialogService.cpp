@@ -79,7 +79,7 @@ void CDialogService::RememberFolder(const CString& path) {
     }
 }
 
-bool CDialogService::PrintDlg(QPrinter&) {
+bool CDialogService::PrintDlg(QPrinter&, CPrintInfo*) {
     return false;
 }
 

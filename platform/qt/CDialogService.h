@@ -21,6 +21,7 @@
 
 class QFont;
 class QPrinter;
+struct CPrintInfo;
 
 // What one file dialog is asked to show.
 struct FileDialogRequest {
@@ -63,9 +64,11 @@ public:
     const CString& LastFolder() const { return m_strLastFolder; }
 
     // Modal print dialog on printer: on OK the printer is set up as the user chose
-    // (device, paper, copies) and the result is true; on Cancel false. The dialog offers
-    // no page range: a job prints all its pages.
-    virtual bool PrintDlg(QPrinter& printer);
+    // (device, paper, copies) and the result is true; on Cancel false. pInfo: the job's
+    // print information; the dialog offers a page range from its min to its max page, and
+    // on OK the pages chosen are pInfo's from and to pages (none when the user chose all
+    // pages). Null for the Print Setup command, whose dialog offers no range.
+    virtual bool PrintDlg(QPrinter& printer, CPrintInfo* pInfo);
     // Modal colour choice starting at colour; on OK stores the chosen one and returns true,
     // on Cancel leaves colour as it was.
     virtual bool ChooseColor(COLORREF& colour);

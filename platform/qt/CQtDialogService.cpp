@@ -1,5 +1,6 @@
 #include "platform/qt/CQtDialogService.h"
 
+#include "platform/qt/CPrintInfo.h"
 #include "platform/qt/FileDialogText.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -136,12 +138,22 @@ bool CQtDialogService::RunFileDialog(const FileDialogRequest& request, CString& 
     return true;
 }
 
-bool CQtDialogService::PrintDlg(QPrinter& printer) {
+bool CQtDialogService::PrintDlg(QPrinter& printer, CPrintInfo* pInfo) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, pInfo != nullptr);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    return dialog.exec() == QDialog::Accepted;
+    if (pInfo != nullptr) {
+        dialog.setMinMax(pInfo->GetMinPage(), pInfo->GetMaxPage());
+        printer.setPrintRange(QPrinter::AllPages);
+    }
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    if (pInfo != nullptr && printer.printRange() == QPrinter::PageRange) {
+        pInfo->SetFromToPage(printer.fromPage(), printer.toPage());
+    }
+    return true;
 }
 
 bool CQtDialogService::ChooseColor(COLORREF& colour) {

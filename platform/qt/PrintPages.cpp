@@ -4,6 +4,7 @@
 #include "platform/qt/CPrintInfo.h"
 #include "platform/qt/IPrintable.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPrinter>
 
@@ -17,9 +18,10 @@ bool PrintPages(IPrintable& printable, QPrinter& printer, CPrintInfo& info) {
     info.m_rectDraw = page;
     printable.OnBeginPrinting(&dc, &info);
     bool pagesDone = true;
-    for (int pageNumber = info.GetMinPage();
-         pageNumber <= info.GetMaxPage() && info.m_bContinuePrinting; ++pageNumber) {
-        if (pageNumber > info.GetMinPage() && !printer.newPage()) {
+    const int firstPage = info.GetFromPage();
+    for (int pageNumber = firstPage; pageNumber <= info.GetToPage() && info.m_bContinuePrinting;
+         ++pageNumber) {
+        if (pageNumber > firstPage && !printer.newPage()) {
             pagesDone = false;
             break;
         }
@@ -32,4 +34,11 @@ bool PrintPages(IPrintable& printable, QPrinter& printer, CPrintInfo& info) {
         printer.abort();
     }
     return pagesDone;
+}
+
+int CountPrintPages(const QPrinter& printer, const std::function<int(CDC&)>& count) {
+    QImage nowhere(1, 1, QImage::Format_RGB32);
+    QPainter painter(&nowhere);
+    CDC dc(painter, CDC::PrinterCaps(printer), true);
+    return count(dc);
 }

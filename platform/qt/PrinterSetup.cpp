@@ -43,7 +43,7 @@ void SavePrinterSetup(const QPrinter& printer) {
 bool OnFilePrintSetup() {
     QPrinter printer(QPrinter::HighResolution);
     ApplyPrinterSetup(printer);
-    if (!CDialogService::Current().PrintDlg(printer)) {
+    if (!CDialogService::Current().PrintDlg(printer, nullptr)) {
         return false;
     }
     SavePrinterSetup(printer);

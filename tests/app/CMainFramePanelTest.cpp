@@ -4,23 +4,29 @@
 // live panel is also saved there as a PNG.
 #include "app/CMainFrame.h"
 #include "app/CWaveApp.h"
+#include "framework/preview/CPreviewFrame.h"
+#include "framework/preview/CViewPrintPreview.h"
 #include "framework/resources/ResourceIds.h"
 #include "panel/CPartTreeView.h"
 #include "panel/CVirtualKeyboardDlg.h"
 #include "panel/LcdPalette.h"
+#include "platform/qt/AppMainWindow.h"
 #include "platform/qt/CCmdUI.h"
 #include "shared/SharedState.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/platform/qt/PdfPages.h"
 #include "tests/platform/qt/RecordingDialogService.h"
 #include "tools/instrument-sim/CSimulatedInstrument.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -28,6 +34,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -38,6 +45,17 @@ using namespace ResourceIds;
 bool Enabled(CMainFrame& frame, unsigned int id) {
     CCmdUI ui(id);
     return frame.OnUpdateCommand(id, ui) && ui.IsEnabled();
+}
+
+// A PDF file's bytes without its creation date.
+QByteArray PdfWithoutDates(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QString::fromLatin1(file.readAll())
+        .remove(QRegularExpression(QStringLiteral("/CreationDate \\([^)]*\\)")))
+        .toLatin1();
 }
 
 bool HasColour(const std::vector<COLORREF>& image, COLORREF colour) {
@@ -86,6 +104,8 @@ TEST_F(CMainFramePanelTest, PrintSetupIsOfferedAndPrintPrintsTheScreenWhileAWind
     m_dialogs.QueuePrint([](QPrinter&) {});
     ASSERT_TRUE(frame.OnCommand(ID_FILE_PRINT));
     EXPECT_EQ(m_dialogs.PrintDialogCount(), 2);
+    // Print Setup offers no page range; the screen's print offers its one page.
+    EXPECT_EQ(m_dialogs.PrintDialogPages(), (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}}));
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("%PDF"));
@@ -96,6 +116,56 @@ TEST_F(CMainFramePanelTest, PrintSetupIsOfferedAndPrintPrintsTheScreenWhileAWind
     qDeleteAll(frame.MdiArea().subWindowList());
     EXPECT_FALSE(Enabled(frame, ID_FILE_PRINT));
     EXPECT_TRUE(Enabled(frame, ID_FILE_PRINT_SETUP));
+}
+
+// The panel's print preview, opened while a waveform sheet is the active window: its Print
+// prints the instrument's screen, the page the panel's own Print gives, and nothing of the
+// sheet.
+TEST_F(CMainFramePanelTest, ThePanelsPreviewPrintsTheScreenWhileASheetIsActive) {
+    m_ini.Write("[Startup]\nhardwareCheck=0\n");
+    ASSERT_TRUE(m_app.InitInstance());
+    CMainFrame& frame = *m_app.MainFrame();
+    ASSERT_TRUE(
+        PumpUntil([&] { return frame.LinkControl().HasViews(); }, kWaitLimit)); // the start sheet
+    QMdiSubWindow* sheet = frame.MdiArea().currentSubWindow();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->windowTitle().startsWith(QStringLiteral("Wave_")));
+    CVirtualKeyboardDlg& panel = Panel();
+    panel.show();
+
+    QTemporaryDir folder;
+    std::vector<QString> documents; // the document names of the jobs, as their dialogs saw them
+    auto queuePrint = [&](const QString& name) {
+        const QString pdf = folder.filePath(name);
+        m_dialogs.QueuePrint([&documents, pdf](QPrinter& printer) {
+            documents.push_back(printer.docName());
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+        });
+        return pdf;
+    };
+    const QString own = queuePrint(QStringLiteral("own.pdf"));
+    ASSERT_TRUE(panel.OnCommand(ID_FILE_PRINT));
+
+    ASSERT_TRUE(panel.OnCommand(ID_FILE_PRINT_PREVIEW));
+    CPreviewFrame* preview = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        preview = preview != nullptr ? preview : dynamic_cast<CPreviewFrame*>(widget);
+    }
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(GetAppMainWindow(), preview);
+    const QString fromPreview = queuePrint(QStringLiteral("preview.pdf"));
+    preview->View().OnPreviewPrint();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(GetAppMainWindow(), &frame);
+    EXPECT_EQ(frame.MdiArea().currentSubWindow(), sheet);
+    EXPECT_EQ(m_dialogs.PrintDialogPages(), (std::vector<std::pair<int, int>>{{1, 1}, {1, 1}}));
+    EXPECT_EQ(documents, (std::vector<QString>{"Sorvalis", "Sorvalis"}));
+    EXPECT_EQ(PdfPageCount(fromPreview), 1);
+    EXPECT_EQ(PdfWithoutDates(fromPreview), PdfWithoutDates(own));
+    EXPECT_TRUE(m_dialogs.Texts().empty());
+    panel.hide();
 }
 
 TEST_F(CMainFramePanelTest, TheTreesPanelItemOpensThePanelModally) {

@@ -72,20 +72,29 @@ protected:
     }
 
     // Prints the sheet into a PDF file: a letter page at 600 pixels per inch, 0.25 inch
-    // unprintable on the left and right (a printable area of 4800 x 6600 pixels). Returns
-    // its page count.
-    int PrintToPdf(float zoom) {
+    // unprintable on the left and right (a printable area of 4800 x 6600 pixels), with the
+    // pages from to to chosen in the print dialog (0, 0: all). Returns its page count.
+    int PrintToPdf(float zoom, int from = 0, int to = 0) {
         Sheet().SetZoom(zoom);
-        const QString path = m_dir.filePath(QStringLiteral("sheet%1.pdf").arg(zoom));
-        m_dialogs.QueuePrint([path](QPrinter& printer) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(path);
-            printer.setResolution(600);
-            printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                                              QMarginsF(0.25, 0, 0.25, 0), QPageLayout::Inch));
-        });
+        const QString path =
+            m_dir.filePath(QStringLiteral("sheet%1-%2-%3.pdf").arg(zoom).arg(from).arg(to));
+        QueuePdf(path, from, to);
         EXPECT_TRUE(Sheet().OnCommand(ID_FILE_PRINT));
         return PdfPageCount(path);
+    }
+    // The next print dialog chooses that PDF file and the pages from to to.
+    void QueuePdf(const QString& path, int from, int to) {
+        m_dialogs.QueuePrint(
+            [this, path](QPrinter& printer) {
+                m_strDocName = printer.docName();
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(path);
+                printer.setResolution(600);
+                printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter),
+                                                  QPageLayout::Portrait,
+                                                  QMarginsF(0.25, 0, 0.25, 0), QPageLayout::Inch));
+            },
+            from, to);
     }
 
     // The sheet's print preview, opened in the place of a main window of the test's.
@@ -106,6 +115,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    QString m_strDocName; // the document name the last print dialog saw
     CTestSampleBuffers m_buffers{100};
     QWidget m_mainWindow;
 };
@@ -133,6 +143,40 @@ TEST_F(CSheetPrinterTest, PrintingToPdfGivesThePagesTheZoomNeeds) {
     EXPECT_EQ(m_dialogs.PrintDialogCount(), 2);
     EXPECT_TRUE(m_dialogs.MessageBoxes().empty());
     EXPECT_EQ(g_bPrintProcess, 0);
+}
+
+// The print dialog offers the pages from 1 to the count of the printer as it stands when
+// the dialog opens; the job prints the pages chosen there, held inside the pages it has.
+TEST_F(CSheetPrinterTest, PrintingToPdfGivesThePagesChosenInThePrintDialog) {
+    const struct {
+        const char* name;
+        float zoom;
+        int from;
+        int to;
+        int pages;
+    } cases[] = {
+        {"pages 1 to 3 of 15", 36, 1, 3, 3},      {"pages 7 to 7 of 15", 36, 7, 7, 1},
+        {"pages 14 to 20 of 15", 36, 14, 20, 2},  {"pages 20 to 30 of 15", 36, 20, 30, 1},
+        {"pages 1 to 3 of one page", 5, 1, 3, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dialogs.Clear();
+        EXPECT_EQ(PrintToPdf(c.zoom, c.from, c.to), c.pages);
+        // The count the dialog offers: the pages on the printer before the dialog.
+        const QPrinter before(QPrinter::HighResolution);
+        QImage nowhere(1, 1, QImage::Format_RGB32);
+        QPainter painter(&nowhere);
+        CDC dc(painter, CDC::PrinterCaps(before), true);
+        CSheetPrinter job(Sheet());
+        CPrintInfo info;
+        job.OnBeginPrinting(&dc, &info);
+        job.OnEndPrinting(&dc, &info);
+        EXPECT_EQ(m_dialogs.PrintDialogPages(),
+                  (std::vector<std::pair<int, int>>{{1, info.GetMaxPage()}}));
+        EXPECT_TRUE(m_dialogs.MessageBoxes().empty());
+        EXPECT_EQ(g_bPrintProcess, 0);
+    }
 }
 
 TEST_F(CSheetPrinterTest, ACancelledPrintDialogPrintsNothing) {
@@ -327,6 +371,24 @@ TEST_F(CSheetPrinterTest, ThePreviewShowsEveryDotAndLineThePagePrints) {
     EXPECT_GT(ink.shown, 1500);
     EXPECT_EQ(ink.missing, 0);
     ClosePreview(*frame);
+}
+
+// The preview's Print ends the preview and prints the sheet, the pages chosen in its dialog.
+TEST_F(CSheetPrinterTest, ThePreviewsPrintPrintsTheSheet) {
+    Sheet().SetZoom(36);
+    CPreviewFrame* frame = OpenPreview();
+    ASSERT_NE(frame, nullptr);
+    const QString path = m_dir.filePath(QStringLiteral("preview.pdf"));
+    QueuePdf(path, 2, 3);
+    frame->View().OnPreviewPrint();
+    EXPECT_EQ(GetAppMainWindow(), &m_mainWindow);
+    EXPECT_EQ(m_dialogs.PrintDialogCount(), 1);
+    EXPECT_EQ(m_strDocName, QString::fromUtf8(szPrintHeader));
+    EXPECT_EQ(PdfPageCount(path), 2);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetAppMainWindow(nullptr);
+    EXPECT_EQ(g_bPrintProcess, 0);
+    EXPECT_EQ(g_bPreview, 0);
 }
 
 TEST_F(CSheetPrinterTest, ClosingTheSheetClosesItsPreview) {

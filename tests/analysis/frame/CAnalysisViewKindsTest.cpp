@@ -27,6 +27,8 @@
 #include "platform/qt/CWindowRegistry.h"
 #include "shared/SharedState.h"
 #include "tests/analysis/frame/AnalysisTestSupport.h"
+#include "tests/platform/qt/PdfPages.h"
+#include "tests/platform/qt/RecordingDialogService.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -34,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -455,6 +458,75 @@ TEST_F(CAnalysisViewKindsTest, ARecordShownStaysWholeWhenTheRecordLengthChanges)
             view.StopUpdate();
             delete &frame;
         }
+    }
+}
+
+// The Print command of view into a PDF file with the pages from to to chosen in the print
+// dialog (0, 0: all); the PDF's page count.
+int PrintToPdf(CRecordingDialogService& dialogs, CAnalysisView& view, const std::string& pdf,
+               int from, int to) {
+    dialogs.QueuePrint(
+        [pdf](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(pdf));
+        },
+        from, to);
+    EXPECT_TRUE(view.OnCommand(ResourceIds::ID_FILE_PRINT));
+    return PdfPageCount(QString::fromStdString(pdf));
+}
+
+// The print dialog offers the window's pages, from 1 to its page count, and the job prints
+// the pages chosen there: 3 of the 800 pages of a tabular window of 32,000 samples.
+TEST_F(CAnalysisViewKindsTest, APrintGivesThePagesChosenInThePrintDialog) {
+    QMdiSubWindow& frame = LiveWindow(kTabularKind);
+    CAnalysisView& view = AnalysisViewOf(frame);
+    LengthChanges(32000);
+    Deliver(view);
+    const struct {
+        const char* name;
+        int from;
+        int to;
+        int pages;
+    } cases[] = {
+        {"pages 1 to 3", 1, 3, 3},
+        {"pages 400 to 401", 400, 401, 2},
+        {"pages 799 to 900", 799, 900, 2},
+        {"pages 900 to 900", 900, 900, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dialogs.Clear();
+        EXPECT_EQ(
+            PrintToPdf(m_dialogs, view, Path((std::string(c.name) + ".pdf").c_str()), c.from, c.to),
+            c.pages);
+        EXPECT_EQ(m_dialogs.PrintDialogPages(), (std::vector<std::pair<int, int>>{{1, 800}}));
+        EXPECT_TRUE(m_dialogs.Texts().empty());
+        EXPECT_EQ(g_bPrintProcess, 0);
+    }
+
+    // None chosen: every page, 3 of a record of 100 samples.
+    LengthChanges(100);
+    Deliver(view);
+    m_dialogs.Clear();
+    EXPECT_EQ(PrintToPdf(m_dialogs, view, Path("all.pdf"), 0, 0), 3);
+    EXPECT_EQ(m_dialogs.PrintDialogPages(), (std::vector<std::pair<int, int>>{{1, 3}}));
+}
+
+// Every kind offers its pages and prints the pages chosen: one page of a one-page window
+// whatever range was chosen.
+TEST_F(CAnalysisViewKindsTest, EveryKindPrintsThePagesChosenHeldToItsPages) {
+    for (const KindCase& c : kKinds) {
+        SCOPED_TRACE(c.name);
+        CAnalysisView& view = AnalysisViewOf(LiveWindow(c.kind));
+        m_dialogs.Clear();
+        const int pages =
+            PrintToPdf(m_dialogs, view, Path((std::string(c.name) + ".pdf").c_str()), 0, 0);
+        ASSERT_EQ(m_dialogs.PrintDialogPages(), (std::vector<std::pair<int, int>>{{1, pages}}));
+        EXPECT_EQ(PrintToPdf(m_dialogs, view, Path((std::string(c.name) + "-1.pdf").c_str()), 1, 1),
+                  1);
+        EXPECT_EQ(PrintToPdf(m_dialogs, view, Path((std::string(c.name) + "-2.pdf").c_str()), 2, 9),
+                  pages == 1 ? 1 : std::min(pages, 9) - 1);
+        EXPECT_TRUE(m_dialogs.Texts().empty());
     }
 }
 

@@ -4,15 +4,19 @@
 #include "analysis/frame/AnalysisWindow.h"
 #include "framework/frame/CChildFrame.h"
 #include "framework/frame/CPaneStatusBar.h"
+#include "framework/preview/CPreviewFrame.h"
+#include "framework/preview/CViewPrintPreview.h"
 #include "framework/resources/ResourceIds.h"
 #include "link/LinkMessages.h"
 #include "platform/CArchiveException.h"
 #include "platform/CWindowService.h"
+#include "platform/qt/AppMainWindow.h"
 #include "platform/qt/CPrintInfo.h"
 #include "shared/SharedState.h"
 #include "tests/analysis/frame/AnalysisTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -24,6 +28,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -358,6 +364,39 @@ TEST_F(CAnalysisViewTest, PrintingSetsTheKindsFlagsOnlyWhileTheJobRuns) {
     EXPECT_EQ(g_bPrintProcess, 0);
     EXPECT_EQ(g_bPreview, 0);
     EXPECT_FALSE(FileContents(pdf).empty());
+}
+
+// The preview's Print ends the preview and prints the window, the pages chosen in its
+// dialog.
+TEST_F(CAnalysisViewTest, ThePreviewsPrintPrintsTheWindowsPagesChosen) {
+    const std::unique_ptr<QWidget> window = Open(kProbeKind);
+    CProbeView& view = ProbeOf(*window);
+    QWidget mainWindow;
+    mainWindow.show();
+    SetAppMainWindow(&mainWindow);
+    EXPECT_TRUE(view.OnCommand(ID_FILE_PRINT_PREVIEW));
+    CPreviewFrame* preview = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        preview = preview != nullptr ? preview : dynamic_cast<CPreviewFrame*>(widget);
+    }
+    ASSERT_NE(preview, nullptr);
+    view.m_pages.clear();
+    const std::string pdf = Path("preview.pdf");
+    m_dialogs.QueuePrint(
+        [&](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(pdf));
+        },
+        2, 3);
+    preview->View().OnPreviewPrint();
+    EXPECT_EQ(GetAppMainWindow(), &mainWindow);
+    EXPECT_EQ(m_dialogs.PrintDialogPages(), (std::vector<std::pair<int, int>>{{1, 3}}));
+    EXPECT_EQ(view.m_pages, (std::vector<int>{2, 3}));
+    EXPECT_FALSE(FileContents(pdf).empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetAppMainWindow(nullptr);
+    EXPECT_EQ(g_bPrintProcess, 0);
+    EXPECT_EQ(g_bPreview, 0);
 }
 
 TEST_F(CAnalysisViewTest, TheContextMenuShowsTheKindsItemsWithTheirStates) {

@@ -9,6 +9,8 @@
 #include "platform/qt/CQtWindowService.h"
 #include "platform/qt/WindowMessageIds.h"
 #include "tests/framework/preview/PreviewPageShot.h"
+#include "tests/platform/qt/PdfPages.h"
+#include "tests/platform/qt/RecordingDialogService.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,7 +23,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -31,21 +35,30 @@
 
 namespace {
 
-// The screen control's part: counts its printing steps and prints two pages.
+// The screen control's part: counts its printing steps and prints two pages; the pages of
+// its previews and of its print jobs apart.
 class RecordingOwner : public CPrintOwner {
 public:
+    int PrintPageCount(CDC&) override { return 2; }
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override {
         ++m_nBegun;
         m_bSawPrinterContext = pDC != nullptr && pDC->IsPrinting() && pInfo->m_bPreview;
         pInfo->SetMaxPage(2);
     }
-    void OnPrint(CDC*, CPrintInfo* pInfo) override { m_pages.push_back(pInfo->m_nCurPage); }
+    void OnPrint(CDC*, CPrintInfo* pInfo) override {
+        (pInfo->m_bPreview ? m_pages : m_printedPages).push_back(pInfo->m_nCurPage);
+    }
     void OnEndPrinting(CDC*, CPrintInfo*) override { ++m_nEnded; }
 
     int m_nBegun = 0;
     int m_nEnded = 0;
     bool m_bSawPrinterContext = false;
     std::vector<int> m_pages;
+    std::vector<int> m_printedPages;
+    QString m_strPdf; // where its print jobs go
+
+protected:
+    void PreparePrinter(QPrinter& printer) override { printer.setDocName("owner"); }
 };
 
 // The main window with its children; records the window messages posted to it.
@@ -70,19 +83,25 @@ protected:
         CWindowService::Install(&m_windows);
         m_mainWindow.show();
         SetAppMainWindow(&m_mainWindow);
-        m_frame = new CPreviewFrame;
-        CViewPrintPreview& view = m_frame->View();
-        m_owner.m_bPreviewOpen = 1;
-        view.m_pOwner = &m_owner;
-        view.m_pOldMainWnd = &m_mainWindow;
-        SetAppMainWindow(m_frame);
-        m_mainWindow.hide();
-        view.OnFilePrintPreview();
+        m_frame = OpenPreview();
     }
     ~CViewPrintPreviewTest() override {
         delete m_frame.data();
         SetAppMainWindow(nullptr);
         CWindowService::Install(nullptr);
+    }
+
+    // The owner's preview in the main window's place.
+    CPreviewFrame* OpenPreview() {
+        auto* frame = new CPreviewFrame;
+        CViewPrintPreview& view = frame->View();
+        m_owner.m_bPreviewOpen = 1;
+        view.m_pOwner = &m_owner;
+        view.m_pOldMainWnd = &m_mainWindow;
+        SetAppMainWindow(frame);
+        m_mainWindow.hide();
+        view.OnFilePrintPreview();
+        return frame;
     }
 
     static void DeleteClosedWindows() {
@@ -144,15 +163,58 @@ TEST_F(CViewPrintPreviewTest, CtrlPInThePreviewPrintsNothing) {
     EXPECT_TRUE(m_mainWindow.m_messages.empty());
 }
 
-TEST_F(CViewPrintPreviewTest, PrintButtonEndsThePreviewAndAsksTheMainWindowToPrint) {
+// The preview's Print ends the preview and prints through the owner, with the owner's print
+// dialog and the pages chosen there; the main window (whose active child may be another
+// window) is not asked to print.
+TEST_F(CViewPrintPreviewTest, PrintButtonEndsThePreviewAndPrintsTheOwnersPagesChosen) {
+    const struct {
+        const char* name;
+        int from;
+        int to;
+        std::vector<int> pages;
+    } cases[] = {
+        {"all pages", 0, 0, {1, 2}},
+        {"page 2", 2, 2, {2}},
+        {"beyond the last page", 3, 9, {2}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRecordingDialogService dialogs;
+        const QString pdf = dir.filePath(QString::fromUtf8(c.name) + ".pdf");
+        QString docName;
+        dialogs.QueuePrint(
+            [&](QPrinter& printer) {
+                docName = printer.docName();
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(pdf);
+            },
+            c.from, c.to);
+        m_owner.m_printedPages.clear();
+        if (m_frame.isNull()) {
+            m_frame = OpenPreview();
+        }
+        m_frame->View().OnPreviewPrint();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(m_mainWindow.isVisible());
+        EXPECT_EQ(GetAppMainWindow(), &m_mainWindow);
+        EXPECT_EQ(m_owner.m_bPreviewOpen, 0);
+        EXPECT_EQ(dialogs.PrintDialogPages(), (std::vector<std::pair<int, int>>{{1, 2}}));
+        EXPECT_EQ(docName, "owner");
+        EXPECT_EQ(m_owner.m_printedPages, c.pages);
+        EXPECT_EQ(PdfPageCount(pdf), static_cast<int>(c.pages.size()));
+        EXPECT_TRUE(m_mainWindow.m_messages.empty());
+        DeleteClosedWindows();
+        EXPECT_TRUE(m_frame.isNull());
+    }
+}
+
+TEST_F(CViewPrintPreviewTest, ACancelledPrintDialogAfterThePreviewPrintsNothing) {
+    CRecordingDialogService dialogs;
     m_frame->View().OnPreviewPrint();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(m_mainWindow.isVisible());
-    EXPECT_EQ(m_owner.m_bPreviewOpen, 0);
-    ASSERT_EQ(m_mainWindow.m_messages.size(), 1u);
-    EXPECT_EQ(m_mainWindow.m_messages[0].first, WM_COMMAND);
-    EXPECT_EQ(m_mainWindow.m_messages[0].second,
-              static_cast<std::uintptr_t>(ResourceIds::ID_FILE_PRINT));
+    EXPECT_EQ(dialogs.PrintDialogCount(), 1);
+    EXPECT_TRUE(m_owner.m_printedPages.empty());
+    EXPECT_EQ(GetAppMainWindow(), &m_mainWindow);
 }
 
 TEST_F(CViewPrintPreviewTest, AMainWindowGoneMeanwhileIsNotTouched) {
@@ -183,6 +245,7 @@ public:
             painter.drawLine(0, y, kGrid.width() - 1, y);
         }
     }
+    int PrintPageCount(CDC&) override { return 1; }
     void OnBeginPrinting(CDC*, CPrintInfo* pInfo) override { pInfo->SetMaxPage(1); }
     void OnPrint(CDC* pDC, CPrintInfo*) override {
         pDC->Painter().drawImage(kGrid.topLeft(), m_grid);
@@ -198,6 +261,9 @@ public:
         painter.drawImage(kGrid.topLeft(), m_grid);
         return page;
     }
+
+protected:
+    void PreparePrinter(QPrinter&) override {}
 
 private:
     QImage m_grid;

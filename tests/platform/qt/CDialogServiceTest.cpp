@@ -1,4 +1,5 @@
 #include "platform/qt/CDialogService.h"
+#include "platform/qt/CPrintInfo.h"
 #include "tests/platform/qt/RecordingDialogService.h"
 
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -36,7 +39,7 @@ TEST(CDialogServiceTest, WithoutAnInstalledServiceBoxesAreDismissedAndDialogsCan
     EXPECT_EQ(path, "unchanged");
 
     QPrinter printer;
-    EXPECT_FALSE(CDialogService::Current().PrintDlg(printer));
+    EXPECT_FALSE(CDialogService::Current().PrintDlg(printer, nullptr));
     COLORREF colour = RGB(1, 2, 3);
     EXPECT_FALSE(CDialogService::Current().ChooseColor(colour));
     QFont font("Sans", 10);
@@ -210,11 +213,29 @@ TEST(CDialogServiceTest, RecordingServiceAnswersPrintColourAndFontDialogsFromIts
     dialogs.QueueFont(QFont("Serif", 12), RGB(40, 50, 60));
     CDialogService& service = CDialogService::Current();
 
+    dialogs.QueuePrint({}, 2, 3);
+    dialogs.QueuePrint({});
+
     QPrinter printer;
-    EXPECT_TRUE(service.PrintDlg(printer));
+    EXPECT_TRUE(service.PrintDlg(printer, nullptr));
     EXPECT_EQ(printer.docName(), "queued");
-    EXPECT_FALSE(service.PrintDlg(printer));
-    EXPECT_EQ(dialogs.PrintDialogCount(), 2);
+    // A print dialog offers its job's pages and answers with the range queued, or none.
+    CPrintInfo job;
+    job.SetMaxPage(800);
+    EXPECT_TRUE(service.PrintDlg(printer, &job));
+    EXPECT_TRUE(job.HasPageRange());
+    EXPECT_EQ(job.GetFromPage(), 2);
+    EXPECT_EQ(job.GetToPage(), 3);
+    CPrintInfo all;
+    all.SetMaxPage(4);
+    EXPECT_TRUE(service.PrintDlg(printer, &all));
+    EXPECT_FALSE(all.HasPageRange());
+    EXPECT_EQ(all.GetFromPage(), 1);
+    EXPECT_EQ(all.GetToPage(), 4);
+    EXPECT_FALSE(service.PrintDlg(printer, nullptr));
+    EXPECT_EQ(dialogs.PrintDialogCount(), 4);
+    EXPECT_EQ(dialogs.PrintDialogPages(),
+              (std::vector<std::pair<int, int>>{{0, 0}, {1, 800}, {1, 4}, {0, 0}}));
 
     COLORREF colour = RGB(1, 2, 3);
     EXPECT_TRUE(service.ChooseColor(colour));

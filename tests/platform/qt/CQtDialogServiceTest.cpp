@@ -1,11 +1,16 @@
-// The program's Qt file dialogs, driven on the offscreen platform: where they start and
-// what they hand back.
+// The program's Qt file and print dialogs, driven on the offscreen platform: where they
+// start, what they offer and what they hand back.
 #include "platform/qt/CQtDialogService.h"
+#include "platform/qt/CPrintInfo.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -23,17 +28,18 @@ void TypeName(QFileDialog& dialog, const QString& name) {
     edit->setText(name);
 }
 
-// Runs answer on the file dialog as soon as it is open, and again until it has closed.
-void WhenFileDialogOpens(const std::function<void(QFileDialog&)>& answer) {
+// Runs answer on the modal dialog of type Dialog as soon as it is open, and again until it
+// has closed.
+template <typename Dialog> void WhenDialogOpens(const std::function<void(Dialog&)>& answer) {
     QTimer::singleShot(10, [answer] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr) {
-            WhenFileDialogOpens(answer);
+            WhenDialogOpens(answer);
             return;
         }
         answer(*dialog);
-        if (dialog->isVisible()) { // still loading the folder: answer again a little later
-            WhenFileDialogOpens(answer);
+        if (dialog->isVisible()) { // a file dialog still loading its folder: answer again
+            WhenDialogOpens(answer);
         }
     });
 }
@@ -46,7 +52,7 @@ TEST(CQtDialogServiceTest, FileDialogsStartInTheLastFolderAndTheChosenFilterGive
     const CString filter = "Text Files(*.txt)|*.txt|CSV Files(*.csv)|*.csv|All Files(*.*)|*.*|";
     CQtDialogService service;
 
-    WhenFileDialogOpens([&](QFileDialog& dialog) {
+    WhenDialogOpens<QFileDialog>([&](QFileDialog& dialog) {
         dialog.setDirectory(saved);
         TypeName(dialog, QDir(saved).filePath("first.txt"));
         static_cast<QDialog&>(dialog).accept();
@@ -59,7 +65,7 @@ TEST(CQtDialogServiceTest, FileDialogsStartInTheLastFolderAndTheChosenFilterGive
     QDir::setCurrent(root.path());
 
     QString started;
-    WhenFileDialogOpens([&](QFileDialog& dialog) {
+    WhenDialogOpens<QFileDialog>([&](QFileDialog& dialog) {
         started = dialog.directory().absolutePath();
         dialog.selectNameFilter(dialog.nameFilters().at(1));
         TypeName(dialog, "second");
@@ -69,13 +75,68 @@ TEST(CQtDialogServiceTest, FileDialogsStartInTheLastFolderAndTheChosenFilterGive
     EXPECT_EQ(started, saved);
     EXPECT_EQ(path, CString(QDir(saved).filePath("second.csv").toStdString()));
 
-    WhenFileDialogOpens([&](QFileDialog& dialog) {
+    WhenDialogOpens<QFileDialog>([&](QFileDialog& dialog) {
         started = dialog.directory().absolutePath();
         dialog.reject();
     });
     EXPECT_FALSE(service.GetOpenFileName("", "Wfm File(*.wfm)|*.wfm|", "*.wfm", path));
     EXPECT_EQ(started, saved);
     QDir::setCurrent(before);
+}
+
+// The print dialog offers the job's pages as its range and hands back the range chosen,
+// none when all pages were; Print Setup's dialog offers no range.
+TEST(CQtDialogServiceTest, ThePrintDialogOffersTheJobsPagesAndGivesBackTheRangeChosen) {
+    CQtDialogService service;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    struct Offered {
+        bool range = false;
+        int min = 0;
+        int max = 0;
+    } offered;
+    const auto choose = [&offered](bool all, int from, int to) {
+        WhenDialogOpens<QPrintDialog>([&offered, all, from, to](QPrintDialog& dialog) {
+            offered = {dialog.testOption(QAbstractPrintDialog::PrintPageRange), dialog.minPage(),
+                       dialog.maxPage()};
+            auto* allPages = dialog.findChild<QRadioButton*>("printAll");
+            auto* range = dialog.findChild<QRadioButton*>("printRange");
+            ASSERT_NE(allPages, nullptr);
+            ASSERT_NE(range, nullptr);
+            EXPECT_TRUE(allPages->isChecked()); // each job starts from all pages
+            if (!all) {
+                range->setChecked(true);
+                dialog.findChild<QSpinBox*>("from")->setValue(from);
+                dialog.findChild<QSpinBox*>("to")->setValue(to);
+            }
+            dialog.accept();
+        });
+    };
+
+    CPrintInfo job;
+    job.SetMaxPage(800);
+    choose(false, 2, 5);
+    ASSERT_TRUE(service.PrintDlg(printer, &job));
+    EXPECT_TRUE(offered.range);
+    EXPECT_EQ(offered.min, 1);
+    EXPECT_EQ(offered.max, 800);
+    EXPECT_TRUE(job.HasPageRange());
+    EXPECT_EQ(job.GetFromPage(), 2);
+    EXPECT_EQ(job.GetToPage(), 5);
+
+    CPrintInfo next;
+    next.SetMaxPage(3);
+    choose(true, 0, 0);
+    ASSERT_TRUE(service.PrintDlg(printer, &next));
+    EXPECT_EQ(offered.max, 3);
+    EXPECT_FALSE(next.HasPageRange());
+
+    WhenDialogOpens<QPrintDialog>([&offered](QPrintDialog& dialog) {
+        offered.range = dialog.testOption(QAbstractPrintDialog::PrintPageRange);
+        dialog.reject();
+    });
+    EXPECT_FALSE(service.PrintDlg(printer, nullptr));
+    EXPECT_FALSE(offered.range);
 }
 
 } // namespace

@@ -3,8 +3,11 @@
 #include "platform/qt/CDC.h"
 #include "platform/qt/CPrintInfo.h"
 #include "platform/qt/IPrintable.h"
+#include "tests/platform/qt/PdfPages.h"
 
 #include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -74,6 +77,64 @@ TEST_F(PrintPagesTest, PrintsEveryPageBetweenBeginningAndEnd) {
     EXPECT_GT(printable.m_rectDraw.Width(), 0);
     EXPECT_GT(printable.m_rectDraw.Height(), 0);
     EXPECT_GT(QFileInfo(m_dir.filePath("out.pdf")).size(), 0);
+}
+
+// The pages chosen in the print dialog, held inside the pages the job has; all pages when
+// none were chosen.
+TEST_F(PrintPagesTest, PrintsThePagesChosenInsideThePagesTheJobHas) {
+    const struct {
+        const char* name;
+        int lastPage;
+        int from;
+        int to;
+        std::vector<int> pages;
+    } cases[] = {
+        {"none chosen", 5, 0, 0, {1, 2, 3, 4, 5}},
+        {"pages 1 to 3", 5, 1, 3, {1, 2, 3}},
+        {"pages 2 to 4", 5, 2, 4, {2, 3, 4}},
+        {"one page", 5, 4, 4, {4}},
+        {"to beyond the last page", 5, 4, 9, {4, 5}},
+        {"wholly beyond the last page", 5, 7, 9, {5}},
+        {"a one-page job", 1, 1, 3, {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingPrintable printable(c.lastPage);
+        CPrintInfo info;
+        info.SetFromToPage(c.from, c.to);
+        ASSERT_TRUE(PrintPages(printable, m_printer, info));
+        std::vector<std::string> steps{"begin"};
+        for (const int page : c.pages) {
+            steps.push_back("page " + std::to_string(page));
+        }
+        steps.push_back("end");
+        EXPECT_EQ(printable.m_steps, steps);
+        EXPECT_EQ(PdfPageCount(m_dir.filePath("out.pdf")), static_cast<int>(c.pages.size()));
+    }
+}
+
+TEST_F(PrintPagesTest, CountingPagesUsesThePrintersCapabilitiesAndDrawsNothing) {
+    m_printer.setResolution(600);
+    m_printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                        QMarginsF(0.25, 0, 0.25, 0), QPageLayout::Inch));
+    CDeviceCaps seen;
+    EXPECT_EQ(CountPrintPages(
+                  m_printer,
+                  [&](CDC& dc) {
+                      EXPECT_TRUE(dc.IsPrinting());
+                      seen = {dc.GetDeviceCaps(HORZRES),         dc.GetDeviceCaps(VERTRES),
+                              dc.GetDeviceCaps(LOGPIXELSX),      dc.GetDeviceCaps(LOGPIXELSY),
+                              dc.GetDeviceCaps(PHYSICALWIDTH),   dc.GetDeviceCaps(PHYSICALHEIGHT),
+                              dc.GetDeviceCaps(PHYSICALOFFSETX), dc.GetDeviceCaps(PHYSICALOFFSETY)};
+                      return 7;
+                  }),
+              7);
+    EXPECT_EQ(seen.horzRes, 4800);
+    EXPECT_EQ(seen.vertRes, 6600);
+    EXPECT_EQ(seen.logPixelsX, 600);
+    EXPECT_EQ(seen.physicalWidth, 5100);
+    EXPECT_EQ(seen.physicalOffsetX, 150);
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("out.pdf")));
 }
 
 TEST_F(PrintPagesTest, AStepThatClearsContinuePrintingEndsTheJob) {

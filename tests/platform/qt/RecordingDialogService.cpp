@@ -1,5 +1,7 @@
 #include "tests/platform/qt/RecordingDialogService.h"
 
+#include "platform/qt/CPrintInfo.h"
+
 CRecordingDialogService::CRecordingDialogService() {
     Install(this);
 }
@@ -37,19 +39,23 @@ bool CRecordingDialogService::RunFileDialog(const FileDialogRequest& request, CS
     return true;
 }
 
-bool CRecordingDialogService::PrintDlg(QPrinter& printer) {
-    std::function<void(QPrinter&)> setup;
+bool CRecordingDialogService::PrintDlg(QPrinter& printer, CPrintInfo* pInfo) {
+    QueuedPrint answer;
     {
         std::lock_guard<std::mutex> guard(m_mutex);
-        ++m_nPrintDialogs;
+        m_printDialogPages.emplace_back(pInfo != nullptr ? pInfo->GetMinPage() : 0,
+                                        pInfo != nullptr ? pInfo->GetMaxPage() : 0);
         if (m_prints.empty()) {
             return false;
         }
-        setup = std::move(m_prints.front());
+        answer = std::move(m_prints.front());
         m_prints.pop_front();
     }
-    if (setup) {
-        setup(printer);
+    if (answer.setup) {
+        answer.setup(printer);
+    }
+    if (pInfo != nullptr && answer.fromPage > 0) {
+        pInfo->SetFromToPage(answer.fromPage, answer.toPage);
     }
     return true;
 }
@@ -92,9 +98,10 @@ void CRecordingDialogService::QueueCancel() {
     m_files.emplace_back(std::nullopt);
 }
 
-void CRecordingDialogService::QueuePrint(std::function<void(QPrinter&)> setup) {
+void CRecordingDialogService::QueuePrint(std::function<void(QPrinter&)> setup, int fromPage,
+                                         int toPage) {
     std::lock_guard<std::mutex> guard(m_mutex);
-    m_prints.push_back(std::move(setup));
+    m_prints.push_back({std::move(setup), fromPage, toPage});
 }
 
 void CRecordingDialogService::QueueColor(COLORREF colour) {
@@ -128,7 +135,12 @@ std::vector<RecordedFileDialog> CRecordingDialogService::FileDialogs() const {
 
 int CRecordingDialogService::PrintDialogCount() const {
     std::lock_guard<std::mutex> guard(m_mutex);
-    return m_nPrintDialogs;
+    return static_cast<int>(m_printDialogPages.size());
+}
+
+std::vector<std::pair<int, int>> CRecordingDialogService::PrintDialogPages() const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_printDialogPages;
 }
 
 std::vector<COLORREF> CRecordingDialogService::ColorDialogs() const {
@@ -150,7 +162,7 @@ void CRecordingDialogService::Clear() {
     m_prints.clear();
     m_colors.clear();
     m_fonts.clear();
-    m_nPrintDialogs = 0;
+    m_printDialogPages.clear();
     m_colorDialogs.clear();
     m_fontDialogs.clear();
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 struct RecordedMessageBox {
@@ -37,7 +38,7 @@ public:
     CRecordingDialogService& operator=(const CRecordingDialogService&) = delete;
 
     int MessageBox(const CString& text, const CString& caption, unsigned int type) override;
-    bool PrintDlg(QPrinter& printer) override;
+    bool PrintDlg(QPrinter& printer, CPrintInfo* pInfo) override;
     bool ChooseColor(COLORREF& colour) override;
     bool ChooseFont(QFont& font, COLORREF& colour) override;
 
@@ -49,8 +50,9 @@ public:
     // The next file dialog is cancelled.
     void QueueCancel();
     // The next print dialog ends with OK after setup has set the printer up (for example
-    // to print into a PDF file).
-    void QueuePrint(std::function<void(QPrinter&)> setup);
+    // to print into a PDF file), with the pages fromPage to toPage chosen (both 0: all
+    // pages). A dialog that offers no range (Print Setup) takes no pages.
+    void QueuePrint(std::function<void(QPrinter&)> setup, int fromPage = 0, int toPage = 0);
     // The next colour dialog ends with OK on colour.
     void QueueColor(COLORREF colour);
     // The next font dialog ends with OK on font and colour.
@@ -61,6 +63,9 @@ public:
     std::vector<CString> Texts() const;
     std::vector<RecordedFileDialog> FileDialogs() const;
     int PrintDialogCount() const;
+    // The first and last page each print dialog offered, in the order they were shown;
+    // (0, 0) for one that offered no range.
+    std::vector<std::pair<int, int>> PrintDialogPages() const;
     // The colours the colour dialogs started at.
     std::vector<COLORREF> ColorDialogs() const;
     std::vector<RecordedFontDialog> FontDialogs() const;
@@ -75,16 +80,21 @@ private:
         CString path;
         int filterIndex;
     };
+    struct QueuedPrint {
+        std::function<void(QPrinter&)> setup;
+        int fromPage;
+        int toPage;
+    };
 
     mutable std::mutex m_mutex;
     std::deque<int> m_answers;
     std::deque<std::optional<QueuedFile>> m_files; // nullopt: Cancel
     std::vector<RecordedMessageBox> m_boxes;
     std::vector<RecordedFileDialog> m_fileDialogs;
-    std::deque<std::function<void(QPrinter&)>> m_prints;
+    std::deque<QueuedPrint> m_prints;
     std::deque<COLORREF> m_colors;
     std::deque<RecordedFontDialog> m_fonts;
-    int m_nPrintDialogs = 0;
+    std::vector<std::pair<int, int>> m_printDialogPages;
     std::vector<COLORREF> m_colorDialogs;
     std::vector<RecordedFontDialog> m_fontDialogs;
 };
