@@ -175,11 +175,13 @@ TEST_F(CWaveformTabularViewTest, ARecordFillsOnlyThePageShownAndPagingListsTheWi
     EXPECT_EQ(Line(view, 0), Listed("6401", Expected(0, 6400)));
     EXPECT_EQ(Line(view, 1), (std::vector<std::string>{"6402", "", ""}));
     EXPECT_FALSE(frame.m_pNextButton->isEnabled());
-    // A page box that holds no number is refused; one below the first page goes to it.
+    // Letters, or a number below the first page, go to page 1.
     frame.m_pPageEdit->setText(QStringLiteral("x"));
     frame.OnPageGoto();
-    EXPECT_EQ(view.GetCurPage(), 3);
-    EXPECT_EQ(frame.m_pPageEdit->text(), QStringLiteral("3"));
+    EXPECT_EQ(view.GetCurPage(), 1);
+    EXPECT_EQ(frame.m_pPageEdit->text(), QStringLiteral("1"));
+    EXPECT_EQ(Line(view, 0), Listed("1", Expected(0, 0)));
+    frame.OnPageNext();
     frame.m_pPageEdit->setText(QStringLiteral("0"));
     frame.OnPageGoto();
     EXPECT_EQ(view.GetCurPage(), 1);
