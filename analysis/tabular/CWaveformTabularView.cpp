@@ -204,13 +204,22 @@ void CWaveformTabularView::StoreRecord(CArchive& ar) {
     record.m_nPageCount = std::clamp(m_nPageCount, 1, kMaxPages);
     record.m_nCurrentPage = std::clamp(m_nCurPage, 1, record.m_nPageCount);
     record.m_cells = ReadTabularCells(m_grid, m_nRowsPerPage);
-    // Pairs never computed are zero, in the file as in the window.
-    const auto count = static_cast<std::size_t>(std::clamp(m_nHeldCount, 0, m_nPointCapacity));
-    record.m_pairs.assign(m_pairs.begin(), m_pairs.begin() + static_cast<std::ptrdiff_t>(
-                                                                 std::min(count, m_pairs.size())));
-    record.m_pairs.resize(count);
+    record.m_pairs = StoredPairs();
     record.m_nPointCapacity = m_nPointCapacity;
     record.Store(ar);
+}
+
+std::vector<TabularPair> CWaveformTabularView::StoredPairs() const {
+    const auto count = static_cast<std::size_t>(std::clamp(m_nHeldCount, 0, m_nPointCapacity));
+    std::vector<TabularPair> pairs(
+        m_pairs.begin(),
+        m_pairs.begin() + static_cast<std::ptrdiff_t>(std::min(count, m_pairs.size())));
+    pairs.resize(count);
+    if (m_bHasRecord && m_nSource != kTabularSpectrum) {
+        FillChannelPairs(m_record.scales[static_cast<std::size_t>(m_nSource)], Samples(m_nSource),
+                         1, static_cast<int>(count), pairs);
+    }
+    return pairs;
 }
 
 void CWaveformTabularView::ApplyRecord(const CTabularRecord& record) {

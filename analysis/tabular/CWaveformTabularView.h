@@ -33,6 +33,13 @@
 // - Printing lays its pages out in a grid of its own, so the grid shown never changes;
 //   pages never shown print the pairs of the window's record, and the spectrum prints on
 //   ceil(1024 / 40) pages.
+// - A save (the .dat file, and the window's record in a workspace) computes every pair of
+//   the channel record it holds before writing them, as its print does. The plain design
+//   wrote the pair array as it stood, zero on pages never shown, and the file reopened
+//   listed those as samples of 0 s and 0 V. The layout, the texts of the page shown and
+//   the pairs already computed from the record held are written as before; the spectrum
+//   list, and a window opened from a file, write the pairs they hold. This work is done
+//   at the save only, never per record.
 //
 // Threads: the user-interface thread, except SampleCount and SetRecordLength, which the
 // receive thread calls while it holds g_csLock (the point count is atomic).
@@ -139,6 +146,8 @@ private:
     // window's record are computed first.
     std::vector<TabularCells> PrintedLines(int page);
     int ListedLines() const;
+    // The pairs a save writes: those held, with every pair of a channel record computed.
+    std::vector<TabularPair> StoredPairs() const;
     // The pairs held, grown first (zero) to the lines listed.
     std::span<TabularPair> ListedPairs();
     void OnExport();

@@ -8,12 +8,12 @@
 #include "framework/frame/ITableGrid.h"
 #include "framework/frame/ITabularView.h"
 #include "framework/frame/IWaveSheetView.h"
-#include "framework/frame/PageEntry.h"
 #include "framework/frame/ZoomEntry.h"
 #include "framework/resources/CResourceLibrary.h"
 #include "framework/resources/ResourceIds.h"
 #include "framework/resources/ToolbarLayout.h"
 #include "platform/CWindowService.h"
+#include "platform/NumberText.h"
 #include "platform/qt/CCmdUI.h"
 #include "platform/qt/CDialogService.h"
 #include "platform/qt/CIdleTick.h"
@@ -59,12 +59,6 @@ constexpr int kPageGap = 5;           // pixels left of each page control but th
 constexpr int kPageShorten = 2;       // pixels taken off the bottom of the page controls
 constexpr int kValueColumn = 2;       // the measurement view's value column
 constexpr int kFullScreenOverlap = 2; // pixels the full-screen frame reaches past each edge
-
-// Told when the page box holds no page number; %d is the page count.
-constexpr char kNoSuchPage[2][100] = {
-    "Please enter a page number from 1 to %d.",
-    "请输入 1 到 %d 之间的页码。",
-};
 
 // Marks the volts/div entry that SetCustomVoltScale added.
 constexpr int kCustomEntryRole = Qt::UserRole;
@@ -824,16 +818,13 @@ void CChildFrame::OnPageGoto() {
     if (TabularView() == nullptr || m_pPageEdit == nullptr) {
         return;
     }
-    const std::optional<int> page =
-        ParsePageEntry(CString(m_pPageEdit->text().toStdString()), m_nPageCount);
-    if (!page) {
-        UpdatePageText();
-        CString told;
-        told.Format(LanguageText(kNoSuchPage), std::max(m_nPageCount, 1));
-        CDialogService::Current().MessageBox(told, CString(), MB_OK | MB_ICONWARNING);
-        return;
+    int page = AtoiC(m_pPageEdit->text().toUtf8().constData());
+    if (page <= 0) {
+        page = 1;
+    } else if (page > m_nPageCount) {
+        page = m_nPageCount;
     }
-    ShowPage(*page);
+    ShowPage(page);
 }
 
 // Zoom and scales -----------------------------------------------------------------------

@@ -24,12 +24,9 @@
 // - SetCustomVoltScale replaces only the custom entry it added itself, never a volts/div
 //   choice; the volts/div box takes the custom value for that entry only.
 // - A volts/div or time/div choice whose scale is 0 changes nothing.
-// - The page box never shows a page that is not shown: Go To (or Return in the box, which
-//   does the same, also while a single page leaves Go To disabled) takes a number outside
-//   1..page count as the nearest page and writes that page into the box; a text that is
-//   no number (letters, nothing) leaves the page as it was, puts its number back into the
-//   box and says which numbers it takes (ParsePageEntry), where the plain design read
-//   "abc" as page 1 and left a typed "999" standing beside "/1".
+// - The page box never shows a page that is not shown: Return in the box does what Go To
+//   does, also while a single page leaves Go To disabled, so the page taken is written
+//   back into the box, where the plain design left a typed "999" standing beside "/1".
 //
 // User-interface thread only. The frame reads g_bRunThreadR, waveDataLen and the run
 // state in g_wfmParam (under g_csLock) and writes g_ReadWfm and g_AcquireItemNum. The rows

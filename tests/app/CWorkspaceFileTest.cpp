@@ -28,16 +28,20 @@
 #include "display/YTSheetWindow.h"
 #include "framework/frame/CChildFrame.h"
 #include "framework/resources/ResourceIds.h"
+#include "link/LinkMessages.h"
 #include "panel/CPartTreeView.h"
 #include "platform/CArchive.h"
+#include "platform/CWindowService.h"
 #include "platform/FileBytes.h"
 #include "platform/qt/DialogCodes.h"
 #include "shared/SharedState.h"
+#include "tests/analysis/frame/AnalysisTestSupport.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/platform/qt/RecordingDialogService.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -55,6 +59,7 @@
 #include <limits>
 #include <mutex>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -436,6 +441,72 @@ TEST_F(CWorkspaceFileTest, ATabularWindowComesBackWithItsSourcePageTextsAndPairs
     // From the source on, the record comes back byte for byte.
     const auto sourceAt = tabularAt - saved.begin() + 10 + 20 + 16;
     EXPECT_TRUE(std::equal(saved.begin() + sourceAt, saved.end(), again.begin() + sourceAt));
+}
+
+// A tabular window of a record of 40000 samples, some of its pages shown: its record in
+// the workspace holds the pair of every sample, pages never shown included.
+TEST_F(CWorkspaceFileTest, ATabularWindowsRecordHoldsEveryPageOfItsRecord) {
+    constexpr int kSamples = 40000;
+    const CSavedAnalysisGlobals globals;
+    std::vector<unsigned char> samples(kSamples);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<unsigned char>(i % 50 - 15);
+    }
+    const CTestChannels channels(samples, samples);
+    {
+        std::lock_guard lock(g_csLock);
+        g_wfmParam.fTrigTimeBase = 1000000.0f; // 1 ms per division
+        g_wfmParam.nTrigTimePos = 20;
+        g_wfmParam.llVoltDiv[0] = 1000000; // 1 V
+        g_wfmParam.sZeroLevel[0] = 10;
+    }
+    WaveDots = 100;
+    const auto expected = [&](std::size_t i) {
+        const float t = 1000000.0f;
+        const float x = -16 * t / 2 + 20.0f * t / 40 + static_cast<float>(i) * (t / 100);
+        return TabularPair{x, static_cast<float>(static_cast<signed char>(samples[i]) - 10) *
+                                  1000000.0f / 25};
+    };
+    const auto wrongPairs = [&](std::span<const TabularPair> pairs) {
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            const TabularPair pair = expected(i);
+            wrong += pairs[i].x != pair.x || pairs[i].y != pair.y ? 1 : 0;
+        }
+        return wrong;
+    };
+
+    const AnalysisContext context{m_app.Resources(), Frame().LinkControl(), &Frame()};
+    Frame().AddChildWindow(CreateAnalysisWindow(kTabularKind, context, CString()));
+    QCoreApplication::processEvents();
+    auto& frame = *static_cast<CChildFrame*>(Frame().MdiArea().activeSubWindow());
+    auto& view = dynamic_cast<CWaveformTabularView&>(*frame.GetActiveView());
+    ASSERT_TRUE(CWindowService::Post(view.GetSafeHwnd(), WM_TABULAR_NEWDATA));
+    PumpFor(50ms);
+    ASSERT_EQ(frame.m_nPageCount, 13);
+    for (const char* page : {"2", "4", "5", "7", "10"}) {
+        frame.m_pPageEdit->setText(QString::fromUtf8(page));
+        frame.OnPageGoto();
+    }
+    ASSERT_EQ(view.Pairs()[6400].x, 0.0f); // page 3 was never computed
+    const std::string path = Path("pages.wrk");
+    ASSERT_TRUE(Workspace().Write(path.c_str(), "pages.wrk"));
+    const Bytes saved = Contents(path);
+
+    Workspace().OnCloseWorkspace();
+    ASSERT_TRUE(Windows().empty());
+    ASSERT_TRUE(OpenPlaced(path));
+    auto& restored = dynamic_cast<CWaveformTabularView&>(
+        *static_cast<CChildFrame*>(Windows()[0])->GetActiveView());
+    ASSERT_EQ(restored.Pairs().size(), static_cast<std::size_t>(kSamples));
+    EXPECT_EQ(wrongPairs(restored.Pairs()), 0u);
+    EXPECT_EQ(restored.GetCurPage(), 10);
+    ASSERT_TRUE(Workspace().Write(Path("again.wrk").c_str(), "pages.wrk"));
+    const Bytes again = Contents(Path("again.wrk"));
+    ASSERT_EQ(again.size(), saved.size());
+    const std::size_t pairsAt = saved.size() - kSamples * 8;
+    EXPECT_TRUE(std::equal(saved.begin() + static_cast<std::ptrdiff_t>(pairsAt), saved.end(),
+                           again.begin() + static_cast<std::ptrdiff_t>(pairsAt)));
 }
 
 TEST_F(CWorkspaceFileTest, ABusWindowComesBackWithItsRecordAndSettings) {

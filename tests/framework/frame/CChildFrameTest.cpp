@@ -423,8 +423,8 @@ TEST_F(CChildFramePageTest, PagingMovesRenumbersAndRefillsWhileNotLive) {
     EXPECT_EQ(frame.m_nCurPage, 2);
     EXPECT_EQ(view.m_nFills, 4);
 
-    const std::pair<const char*, int> entries[] = {{"0", 1}, {"abc", 1}, {"-4", 1}, {"99", 3},
-                                                   {"2", 2}, {" 3x", 2}, {"3", 3}};
+    const std::pair<const char*, int> entries[] = {{"0", 1},  {"abc", 1}, {"-4", 1},
+                                                   {"99", 3}, {"2", 2},   {" 3x", 3}};
     for (const auto& [typed, page] : entries) {
         Goto(frame, typed);
         EXPECT_EQ(frame.m_nCurPage, page) << typed;
@@ -450,29 +450,28 @@ TEST_F(CChildFramePageTest, PagingMovesRenumbersAndRefillsWhileNotLive) {
     EXPECT_EQ(Text(frame.m_pPageEdit->text()), "3");
 }
 
-TEST_F(CChildFramePageTest, ThePageBoxShowsThePageShownAndTellsWhatItRefuses) {
+TEST_F(CChildFramePageTest, GoToReadsTheLeadingNumberAndTheBoxShowsThePageShown) {
     struct Case {
         const char* typed;
-        int page;  // the page shown afterwards (the box shows it)
-        bool told; // the refusal is told
+        int page; // the page shown afterwards, which the box shows
     };
-    // Three pages, page 2 shown before each entry.
+    // Four pages, page 2 shown before each entry.
     const Case cases[] = {
-        {"abc", 2, true},
-        {"0", 1, false},
-        {"-1", 1, false},
-        {"999", 3, false},
-        {"3", 3, false},
-        {"", 2, true},
-        {" 2 ", 2, false},
-        {"1", 1, false},
-        {"+3", 3, false},
-        {"2 2", 2, true},
-        {"3x", 2, true},
-        {"-", 2, true},
-        {"99999999999999999999", 3, false},
+        {"abc", 1},
+        {"", 1},
+        {"0", 1},
+        {"-2", 1},
+        {"3x", 3},
+        {"99", 4},
+        {" 3", 3},
+        {"+3", 3},
+        {"4", 4},
+        {"2 2", 2},
+        {"-", 1},
+        {"1", 1},
+        {"99999999999999999999", 4},
     };
-    TabularWindow window = MakeTabular(6401);
+    TabularWindow window = MakeTabular(9601);
     CChildFrame& frame = *window.frame;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.typed);
@@ -482,20 +481,19 @@ TEST_F(CChildFramePageTest, ThePageBoxShowsThePageShownAndTellsWhatItRefuses) {
         Goto(frame, test.typed);
         EXPECT_EQ(frame.m_nCurPage, test.page);
         EXPECT_EQ(window.view->m_nCurPage, test.page);
+        EXPECT_EQ(window.view->m_grid.Cell(2, 0).text.str(),
+                  std::to_string((test.page - 1) * CChildFrame::kRowsPerPage + 1));
         EXPECT_EQ(Text(frame.m_pPageEdit->text()), std::to_string(test.page));
-        EXPECT_EQ(Text(frame.m_pPageCountText->text()), "/3");
-        EXPECT_EQ(window.view->m_nFills, fills + (test.told ? 0 : 1));
-        EXPECT_EQ(m_dialogs.Texts(),
-                  test.told ? std::vector<CString>{"Please enter a page number from 1 to 3."}
-                            : std::vector<CString>{});
+        EXPECT_EQ(Text(frame.m_pPageCountText->text()), "/4");
+        EXPECT_EQ(window.view->m_nFills, fills + 1);
+        EXPECT_TRUE(m_dialogs.Texts().empty());
     }
 
     // Return in the box goes to the page typed, also with one page, where Go To is off.
     TabularWindow single = MakeTabular(3200);
     CChildFrame& one = *single.frame;
     EXPECT_EQ(PageState(one), "0001");
-    const std::pair<const char*, int> returns[] = {{"999", 0}, {"abc", 1}, {"1", 0}};
-    for (const auto& [typed, told] : returns) {
+    for (const char* typed : {"999", "abc", "1"}) {
         SCOPED_TRACE(typed);
         m_dialogs.Clear();
         one.m_pPageEdit->setText(QString::fromUtf8(typed));
@@ -504,12 +502,8 @@ TEST_F(CChildFramePageTest, ThePageBoxShowsThePageShownAndTellsWhatItRefuses) {
         EXPECT_EQ(one.m_nCurPage, 1);
         EXPECT_EQ(Text(one.m_pPageEdit->text()), "1");
         EXPECT_EQ(Text(one.m_pPageCountText->text()), "/1");
-        EXPECT_EQ(m_dialogs.Texts().size(), static_cast<std::size_t>(told));
+        EXPECT_TRUE(m_dialogs.Texts().empty());
     }
-    g_nLanguage = 1;
-    m_dialogs.Clear();
-    Goto(one, "x");
-    EXPECT_EQ(m_dialogs.Texts(), std::vector<CString>{"请输入 1 到 1 之间的页码。"});
 }
 
 TEST_F(CChildFramePageTest, FftSourceListsTheSpectrumRowsAndChannelsComeBackToPages) {

@@ -26,8 +26,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,7 +38,8 @@ namespace {
 using namespace ResourceIds;
 using Bytes = std::vector<unsigned char>;
 
-constexpr int kSamples = 6401; // three pages: 3200, 3200 and 1
+constexpr int kSamples = 6401;      // three pages: 3200, 3200 and 1
+constexpr int kLongSamples = 40000; // thirteen pages, the last with 1600 rows
 
 // CH1: a saw of 50 counts around the zero level 10; CH2: a sine of 100 counts.
 std::vector<unsigned char> Saw(int n) {
@@ -86,10 +89,11 @@ protected:
         ASSERT_TRUE(CWindowService::Post(view.GetSafeHwnd(), WM_TABULAR_NEWDATA));
         PumpEvents();
     }
-    // The pair of sample i of channel ch of the record the test starts with.
+    // The pair of sample i of channel ch of the record the test starts with (or of its
+    // longer form, Saw and Sine of kLongSamples).
     static TabularPair Expected(int ch, int i) {
-        static const std::vector<unsigned char> saw = Saw(kSamples);
-        static const std::vector<unsigned char> sine = Sine(kSamples);
+        static const std::vector<unsigned char> saw = Saw(kLongSamples);
+        static const std::vector<unsigned char> sine = Sine(kLongSamples);
         const auto& samples = ch == 0 ? saw : sine;
         const float t = 1000000.0f;
         const float x = -16 * t / 2 + 20.0f * t / 40 + static_cast<float>(i) * (t / 100);
@@ -111,6 +115,17 @@ protected:
                                            bool spectrum = false) {
         const TabularCells texts = TabularPairTexts(pair, spectrum);
         return {number, texts.x.str(), texts.y.str()};
+    }
+    // The index of each pair that differs from the pair of the same sample of channel ch.
+    static std::vector<int> WrongPairs(std::span<const TabularPair> pairs, int ch) {
+        std::vector<int> wrong;
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            const TabularPair expected = Expected(ch, static_cast<int>(i));
+            if (pairs[i].x != expected.x || pairs[i].y != expected.y) {
+                wrong.push_back(static_cast<int>(i));
+            }
+        }
+        return wrong;
     }
     std::string Export(QWidget& window, const char* name) {
         m_dialogs.QueueFile(Path(name).c_str());
@@ -175,11 +190,13 @@ TEST_F(CWaveformTabularViewTest, ARecordFillsOnlyThePageShownAndPagingListsTheWi
     EXPECT_EQ(Line(view, 0), Listed("6401", Expected(0, 6400)));
     EXPECT_EQ(Line(view, 1), (std::vector<std::string>{"6402", "", ""}));
     EXPECT_FALSE(frame.m_pNextButton->isEnabled());
-    // A page box that holds no number is refused; one below the first page goes to it.
+    // Letters, or a number below the first page, go to page 1.
     frame.m_pPageEdit->setText(QStringLiteral("x"));
     frame.OnPageGoto();
-    EXPECT_EQ(view.GetCurPage(), 3);
-    EXPECT_EQ(frame.m_pPageEdit->text(), QStringLiteral("3"));
+    EXPECT_EQ(view.GetCurPage(), 1);
+    EXPECT_EQ(frame.m_pPageEdit->text(), QStringLiteral("1"));
+    EXPECT_EQ(Line(view, 0), Listed("1", Expected(0, 0)));
+    frame.OnPageNext();
     frame.m_pPageEdit->setText(QStringLiteral("0"));
     frame.OnPageGoto();
     EXPECT_EQ(view.GetCurPage(), 1);
@@ -306,9 +323,90 @@ TEST_F(CWaveformTabularViewTest, AFileOpensAgainAsItWasSavedAndPagesThroughItsPa
     std::fill(m_channels.m_ch1.begin(), m_channels.m_ch1.end(), 0x7F);
     frame.OnPagePrev();
     EXPECT_EQ(Line(loaded, 0), Listed("1", Expected(0, 0)));
+    // Page 3, never shown before the save, lists its sample too.
     frame.OnPageNext();
     frame.OnPageNext();
-    EXPECT_EQ(Line(loaded, 0), Listed("6401", {}));
+    EXPECT_EQ(Line(loaded, 0), Listed("6401", Expected(0, 6400)));
+}
+
+// The last count pairs of a saved file.
+std::vector<TabularPair> FilePairs(const Bytes& file, std::size_t count) {
+    std::vector<TabularPair> pairs(count);
+    if (file.size() >= count * 8) {
+        std::memcpy(pairs.data(), file.data() + (file.size() - count * 8), count * 8);
+    }
+    return pairs;
+}
+
+TEST_F(CWaveformTabularViewTest, ASaveHoldsEveryPageOfTheRecordAlsoPagesNeverShown) {
+    const CTestChannels channels(Saw(kLongSamples), Sine(kLongSamples));
+    const std::unique_ptr<QWidget> window = NewWindow();
+    CWaveformTabularView& view = Tabular(*window);
+    CChildFrame& frame = FrameOf(*window);
+    NewRecord(view);
+    ASSERT_EQ(frame.m_nPageCount, 13);
+    for (const char* page : {"2", "4", "5", "7", "10"}) {
+        frame.m_pPageEdit->setText(QString::fromUtf8(page));
+        frame.OnPageGoto();
+    }
+    ASSERT_EQ(view.GetCurPage(), 10);
+    ASSERT_TRUE(SamePair(view.Pairs()[2 * 3200], {})); // page 3 was never computed
+    const std::string exported = Export(*window, "before.csv");
+
+    const Bytes saved = SaveAs(*window, "long.dat");
+    EXPECT_TRUE(WrongPairs(FilePairs(saved, kLongSamples), 0).empty());
+    // The window lists, exports and saves as before.
+    EXPECT_TRUE(SamePair(view.Pairs()[2 * 3200], {}));
+    EXPECT_EQ(Line(view, 0), Listed("28801", Expected(0, 28800)));
+    EXPECT_EQ(Export(*window, "after.csv"), exported);
+    EXPECT_EQ(SaveAs(*window, "long2.dat"), saved);
+
+    const std::unique_ptr<QWidget> opened = Open(kTabularKind, Path("long.dat").c_str());
+    ASSERT_NE(opened, nullptr);
+    CWaveformTabularView& loaded = Tabular(*opened);
+    ASSERT_EQ(loaded.Pairs().size(), static_cast<std::size_t>(kLongSamples));
+    EXPECT_TRUE(WrongPairs(loaded.Pairs(), 0).empty());
+    EXPECT_EQ(loaded.GetCurPage(), 10);
+    EXPECT_EQ(Line(loaded, 0), Line(view, 0));
+    // Saved again, the file gives the same bytes from the source on (the frame rectangle
+    // is the new window's).
+    const Bytes again = SaveAs(*opened, "again.dat");
+    ASSERT_EQ(again.size(), saved.size());
+    EXPECT_TRUE(std::equal(saved.begin() + 42, saved.end(), again.begin() + 42));
+    // Page 3, never shown before the save, lists its samples.
+    FrameOf(*opened).m_pPageEdit->setText(QStringLiteral("3"));
+    FrameOf(*opened).OnPageGoto();
+    EXPECT_EQ(Line(loaded, 0), Listed("6401", Expected(0, 6400)));
+    EXPECT_EQ(Line(loaded, 3199), Listed("9600", Expected(0, 9599)));
+}
+
+TEST_F(CWaveformTabularViewTest, AFileSavedWithEveryPageShownHoldsThePairsTheWindowComputed) {
+    const std::unique_ptr<QWidget> window = NewWindow();
+    CWaveformTabularView& view = Tabular(*window);
+    FrameOf(*window).EnableSourceButtons(true);
+    FrameOf(*window).OnSourceCh2();
+    NewRecord(view);
+    FrameOf(*window).OnPageNext();
+    FrameOf(*window).OnPageNext();
+    const std::vector<TabularPair> shown(view.Pairs().begin(), view.Pairs().end());
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(kSamples));
+    ASSERT_TRUE(WrongPairs(shown, 1).empty());
+    const Bytes saved = SaveAs(*window, "all.dat");
+    const std::vector<TabularPair> stored = FilePairs(saved, kSamples);
+    EXPECT_EQ(std::memcmp(stored.data(), shown.data(), shown.size() * 8), 0);
+
+    // The spectrum list writes its 1024 lines and, for the rest of the record, the zero
+    // pairs it holds.
+    const std::unique_ptr<QWidget> spectrum = NewWindow();
+    CWaveformTabularView& list = Tabular(*spectrum);
+    FrameOf(*spectrum).EnableSourceButtons(true);
+    FrameOf(*spectrum).OnSourceFft();
+    NewRecord(list);
+    const std::vector<TabularPair> lines = FilePairs(SaveAs(*spectrum, "lines.dat"), kSamples);
+    ASSERT_EQ(list.Pairs().size(), 1024u);
+    EXPECT_EQ(std::memcmp(lines.data(), list.Pairs().data(), 1024 * 8), 0);
+    EXPECT_TRUE(std::all_of(lines.begin() + 1024, lines.end(),
+                            [](const TabularPair& pair) { return SamePair(pair, {}); }));
 }
 
 TEST_F(CWaveformTabularViewTest, ASpectrumFileShowsItsOwnTitlesAndRows) {
