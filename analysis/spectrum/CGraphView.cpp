@@ -103,6 +103,12 @@ void Move(TitlePlace& title, int dx, int dy) {
     title.ink.translate(dx, dy);
 }
 
+// How far right a text whose ink is ink must move for its ink to start at the context's
+// left edge: 0 where it starts there or right of it.
+int ShiftOntoArea(const QRect& ink) {
+    return std::max(0, -ink.left());
+}
+
 // Whether fewer than kTextGap pixels lie between a and b.
 bool Meet(const QRect& a, const QRect& b) {
     constexpr int gap = CGraphView::kTextGap;
@@ -234,8 +240,9 @@ AxisTextPlaces CGraphView::PlaceAxisTexts(CDC& dc, const CRect& rect, const Plot
         const int divisions = static_cast<int>(texts.size()) - 1;
         for (int tick = 0; tick <= divisions; ++tick) {
             const std::string& text = texts[static_cast<std::size_t>(tick)];
-            all.push_back(
-                {tick, text, Ink(labelFont, DeviceBox(dc, box(tick, divisions)), alignment, text)});
+            const QRect ink = Ink(labelFont, DeviceBox(dc, box(tick, divisions)), alignment, text);
+            const int shift = ShiftOntoArea(ink);
+            all.push_back({tick, text, ink.translated(shift, 0), shift});
         }
         return Thinned(all, places.plot);
     };
@@ -264,6 +271,10 @@ AxisTextPlaces CGraphView::PlaceAxisTexts(CDC& dc, const CRect& rect, const Plot
     if (MeetsAny(places.yTitle.ink, places.down)) {
         Move(places.yTitle, United(places.down).left() - 1 - kTextGap - places.yTitle.ink.right(),
              0);
+    }
+    Move(places.yTitle, ShiftOntoArea(places.yTitle.ink), 0);
+    if (MeetsAny(places.yTitle.ink, places.down)) {
+        places.yTitle = {};
     }
     return places;
 }
@@ -300,15 +311,16 @@ void CGraphView::DrawAxes(CDC& label, const QColor& tick, const CRect& rect, con
     SetLabelFont(label, e, f);
     painter.setPen(Qt::black);
     for (const TickLabelPlace& across : places.across) {
-        Label(label, AcrossBox(rect, place, labels.spread, across.tick, columns), across.text,
-              true);
+        Label(label, AcrossBox(rect, place, labels.spread, across.tick, columns), across, true);
     }
     for (const TickLabelPlace& down : places.down) {
-        Label(label, DownBox(rect, place, down.tick, rows), down.text, false);
+        Label(label, DownBox(rect, place, down.tick, rows), down, false);
     }
     painter.setFont(TitleFont(label, place));
     painter.setPen(kTitleColor);
-    DrawTitle(painter, places.yTitle.box, labels.yTitle, true);
+    if (!places.yTitle.box.isEmpty()) {
+        DrawTitle(painter, places.yTitle.box, labels.yTitle, true);
+    }
     DrawTitle(painter, places.xTitle.box, labels.xTitle, false);
     painter.setPen(Qt::black);
     DrawTitle(painter, places.title.box, labels.title, false);
@@ -347,10 +359,10 @@ void CGraphView::SetLabelFont(CDC& dc, int e, int f) {
     dc.Painter().setFont(LabelFont(dc, {0, 0, 0, 0, e, f}));
 }
 
-void CGraphView::Label(CDC& dc, const CRect& box, const std::string& text, bool centre) {
-    dc.Painter().drawText(DeviceBox(dc, box),
+void CGraphView::Label(CDC& dc, const CRect& box, const TickLabelPlace& label, bool centre) {
+    dc.Painter().drawText(DeviceBox(dc, box).translated(label.shift, 0),
                           (centre ? kAcrossAlignment : kDownAlignment) | Qt::TextDontClip,
-                          QString::fromStdString(text));
+                          QString::fromStdString(label.text));
 }
 
 QColor CGraphView::TickColor(const CDC* plot, const CDC* label) {

@@ -18,6 +18,17 @@
 // larger, "Time(s)" and "Frequency(Hz)" crossed the labels below the plot - it moves just
 // clear: the x-axis title below the labels, the y-axis title left of them.
 //
+// No text starts left of its context's left edge, where it would be cut off. On the printed
+// page the amplitude labels "-800m" and "-400m" of the input plot's start-up settings are
+// wider than their boxes and reached a pixel past the page's edge; a label that would is
+// drawn from the edge instead (TickLabelPlace::shift), still clear of the plot. A y-axis
+// title that would start left of the edge - "Amplitude(v)", moved left of those labels, lay
+// wholly off the page - is held at the edge; where it would meet the labels even there
+// (the English title beside the input plot's wider amplitude labels on the printed page,
+// such as "-20m", "-800m" or "-200 ": the 50 pixels left of the plot hold the labels but not
+// the title beside them), it is left out, as it was lost off the page before; the Chinese
+// title keeps its place.
+//
 // Every tick gets its tick mark, but not always its label. The plain design labels every
 // tick whatever the label's size, and the spectrum plot's frequency labels ran together:
 // its ticks lie a tenth of the plot apart (45 pixels on the screen, 50 on the printed page)
@@ -69,7 +80,8 @@ struct PlotPlace {
 struct TickLabelPlace {
     int tick = 0; // 0 at the plot's left (across) or bottom (down)
     std::string text;
-    QRect ink; // the pixels its glyphs cover, device pixels of the label context
+    QRect ink;     // the pixels its glyphs cover, device pixels of the label context
+    int shift = 0; // device pixels right of its box it is drawn, to keep it on the context
 };
 
 // Where one title is drawn, device pixels of the label context.
@@ -85,7 +97,8 @@ struct AxisTextPlaces {
     QRect plot;                         // the plot's rectangle
     TitlePlace title;
     TitlePlace xTitle;
-    TitlePlace yTitle; // as it lies: the text runs upwards from the box's bottom-left corner
+    TitlePlace yTitle; // as it lies: the text runs upwards from the box's bottom-left corner;
+                       // empty where it is left out
 };
 
 class CGraphView : public QWidget {
@@ -141,7 +154,9 @@ protected:
     // turned to run upwards, starting at (x0 - 60 - 48e, y0 - H/2 + 30), the x-axis title at
     // (x0 + W/2 - 20, y0 + 30), the title at (x0 + 5, y0 - H - 20 - 5e), each by its top-left
     // corner - except that an axis title that meets a label of its axis moves just clear of
-    // that axis's labels. Texts meet where fewer than kTextGap pixels lie between their ink.
+    // that axis's labels, and that a label or the y-axis title that would start left of the
+    // context's edge is held at it, the y-axis title left out where it then meets the labels.
+    // Texts meet where fewer than kTextGap pixels lie between their ink.
     static AxisTextPlaces PlaceAxisTexts(CDC& dc, const CRect& rect, const PlotPlace& place,
                                          const AxisLabels& labels);
 
@@ -162,8 +177,9 @@ protected:
     static void Polyline(CDC& dc, const QPolygonF& points);
     // The tick label font: Arial, e x f + 14 units high.
     static void SetLabelFont(CDC& dc, int e, int f);
-    // text inside box, centred across (centre) or right-aligned, centred down.
-    static void Label(CDC& dc, const CRect& box, const std::string& text, bool centre);
+    // The label's text inside box moved right by its shift, centred across (centre) or
+    // right-aligned, centred down.
+    static void Label(CDC& dc, const CRect& box, const TickLabelPlace& label, bool centre);
     // The boxes of the labels across and down, logical units.
     static CRect AcrossBox(const CRect& rect, const PlotPlace& place, int spread, int i,
                            int columns);

@@ -433,4 +433,104 @@ TEST_F(CGraphViewTest, TheLabelsGlyphsLieInTheirInkRectanglesOnTheScreenAndThePa
     }
 }
 
+// The texts of places that lie off the page: their ink beyond the page's pixels.
+std::vector<std::string> OffThePage(const AxisTextPlaces& places, const QRect& page) {
+    std::vector<std::string> off;
+    for (const auto* axis : {&places.across, &places.down}) {
+        for (const TickLabelPlace& label : *axis) {
+            if (!page.contains(label.ink)) {
+                off.push_back(label.text);
+            }
+        }
+    }
+    const std::pair<const char*, const TitlePlace*> titles[] = {{"title", &places.title},
+                                                                {"x-axis title", &places.xTitle},
+                                                                {"y-axis title", &places.yTitle}};
+    for (const auto& [name, title] : titles) {
+        if (!title->box.isEmpty() && !page.contains(title->ink)) {
+            off.push_back(name);
+        }
+    }
+    return off;
+}
+
+TEST_F(CGraphViewTest, EveryTextOfBothPlotsLiesOnThePrintedPage) {
+    // At the input plot's start-up settings the labels "-800m" and "-400m" are wider than
+    // their boxes and reached a pixel past the page's left edge, and "Amplitude(v)", moved
+    // left of them, lay wholly off the page.
+    const int probes[] = {1, 10, 100, 1000};
+    std::vector<SignalScales> signalScales = {{}};
+    std::vector<SpectrumScales> spectrumScales = {{}};
+    for (int timeBase = 0; timeBase <= 30; ++timeBase) {
+        for (int step = 1; step <= 31; ++step) {
+            signalScales.push_back({timeBase, static_cast<float>(CalcTimeBase(step)), 2, 0, 200});
+            spectrumScales.push_back({timeBase, 10, static_cast<float>(CalcFqBase(step)), -20, 2});
+        }
+    }
+    for (int probe = 0; probe <= 3; ++probe) {
+        for (int volts = 0; volts <= 10; ++volts) {
+            signalScales.push_back({17, 250'000'000.0F, probe, volts,
+                                    static_cast<int>(CalcVoltBase(volts + 1, probes[probe]))});
+        }
+    }
+    for (const int reference : {-75, -41, -7, 0, 25, 53}) {
+        for (int step = 1; step <= 5; ++step) {
+            spectrumScales.push_back(
+                {10, static_cast<int>(CalcDbBase(step)), 125'000'000.0F, reference, 2});
+        }
+    }
+    const auto expectOnThePage = [](CLabelContext& context, const Layout& layout,
+                                    const CGraphView& plot) {
+        const AxisTextPlaces places = plot.TextPlaces(context.Dc(), layout.rect, layout.place);
+        EXPECT_EQ(OffThePage(places, context.Image().rect()), std::vector<std::string>{});
+        // The title and the x-axis title are always drawn.
+        EXPECT_FALSE(places.title.box.isEmpty());
+        EXPECT_FALSE(places.xTitle.box.isEmpty());
+    };
+    ForEachLayout({kInputLayouts.back()}, [&](const Layout& layout, CLabelContext& context) {
+        for (const SignalScales& s : signalScales) {
+            SCOPED_TRACE(testing::Message()
+                         << "time base " << s.timeBaseIndex << ", " << s.nsPerDiv << " ns, probe "
+                         << s.probeIndex << ", volts " << s.voltIndex);
+            m_computation.SetSignalScales(s);
+            expectOnThePage(context, layout, m_input);
+        }
+    });
+    ForEachLayout({kSpectrumLayouts.back()}, [&](const Layout& layout, CLabelContext& context) {
+        for (const SpectrumScales& s : spectrumScales) {
+            SCOPED_TRACE(testing::Message()
+                         << "time base " << s.timeBaseIndex << ", " << s.mhzPerDiv << " mHz, "
+                         << s.referenceDb << " dB, " << s.dbPerDiv << " dB/div");
+            m_computation.SetSpectrumScales(s);
+            expectOnThePage(context, layout, m_spectrum);
+        }
+    });
+}
+
+TEST_F(CGraphViewTest, TheWidestAmplitudeLabelsAreHeldAtThePagesEdge) {
+    // At start-up "-800m" and "-400m" start at the page's left edge, every amplitude label is
+    // drawn, and the glyphs drawn lie in their ink. "Amplitude(v)" finds no place on the page
+    // beside them and is left out; the shorter Chinese title keeps its place.
+    ForEachLayout({kInputLayouts.back()}, [&](const Layout& layout, CLabelContext& context) {
+        CDC& dc = context.Dc();
+        m_input.DrawPlot(&dc, &dc, layout.rect, layout.place);
+        const AxisTextPlaces places = m_input.TextPlaces(dc, layout.rect, layout.place);
+        ASSERT_EQ(places.down.size(), 5U);
+        for (const std::size_t i : {0U, 1U}) {
+            EXPECT_EQ(places.down[i].ink.left(), 0) << places.down[i].text;
+            const QRect dark =
+                DarkBounds(context.Image(),
+                           places.down[i].ink.adjusted(-1, -1, 1, 1) & context.Image().rect());
+            EXPECT_TRUE(places.down[i].ink.contains(dark)) << places.down[i].text;
+            EXPECT_LE(dark.left(), 1) << places.down[i].text; // but for a faint edge
+        }
+        if (g_nLanguage == 0) {
+            EXPECT_TRUE(places.yTitle.box.isEmpty());
+        } else {
+            EXPECT_FALSE(places.yTitle.box.isEmpty());
+            EXPECT_EQ(places.yTitle.box.left(), 0); // x0 - 60 - 48e: -2 units
+        }
+    });
+}
+
 } // namespace
