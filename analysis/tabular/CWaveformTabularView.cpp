@@ -211,13 +211,12 @@ void CWaveformTabularView::StoreRecord(CArchive& ar) {
 
 std::vector<TabularPair> CWaveformTabularView::StoredPairs() const {
     const auto count = static_cast<std::size_t>(std::clamp(m_nHeldCount, 0, m_nPointCapacity));
-    std::vector<TabularPair> pairs(
-        m_pairs.begin(),
-        m_pairs.begin() + static_cast<std::ptrdiff_t>(std::min(count, m_pairs.size())));
-    pairs.resize(count);
+    std::vector<TabularPair> pairs(count);
     if (m_bHasRecord && m_nSource != kTabularSpectrum) {
         FillChannelPairs(m_record.scales[static_cast<std::size_t>(m_nSource)], Samples(m_nSource),
                          1, static_cast<int>(count), pairs);
+    } else {
+        std::copy_n(m_pairs.begin(), std::min(count, m_pairs.size()), pairs.begin());
     }
     return pairs;
 }

@@ -818,13 +818,8 @@ void CChildFrame::OnPageGoto() {
     if (TabularView() == nullptr || m_pPageEdit == nullptr) {
         return;
     }
-    int page = AtoiC(m_pPageEdit->text().toUtf8().constData());
-    if (page <= 0) {
-        page = 1;
-    } else if (page > m_nPageCount) {
-        page = m_nPageCount;
-    }
-    ShowPage(page);
+    // The page count is 1 at least.
+    ShowPage(std::clamp(AtoiC(m_pPageEdit->text().toUtf8().constData()), 1, m_nPageCount));
 }
 
 // Zoom and scales -----------------------------------------------------------------------
