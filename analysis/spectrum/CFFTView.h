@@ -6,7 +6,8 @@
 // reference level to four above; titles "Power Spectrum", "Frequency(Hz)",
 // "Magnitude(Db)" in the current language. Where labels' glyphs would meet, ticks go
 // without them (CGraphView): with 125 kHz per division in megahertz ("1.125M" beside
-// "1.25M") every second frequency tick is labelled; every level tick keeps its label.
+// "1.25M") and with 12.5 MHz ("112.5M" beside "125M") every second frequency tick is
+// labelled; every level tick keeps its label.
 //
 // User-interface thread only.
 #pragma once

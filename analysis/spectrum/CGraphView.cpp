@@ -33,10 +33,33 @@ QFont ArialOfHeight(const CDC& dc, int height) {
 constexpr Qt::Alignment kAcrossAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr Qt::Alignment kDownAlignment = Qt::AlignRight | Qt::AlignVCenter;
 
+// The label font's height on the screen (e = f = 0), logical units.
+constexpr int kScreenLabelHeight = 14;
+
+// The pixels two texts keep free between their ink: across, where they lie side by side;
+// down, where one lies above the other.
+struct TextGaps {
+    int across = 0;
+    int down = 0;
+};
+
+// The gaps around the labels in labelFont: the width of its digit "0" across, so that
+// neighbours read as words of their own; kTextGap pixels down, scaled as place scales the
+// label font (3 pixels on the printed page, whose font is 22 units high for 14).
+TextGaps GapsOf(const QFont& labelFont, const PlotPlace& place) {
+    const double scale =
+        static_cast<double>(place.e * place.f + kScreenLabelHeight) / kScreenLabelHeight;
+    return {QFontMetrics(labelFont).horizontalAdvance(QLatin1Char('0')),
+            static_cast<int>(std::lround(CGraphView::kTextGap * scale))};
+}
+
 // The tick label font: e x f + 14 logical units high.
 QFont LabelFont(const CDC& dc, const PlotPlace& place) {
-    return ArialOfHeight(dc, place.e * place.f + 14);
+    return ArialOfHeight(dc, place.e * place.f + kScreenLabelHeight);
 }
+
+// The gaps between a text and the plot, on the screen and the page alike.
+constexpr TextGaps kPlotGaps{CGraphView::kTextGap, CGraphView::kTextGap};
 
 // The titles' font: (e x f + 14) / 100 of an inch high.
 QFont TitleFont(const CDC& dc, const PlotPlace& place) {
@@ -109,15 +132,15 @@ int ShiftOntoArea(const QRect& ink) {
     return std::max(0, -ink.left());
 }
 
-// Whether fewer than kTextGap pixels lie between a and b.
-bool Meet(const QRect& a, const QRect& b) {
-    constexpr int gap = CGraphView::kTextGap;
-    return a.adjusted(-gap, -gap, gap, gap).intersects(b);
+// Whether fewer pixels than gaps lie between a and b: fewer than gaps.across beside each
+// other, fewer than gaps.down above or below.
+bool Meet(const QRect& a, const QRect& b, const TextGaps& gaps) {
+    return a.adjusted(-gaps.across, -gaps.down, gaps.across, gaps.down).intersects(b);
 }
 
-bool MeetsAny(const QRect& text, const std::vector<TickLabelPlace>& labels) {
+bool MeetsAny(const QRect& text, const std::vector<TickLabelPlace>& labels, const TextGaps& gaps) {
     return std::any_of(labels.begin(), labels.end(),
-                       [&text](const TickLabelPlace& label) { return Meet(text, label.ink); });
+                       [&](const TickLabelPlace& label) { return Meet(text, label.ink, gaps); });
 }
 
 QRect United(const std::vector<TickLabelPlace>& labels) {
@@ -129,9 +152,10 @@ QRect United(const std::vector<TickLabelPlace>& labels) {
 }
 
 // Whether none of labels (in the order of their ticks) meets the next one or the plot.
-bool Clear(const std::vector<TickLabelPlace>& labels, const QRect& plot) {
+bool Clear(const std::vector<TickLabelPlace>& labels, const QRect& plot, const TextGaps& gaps) {
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        if (Meet(labels[i].ink, plot) || (i > 0 && Meet(labels[i - 1].ink, labels[i].ink))) {
+        if (Meet(labels[i].ink, plot, kPlotGaps) ||
+            (i > 0 && Meet(labels[i - 1].ink, labels[i].ink, gaps))) {
             return false;
         }
     }
@@ -141,7 +165,8 @@ bool Clear(const std::vector<TickLabelPlace>& labels, const QRect& plot) {
 // The labels of every tick of an axis thinned to those at every n-th tick, for the smallest
 // n that divides the axis's divisions and leaves them clear of each other and the plot; the
 // first label alone where none does, and none where that meets the plot.
-std::vector<TickLabelPlace> Thinned(const std::vector<TickLabelPlace>& all, const QRect& plot) {
+std::vector<TickLabelPlace> Thinned(const std::vector<TickLabelPlace>& all, const QRect& plot,
+                                    const TextGaps& gaps) {
     const int divisions = static_cast<int>(all.size()) - 1;
     for (int step = 1; step <= divisions; ++step) {
         if (divisions % step != 0) {
@@ -151,11 +176,11 @@ std::vector<TickLabelPlace> Thinned(const std::vector<TickLabelPlace>& all, cons
         for (int tick = 0; tick <= divisions; tick += step) {
             kept.push_back(all[static_cast<std::size_t>(tick)]);
         }
-        if (Clear(kept, plot)) {
+        if (Clear(kept, plot, gaps)) {
             return kept;
         }
     }
-    if (all.empty() || !Clear({all.front()}, plot)) {
+    if (all.empty() || !Clear({all.front()}, plot, gaps)) {
         return {};
     }
     return {all.front()};
@@ -234,6 +259,7 @@ AxisTextPlaces CGraphView::PlaceAxisTexts(CDC& dc, const CRect& rect, const Plot
     AxisTextPlaces places;
     places.plot = DeviceBox(dc, rect);
     const QFont labelFont = LabelFont(dc, place);
+    const TextGaps gaps = GapsOf(labelFont, place);
     const auto measured = [&](const std::vector<std::string>& texts, Qt::Alignment alignment,
                               const auto& box) {
         std::vector<TickLabelPlace> all;
@@ -244,15 +270,15 @@ AxisTextPlaces CGraphView::PlaceAxisTexts(CDC& dc, const CRect& rect, const Plot
             const int shift = ShiftOntoArea(ink);
             all.push_back({tick, text, ink.translated(shift, 0), shift});
         }
-        return Thinned(all, places.plot);
+        return Thinned(all, places.plot, gaps);
     };
     places.down = measured(labels.down, kDownAlignment,
                            [&](int tick, int rows) { return DownBox(rect, place, tick, rows); });
     places.across = measured(labels.across, kAcrossAlignment, [&](int tick, int columns) {
         return AcrossBox(rect, place, labels.spread, tick, columns);
     });
-    std::erase_if(places.across, [&places](const TickLabelPlace& across) {
-        return MeetsAny(across.ink, places.down);
+    std::erase_if(places.across, [&](const TickLabelPlace& across) {
+        return MeetsAny(across.ink, places.down, gaps);
     });
 
     const QFont titleFont = TitleFont(dc, place);
@@ -264,16 +290,16 @@ AxisTextPlaces CGraphView::PlaceAxisTexts(CDC& dc, const CRect& rect, const Plot
     places.xTitle = UprightTitle(dc, titleFont, x0 + rect.Width() / 2 - 20, y0 + 30, labels.xTitle);
     places.yTitle = UpwardTitle(
         UprightTitle(dc, titleFont, x0 - 60 - 48 * e, y0 - rect.Height() / 2 + 30, labels.yTitle));
-    if (MeetsAny(places.xTitle.ink, places.across)) {
+    if (MeetsAny(places.xTitle.ink, places.across, gaps)) {
         Move(places.xTitle, 0,
-             United(places.across).bottom() + 1 + kTextGap - places.xTitle.ink.top());
+             United(places.across).bottom() + 1 + gaps.down - places.xTitle.ink.top());
     }
-    if (MeetsAny(places.yTitle.ink, places.down)) {
-        Move(places.yTitle, United(places.down).left() - 1 - kTextGap - places.yTitle.ink.right(),
-             0);
+    if (MeetsAny(places.yTitle.ink, places.down, gaps)) {
+        Move(places.yTitle,
+             United(places.down).left() - 1 - gaps.across - places.yTitle.ink.right(), 0);
     }
     Move(places.yTitle, ShiftOntoArea(places.yTitle.ink), 0);
-    if (MeetsAny(places.yTitle.ink, places.down)) {
+    if (MeetsAny(places.yTitle.ink, places.down, gaps)) {
         places.yTitle = {};
     }
     return places;

@@ -9,9 +9,14 @@
 // Plot geometry: the plot area is 2500 x 200 plot units, y downward, 0 at the top; on the
 // screen it maps onto 450 pixels across and the plot's height down.
 //
-// Two texts around a plot meet where fewer than kTextGap pixels lie between their ink: the
-// pixels their glyphs cover where they are drawn (each text drawn once on a scratch picture
-// in its box, with its alignment), not the taller line the font gives them.
+// Two texts around a plot meet where their ink - the pixels their glyphs cover where they
+// are drawn (each text drawn once on a scratch picture in its box, with its alignment), not
+// the taller line the font gives them - comes too close for each to read as a word of its
+// own: side by side, closer than the width of the label font's digit "0"; one above the
+// other, closer than kTextGap pixels at the screen's label font, scaled as the printed page
+// scales that font (22 units for 14: 3 pixels). Two pixels either way let "100M112.5M125M"
+// (12.5 MHz per division) read as one word and "2.4u" touch "Time(s)" on the page. A text
+// and the plot meet where fewer than kTextGap pixels lie between them, on the page too.
 //
 // The axis titles keep their places (each by its top-left corner) wherever they clear the
 // tick labels. Where one would run into them - on the printed page, whose label font is
@@ -24,10 +29,10 @@
 // drawn from the edge instead (TickLabelPlace::shift), still clear of the plot. A y-axis
 // title that would start left of the edge - "Amplitude(v)", moved left of those labels, lay
 // wholly off the page - is held at the edge; where it would meet the labels even there
-// (the English title beside the input plot's wider amplitude labels on the printed page,
-// such as "-20m", "-800m" or "-200 ": the 50 pixels left of the plot hold the labels but not
-// the title beside them), it is left out, as it was lost off the page before; the Chinese
-// title keeps its place.
+// (the title, in either language, beside the input plot's wider amplitude labels on the
+// printed page, such as "-20m", "-800m", "-200 " or "-20k": the 50 pixels left of the plot
+// hold the labels but not the title a digit's width beside them), it is left out, as it
+// was lost off the page before.
 //
 // Every tick gets its tick mark, but not always its label. The plain design labels every
 // tick whatever the label's size, and the spectrum plot's frequency labels ran together:
@@ -40,8 +45,9 @@
 // meets a label down, in the corner below and left of the plot, is left out too (with the
 // fonts here none does). The level and amplitude labels, whose digits are shorter than the
 // 15 pixels (17 on the page) between their ticks, keep every tick at every setting, and so
-// do the labels across wherever they fit; with 125 kHz per division in megahertz the
-// frequency labels go by twos from "0M". The labels drawn keep their places and their font.
+// do the labels across wherever they fit; with 125 kHz per division in megahertz ("1.125M")
+// and with 12.5 MHz ("112.5M") the frequency labels go by twos from "0M". The labels drawn
+// keep their places and their font.
 // The screen's places are worked out again only when a label text or the plot's place
 // changes, not on every paint; the printed page works them out afresh.
 //
@@ -109,7 +115,9 @@ public:
     static constexpr int kWindowWidth = 455; // the plot window's width, pixels
     static inline const QColor kGridColor{192, 192, 192};
     static inline const QColor kTitleColor{155, 110, 110};
-    static constexpr int kTextGap = 2; // pixels left free between the ink of two texts
+    // Pixels left free between the ink of two texts one above the other at the screen's
+    // label font, and between a text and the plot.
+    static constexpr int kTextGap = 2;
 
     // source: what the plot shows (it must outlive the plot); height: the plot's height in
     // pixels, onto which the 200 plot units map.
@@ -156,7 +164,7 @@ protected:
     // corner - except that an axis title that meets a label of its axis moves just clear of
     // that axis's labels, and that a label or the y-axis title that would start left of the
     // context's edge is held at it, the y-axis title left out where it then meets the labels.
-    // Texts meet where fewer than kTextGap pixels lie between their ink.
+    // Texts meet where their ink comes closer than the gaps of the header.
     static AxisTextPlaces PlaceAxisTexts(CDC& dc, const CRect& rect, const PlotPlace& place,
                                          const AxisLabels& labels);
 

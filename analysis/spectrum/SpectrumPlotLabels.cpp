@@ -62,17 +62,26 @@ Scale FrequencyScale(int timeBaseIndex, float mhzPerDiv) {
     return {unit, mhzPerDiv / std::pow(1000.0, unit)};
 }
 
-// Labels 0..divisions x the scale's value, each moving the scale up a unit at 1000.
+// Whether value shown with decimals decimals reads 1000 or more: a value a rounding keeps
+// below 1000 (4 x 249.999999 of a float's 250 MHz per division) reads "1000.0000".
+bool ReadsThousand(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return std::round(value * scale) >= 1000 * scale;
+}
+
+// Labels 0..divisions x the scale's value with decimals decimals, each moving the scale up a
+// unit where the label would read 1000 or more.
 std::vector<std::string> RisingLabels(Scale scale, int divisions, std::string_view units,
-                                      const char* format) {
+                                      int decimals) {
+    const std::string format = "%3." + std::to_string(decimals) + "f";
     std::vector<std::string> labels;
     for (int i = 0; i <= divisions; ++i) {
-        if (i * scale.value >= 1000 && scale.unit >= 0) {
+        if (ReadsThousand(i * scale.value, decimals) && scale.unit >= 0) {
             scale.value /= 1000;
             ++scale.unit;
         }
         labels.push_back(
-            TrimPlotLabel(Format(format, i * scale.value), UnitLetter(units, scale.unit)));
+            TrimPlotLabel(Format(format.c_str(), i * scale.value), UnitLetter(units, scale.unit)));
     }
     return labels;
 }
@@ -98,11 +107,11 @@ std::string TrimPlotLabel(const std::string& formatted, char unit) {
 }
 
 std::vector<std::string> TimeLabels(int timeBaseIndex, float nsPerDiv) {
-    return RisingLabels(TimeScale(timeBaseIndex, nsPerDiv), 5, kTimeUnits, "%3.3f");
+    return RisingLabels(TimeScale(timeBaseIndex, nsPerDiv), 5, kTimeUnits, 3);
 }
 
 std::vector<std::string> FrequencyLabels(int timeBaseIndex, float mhzPerDiv) {
-    return RisingLabels(FrequencyScale(timeBaseIndex, mhzPerDiv), 10, kFrequencyUnits, "%3.4f");
+    return RisingLabels(FrequencyScale(timeBaseIndex, mhzPerDiv), 10, kFrequencyUnits, 4);
 }
 
 std::vector<std::string> AmplitudeLabels(int probeIndex, int voltIndex, int mvPerDiv) {

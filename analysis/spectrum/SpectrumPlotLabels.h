@@ -1,7 +1,10 @@
 // The tick label texts of the power-spectrum window's two plots: the input plot's time and
 // amplitude labels and the spectrum plot's frequency and level labels, from the record's
 // scales. Each scale starts in the unit its instrument index selects; a label of 1000 or
-// more moves that label and the following ones to the next unit.
+// more moves that label and the following ones to the next unit. For time and frequency
+// that is the label as written, rounded to its decimals, not the product itself: 250 MHz
+// per division is 249.999998976 MHz as a float, so the product at four divisions stays below
+// 1000 and read "1000M" beside "1.25G"; it reads "1G".
 //
 // Plain functions; any thread.
 #pragma once

@@ -50,6 +50,16 @@ TEST(SpectrumPlotLabels, FrequencyAndLevelLabels) {
     EXPECT_EQ(LevelLabels(2'000'000'000, 1'000'000'000)[8], "6000000000");
 }
 
+TEST(SpectrumPlotLabels, ALabelThatWouldRead1000MovesToTheNextUnit) {
+    // 250 MHz per division (40 ns/div) as a float in mHz is 249.999998976 MHz: four
+    // divisions would read "1000.0000" and are the first gigahertz label.
+    EXPECT_EQ(FrequencyLabels(3, 2.5e11F), (Labels{"0M", "250M", "500M", "750M", "1G", "1.25G",
+                                                   "1.5G", "1.75G", "2G", "2.25G", "2.5G"}));
+    // At 125 MHz per division "1G" is the eighth; a label just below 1000 stays.
+    EXPECT_EQ(FrequencyLabels(3, 1.25e11F)[8], "1G");
+    EXPECT_EQ(FrequencyLabels(3, 9.999e10F)[10], "999.9M");
+}
+
 TEST(SpectrumPlotLabels, IndicesOutOfRangeShowBareNumbers) {
     EXPECT_EQ(TimeLabels(31, 500.0F)[1], "500");
     EXPECT_EQ(AmplitudeLabels(4, 0, 200)[3], "400");

@@ -13,12 +13,15 @@
 #include "tests/analysis/arithmetic/SharedRecordFixture.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -26,12 +29,21 @@
 
 namespace {
 
-constexpr int kGap = CGraphView::kTextGap;
+// The pixels two rectangles keep free between them: across where they lie side by side,
+// down where one lies above the other.
+struct Gaps {
+    int across = 0;
+    int down = 0;
+};
 
-// Whether fewer than kGap pixels lie between a and b.
-bool Meet(const QRect& a, const QRect& b) {
-    return a.adjusted(-kGap, -kGap, kGap, kGap).intersects(b);
+// Whether fewer pixels than gaps lie between a and b (across beside each other, down above
+// or below).
+bool Meet(const QRect& a, const QRect& b, const Gaps& gaps) {
+    return a.adjusted(-gaps.across, -gaps.down, gaps.across, gaps.down).intersects(b);
 }
+
+// A label keeps 2 pixels from the plot.
+constexpr Gaps kPlotGaps{2, 2};
 
 // What one axis labels: the text of each tick and where the tick lies, device pixels
 // (x across, y down).
@@ -105,9 +117,9 @@ void ExpectLabelsNameTheirTicks(const std::vector<TickLabelPlace>& labels, const
     }
 }
 
-// Every claim of the layout of one plot's texts; returns whether the last tick of each
-// axis is labelled.
-bool ExpectTextsClear(const AxisTextPlaces& places, const AxisTicks& across,
+// Every claim of the layout of one plot's texts, which keep gaps between them; returns
+// whether the last tick of each axis is labelled.
+bool ExpectTextsClear(const AxisTextPlaces& places, const Gaps& gaps, const AxisTicks& across,
                       const AxisTicks& down) {
     ExpectLabelsNameTheirTicks(places.across, across, true);
     ExpectLabelsNameTheirTicks(places.down, down, false);
@@ -115,12 +127,12 @@ bool ExpectTextsClear(const AxisTextPlaces& places, const AxisTicks& across,
     labels.insert(labels.end(), places.down.begin(), places.down.end());
     for (std::size_t i = 0; i < labels.size(); ++i) {
         SCOPED_TRACE(labels[i].text);
-        EXPECT_FALSE(Meet(labels[i].ink, places.plot));
+        EXPECT_FALSE(Meet(labels[i].ink, places.plot, kPlotGaps));
         for (const QRect& title : {places.title.ink, places.xTitle.ink, places.yTitle.ink}) {
-            EXPECT_FALSE(Meet(labels[i].ink, title));
+            EXPECT_FALSE(Meet(labels[i].ink, title, gaps));
         }
         for (std::size_t j = i + 1; j < labels.size(); ++j) {
-            EXPECT_FALSE(Meet(labels[i].ink, labels[j].ink)) << labels[j].text;
+            EXPECT_FALSE(Meet(labels[i].ink, labels[j].ink, gaps)) << labels[j].text;
         }
     }
     const auto lastLabelled = [](const std::vector<TickLabelPlace>& drawn, const AxisTicks& all) {
@@ -148,6 +160,22 @@ const std::vector<Layout> kInputLayouts = LayoutsOf(36, 136, 100);
 
 bool IsPage(const Layout& layout) {
     return layout.place.e != 0;
+}
+
+// The width of the digit "0" in the tick label font of layout on dc (Arial, 14 + e x f
+// units high), pixels.
+int ZeroWidth(CDC& dc, const Layout& layout) {
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(dc.LengthToDPY(14 + layout.place.e * layout.place.f));
+    return QFontMetrics(font).horizontalAdvance(QLatin1Char('0'));
+}
+
+// What two texts keep between their ink so that each reads as a word of its own: side by
+// side the width of the label font's "0"; one above the other 2 pixels on the screen, 3 on
+// the printed page (2 scaled as the page scales its label font, 22 units for 14).
+Gaps TextGaps(CDC& dc, const Layout& layout) {
+    return {ZeroWidth(dc, layout), IsPage(layout) ? 3 : 2};
 }
 
 // Each of layouts in both languages, on its own label context, checked by check.
@@ -205,9 +233,9 @@ TEST_F(CGraphViewTest, FrequencyLabelsNeverMeetAtAnyTimeBaseAndFrequencyPerDivis
                 SCOPED_TRACE(testing::Message() << "time base " << timeBase << ", step " << step);
                 const SpectrumScales scales{timeBase, 10, static_cast<float>(CalcFqBase(step)), -20,
                                             2};
-                const bool ends = ExpectTextsClear(SpectrumPlaces(dc, layout, scales),
-                                                   FrequencyTicks(dc, layout, scales),
-                                                   LevelTicks(dc, layout, scales));
+                const bool ends = ExpectTextsClear(
+                    SpectrumPlaces(dc, layout, scales), TextGaps(dc, layout),
+                    FrequencyTicks(dc, layout, scales), LevelTicks(dc, layout, scales));
                 // At the plot's own size the last tick of each axis keeps its label.
                 EXPECT_TRUE(ends || layout.rect.Width() < 455);
                 if (HasFailure()) {
@@ -228,7 +256,8 @@ TEST_F(CGraphViewTest, LevelLabelsNeverMeetAtAnyReferenceLevelAndDecibelsPerDivi
                 const SpectrumScales scales{10, static_cast<int>(CalcDbBase(step)), 125'000'000.0F,
                                             reference, 2};
                 const AxisTextPlaces places = SpectrumPlaces(dc, layout, scales);
-                const bool ends = ExpectTextsClear(places, FrequencyTicks(dc, layout, scales),
+                const bool ends = ExpectTextsClear(places, TextGaps(dc, layout),
+                                                   FrequencyTicks(dc, layout, scales),
                                                    LevelTicks(dc, layout, scales));
                 EXPECT_TRUE(ends || layout.rect.Width() < 455);
                 // The level labels' digits fit between their ticks at every width.
@@ -245,8 +274,9 @@ TEST_F(CGraphViewTest, InputPlotLabelsNeverMeetAtAnyTimeBaseOrVoltsPerDivision) 
         const auto check = [&](const SignalScales& scales) {
             m_computation.SetSignalScales(scales);
             const AxisTextPlaces places = m_input.TextPlaces(dc, layout.rect, layout.place);
-            const bool ends = ExpectTextsClear(places, TimeTicks(dc, layout, scales),
-                                               AmplitudeTicks(dc, layout, scales));
+            const bool ends =
+                ExpectTextsClear(places, TextGaps(dc, layout), TimeTicks(dc, layout, scales),
+                                 AmplitudeTicks(dc, layout, scales));
             EXPECT_TRUE(ends || layout.rect.Width() < 455);
             // Every amplitude tick keeps its label; at the plot's own size every time tick.
             EXPECT_EQ(places.down.size(), 5U);
@@ -307,6 +337,59 @@ TEST_F(CGraphViewTest, EverySecondTickIsLabelledWhereTheLabelsWouldMeet) {
         EXPECT_EQ(places.across.back().text, "2.5u");
         EXPECT_EQ(places.down.front().text, "-2 "); // the blank unit letter of volts
     });
+}
+
+// The texts of labels.
+std::vector<std::string> Texts(const std::vector<TickLabelPlace>& labels) {
+    std::vector<std::string> texts;
+    for (const TickLabelPlace& label : labels) {
+        texts.push_back(label.text);
+    }
+    return texts;
+}
+
+TEST_F(CGraphViewTest, FrequencyLabelsAt800And40NanosecondsPerDivisionReadAsWordsOfTheirOwn) {
+    // 800 ns per division gives 12.5 MHz per frequency division: "100M112.5M125M" read as
+    // one word, 2 or 3 pixels apart, and go by twos. 40 ns gives 250 MHz per division, whose
+    // float makes four divisions 999.999996 MHz: they read "1G", not "1000M" beside "1.25G";
+    // on the screen the labels go by twos, on the page, 50 pixels a tick, every tick keeps
+    // its label.
+    const struct {
+        int timeBaseIndex;
+        std::int64_t mhzPerDiv;
+        std::vector<std::string> screen;
+        std::vector<std::string> page;
+    } cases[] = {
+        {7,
+         12'500'000'000,
+         {"0M", "25M", "50M", "75M", "100M", "125M"},
+         {"0M", "25M", "50M", "75M", "100M", "125M"}},
+        {3,
+         250'000'000'000,
+         {"0M", "500M", "1G", "1.5G", "2G", "2.5G"},
+         FrequencyLabels(3, 2.5e11F)},
+    };
+    EXPECT_EQ(CalcFqBase(24), cases[0].mhzPerDiv); // the instrument's steps at 800 and 40 ns
+    EXPECT_EQ(CalcFqBase(28), cases[1].mhzPerDiv);
+    EXPECT_EQ(cases[1].page[4], "1G");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.timeBaseIndex);
+        const SpectrumScales scales{c.timeBaseIndex, 10, static_cast<float>(c.mhzPerDiv), -40, 2};
+        ForEachLayout(kSpectrumLayouts, [&](const Layout& layout, CLabelContext& context) {
+            if (layout.rect.Width() < 455) {
+                return;
+            }
+            const AxisTextPlaces places = SpectrumPlaces(context.Dc(), layout, scales);
+            EXPECT_EQ(Texts(places.across), IsPage(layout) ? c.page : c.screen);
+            const int zero = ZeroWidth(context.Dc(), layout);
+            for (std::size_t i = 1; i < places.across.size(); ++i) {
+                const TickLabelPlace& left = places.across[i - 1];
+                const TickLabelPlace& right = places.across[i];
+                EXPECT_GE(right.ink.left() - left.ink.right() - 1, zero)
+                    << left.text << " " << right.text;
+            }
+        });
+    }
 }
 
 TEST_F(CGraphViewTest, TypicalSettingsDrawEveryLevelLabelAndTheFirstLabelAcross) {
@@ -509,8 +592,10 @@ TEST_F(CGraphViewTest, EveryTextOfBothPlotsLiesOnThePrintedPage) {
 
 TEST_F(CGraphViewTest, TheWidestAmplitudeLabelsAreHeldAtThePagesEdge) {
     // At start-up "-800m" and "-400m" start at the page's left edge, every amplitude label is
-    // drawn, and the glyphs drawn lie in their ink. "Amplitude(v)" finds no place on the page
-    // beside them and is left out; the shorter Chinese title keeps its place.
+    // drawn, and the glyphs drawn lie in their ink. Neither "Amplitude(v)" nor the shorter
+    // Chinese title finds a place on the page beside them that keeps the gaps between texts
+    // (the Chinese one fitted beside "0m" only 2 pixels below "400m" and above "-400m"):
+    // both are left out.
     ForEachLayout({kInputLayouts.back()}, [&](const Layout& layout, CLabelContext& context) {
         CDC& dc = context.Dc();
         m_input.DrawPlot(&dc, &dc, layout.rect, layout.place);
@@ -524,12 +609,7 @@ TEST_F(CGraphViewTest, TheWidestAmplitudeLabelsAreHeldAtThePagesEdge) {
             EXPECT_TRUE(places.down[i].ink.contains(dark)) << places.down[i].text;
             EXPECT_LE(dark.left(), 1) << places.down[i].text; // but for a faint edge
         }
-        if (g_nLanguage == 0) {
-            EXPECT_TRUE(places.yTitle.box.isEmpty());
-        } else {
-            EXPECT_FALSE(places.yTitle.box.isEmpty());
-            EXPECT_EQ(places.yTitle.box.left(), 0); // x0 - 60 - 48e: -2 units
-        }
+        EXPECT_TRUE(places.yTitle.box.isEmpty());
     });
 }
 

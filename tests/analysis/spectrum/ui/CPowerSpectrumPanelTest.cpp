@@ -237,8 +237,9 @@ TEST_F(CPowerSpectrumPanelTest, ThePrintedPageIsOneBitInBlackAndWhite) {
     EXPECT_EQ(mono.pixelColor(5, 5), QColor(Qt::white));
 }
 
-// Every title against every tick label and the other titles of one plot.
-void ExpectTitlesClear(const AxisTextPlaces& places) {
+// Every title against every tick label and the other titles of one plot; the y-axis title
+// is drawn where yTitle says so.
+void ExpectTitlesClear(const AxisTextPlaces& places, bool yTitle = true) {
     std::vector<QRect> labels;
     for (const auto* axis : {&places.across, &places.down}) {
         for (const TickLabelPlace& label : *axis) {
@@ -248,7 +249,7 @@ void ExpectTitlesClear(const AxisTextPlaces& places) {
     const QRect titles[] = {places.title.ink, places.xTitle.ink, places.yTitle.ink};
     for (std::size_t t = 0; t < std::size(titles); ++t) {
         SCOPED_TRACE(t);
-        EXPECT_FALSE(titles[t].isEmpty());
+        EXPECT_EQ(titles[t].isEmpty(), t == 2 && !yTitle);
         for (const QRect& label : labels) {
             EXPECT_FALSE(titles[t].intersects(label));
         }
@@ -286,9 +287,11 @@ TEST_F(CPowerSpectrumPanelTest, AxisTitlesClearTheTickLabelsOnTheScreenAndOnTheP
         pageDc.SetMapMode(MM_ANISOTROPIC);
         pageDc.SetWindowExt(3000, 810);
         pageDc.SetViewportExt(600, 540);
+        // Beside the kilovolt labels ("-20k") the 50 pixels left of the input plot leave the
+        // y-axis title no place that keeps the gap between texts: it is left out.
         const AxisTextPlaces input = panel.InputPlot().TextPlaces(
             pageDc, CRect(250, 100, 2750, 300), {0, 200, 250, 100, 4, 2});
-        ExpectTitlesClear(input);
+        ExpectTitlesClear(input, false);
         const AxisTextPlaces spectrum = panel.SpectrumPlot().TextPlaces(
             pageDc, CRect(250, 400, 2750, 600), {0, 200, 250, 400, 4, 2});
         ExpectTitlesClear(spectrum);
