@@ -635,6 +635,31 @@ TEST_F(CMainFrameMenuTest, AChosenWindowLargerThanTheAreaShowsItsTopLeftCorner) 
     }
 }
 
+// A window larger than the area whose top-left corner is in view, chosen again, keeps that
+// corner in view: the area scrolls by the least that shows as much of the window as fits
+// from its corner, never to the window's far end.
+TEST_F(CMainFrameMenuTest, AChosenWindowLargerThanTheAreaKeepsItsTopLeftCornerInView) {
+    const QList<QMdiSubWindow*> windows = ThreeSheetsInAMainWindowOf(420, 320);
+    ASSERT_TRUE(Choose(ID_WINDOW_TILE_HORZ));
+    PumpFor(50ms);
+    const QRect view = Area().viewport()->rect();
+    for (QMdiSubWindow* window : windows) {
+        ASSERT_TRUE(window->width() > view.width() || window->height() > view.height());
+        for (const int back : {0, 8}) {
+            SCOPED_TRACE(window->windowTitle().toStdString() + " corner " + std::to_string(back) +
+                         " px inside the view");
+            ASSERT_NO_FATAL_FAILURE(ChooseFromWindowMenu(window));
+            for (QScrollBar* bar : {Area().horizontalScrollBar(), Area().verticalScrollBar()}) {
+                bar->setValue(bar->value() - back);
+            }
+            ASSERT_TRUE(view.contains(window->pos()));
+            ASSERT_NO_FATAL_FAILURE(ChooseFromWindowMenu(window));
+            EXPECT_TRUE(view.contains(window->pos()));
+            EXPECT_TRUE(InView(*window));
+        }
+    }
+}
+
 // Where the windows fit with their steps, Cascade places them as it always has: from the
 // area's top left, one title bar apart, wholly in the area, which does not scroll.
 TEST_F(CMainFrameMenuTest, CascadeWhereEverythingFitsKeepsTheWindowsInTheArea) {
