@@ -167,11 +167,11 @@ protected:
         PumpFor(20ms);
     }
     // Switches windows with the area's own keys as the user does, sent to the active
-    // window's view: Ctrl down, Tab (Shift+Tab with backwards) presses times, Ctrl up. With
-    // held, Ctrl stays down past the area's quick-switch time, so each Tab steps to the next
-    // window in the list (backwards: the one before); without, a quick Ctrl+Tab goes back
-    // to the window active before.
-    void SwitchByKeys(int presses, bool backwards, bool held) {
+    // window's view: Ctrl down, Tab (Shift+Tab with backwards), Ctrl up. With held, Ctrl
+    // stays down past the area's quick-switch time, so Tab steps to the next window in the
+    // list (backwards: the one before); without, a quick Ctrl+Tab goes back to the window
+    // active before.
+    void SwitchByKeys(bool backwards, bool held) {
         QMdiSubWindow* current = Area().currentSubWindow();
         ASSERT_NE(current, nullptr);
         QWidget* target = current->widget();
@@ -188,10 +188,8 @@ protected:
             PumpFor(std::chrono::milliseconds(QApplication::keyboardInputInterval() + 100));
         }
         const int tab = backwards ? Qt::Key_Backtab : Qt::Key_Tab;
-        for (int i = 0; i < presses; ++i) {
-            send(QEvent::KeyPress, tab, Qt::ControlModifier | shift);
-            send(QEvent::KeyRelease, tab, Qt::ControlModifier | shift);
-        }
+        send(QEvent::KeyPress, tab, Qt::ControlModifier | shift);
+        send(QEvent::KeyRelease, tab, Qt::ControlModifier | shift);
         send(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier | shift);
         if (backwards) {
             send(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
@@ -541,7 +539,7 @@ TEST_F(CMainFrameMenuTest, AWindowSwitchedToFromTheKeyboardComesIntoView) {
             SCOPED_TRACE(std::string(c.keys) + " to " + expected->windowTitle().toStdString());
             ScrollToEnd();
             outOfView += InView(*expected) ? 0 : 1;
-            ASSERT_NO_FATAL_FAILURE(SwitchByKeys(1, c.backwards, c.held));
+            ASSERT_NO_FATAL_FAILURE(SwitchByKeys(c.backwards, c.held));
             ASSERT_EQ(Area().currentSubWindow(), expected);
             EXPECT_TRUE(InView(*expected));
             EXPECT_TRUE(ScrollableArea().contains(expected->geometry()));
