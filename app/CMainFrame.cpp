@@ -27,8 +27,10 @@
 #include "shared/TextTables.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
@@ -161,6 +163,9 @@ CMainFrame::CMainFrame(const CResourceLibrary& resources, int pollInterval, int 
 
     CIdleTick::Join(*this, [this] { UpdateCommandStates(); });
     UpdateCommandStates();
+    // The area's own filter, installed when the area was made, takes Ctrl+Tab; a filter
+    // installed later sees each key before it.
+    qApp->installEventFilter(this);
 }
 
 void CMainFrame::ConnectAtStart() {
@@ -170,6 +175,7 @@ void CMainFrame::ConnectAtStart() {
 }
 
 CMainFrame::~CMainFrame() {
+    qApp->removeEventFilter(this);
     CIdleTick::Leave(*this);
     qDeleteAll(m_mdiArea->subWindowList());
     delete m_workBar;
@@ -580,6 +586,31 @@ void CMainFrame::ScrollIntoView(const QMdiSubWindow& frame) {
              Overhang(shown.top(), shown.bottom(), view.top(), view.bottom()));
 }
 
+void CMainFrame::FollowWindowSwitchKey(const QObject& receiver, const QKeyEvent& key) {
+    const auto* widget = qobject_cast<const QWidget*>(&receiver);
+    if (widget == nullptr || !m_mdiArea->isAncestorOf(widget)) {
+        return;
+    }
+    const bool press = key.type() == QEvent::KeyPress;
+    if (press && (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
+        key.modifiers().testFlag(Qt::ControlModifier)) {
+        m_bKeyboardSwitch = true;
+    } else if (key.key() == Qt::Key_Escape) {
+        m_bKeyboardSwitch = false; // the area drops the window picked
+    } else if (!press && key.key() == Qt::Key_Control && m_bKeyboardSwitch) {
+        m_bKeyboardSwitch = false;
+        // The area activates the window picked once this release has reached it.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (QMdiSubWindow* current = m_mdiArea->currentSubWindow(); current != nullptr) {
+                    ScrollIntoView(*current);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
 void CMainFrame::ToggleWorkBar() {
     m_bWorkBarVisible = m_bWorkBarVisible != 0 ? 0 : 1;
     m_workBar->setVisible(m_bWorkBarVisible != 0);
@@ -719,6 +750,13 @@ void CMainFrame::ShowLinkState(LinkLamp lamp) {
 
 bool CMainFrame::event(QEvent* event) {
     return DispatchWindowMessage(event) || QMainWindow::event(event);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        FollowWindowSwitchKey(*watched, static_cast<const QKeyEvent&>(*event));
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::OnWindowMessage(unsigned int message, std::uintptr_t wParam, std::intptr_t) {

@@ -15,9 +15,13 @@
 // (the menu resource of the window's template, CChildFrame::m_nTemplateId); with no
 // analysis window open, the main menu 128. A popup holding the Window commands (cascade,
 // tile, arrange icons) lists the open analysis windows below them when it opens, the
-// current one checked; choosing one activates it and scrolls the area to it. Every File
-// menu with the recent-file item shows the recent files. The command states are refreshed
-// when another window becomes current and when a popup opens, besides the idle tick.
+// current one checked; choosing one activates it and scrolls the area to it. The area's
+// own keys switch windows too: while Ctrl is held, Tab and Shift+Tab pick the next or
+// previous window (a quick Ctrl+Tab the one active before) and releasing Ctrl activates
+// it; the area then scrolls to it as the list does. A click activates the window clicked
+// and scrolls nothing: what was clicked is in view. Every File menu with the recent-file
+// item shows the recent files. The command states are refreshed when another window
+// becomes current and when a popup opens, besides the idle tick.
 //
 // The work bar's one tab holds the parameter tree, which owns the settings model whose
 // command channel sends every command of the link; the tree is destroyed before the
@@ -58,6 +62,7 @@ class QAction;
 class QCloseEvent;
 class QDockWidget;
 class QEvent;
+class QKeyEvent;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -156,6 +161,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Watches the application's key events for the area's window switching.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void OnWindowMessage(unsigned int message, std::uintptr_t wParam,
                          std::intptr_t lParam) override;
@@ -171,6 +178,9 @@ private:
     void ShowRecentFilesIn(QMenu& menu);
     void PlaceInsideArea(QMdiSubWindow& frame);
     void ScrollIntoView(const QMdiSubWindow& frame);
+    // Notes Ctrl+Tab and Ctrl+Shift+Tab sent to a widget of the area and, when Ctrl is
+    // released after one, scrolls to the window the area activates then.
+    void FollowWindowSwitchKey(const QObject& receiver, const QKeyEvent& key);
     // Replaces the window list at the end of menu with the open analysis windows.
     void FillWindowList(QMenu& menu);
     void CreateToolBar();
@@ -226,7 +236,8 @@ private:
     int m_bToolBarVisible = 1;
     int m_bStatusBarVisible = 1;
     bool m_bFullScreen = false;
-    QRect m_rcRestore; // window rectangle before full screen
+    bool m_bKeyboardSwitch = false; // Ctrl+Tab or Ctrl+Shift+Tab pressed since Ctrl went down
+    QRect m_rcRestore;              // window rectangle before full screen
 };
 
 // The program's main frame while it exists; set by its constructor.

@@ -27,12 +27,16 @@ using namespace ResourceIds;
 
 constexpr int kPortChars = 5;
 constexpr unsigned int kMaxPort = 65535;
+constexpr int kMaxAddressField = 255;
 constexpr const char* kIntervalItems[] = {"1", "2", "5", "10", "20"};
 constexpr const char* kLanguageItems[] = {"English", "Chinese"};
 
 // Shown when the port entry is not a number from 1 to 65535, by language.
 constexpr std::array<const char*, 2> kPortRangeMessage = {
     "Please enter an integer between 1 and 65535.", "请输入 1 到 65535 之间的整数。"};
+// Shown when an address field holds a number above 255, by language.
+constexpr std::array<const char*, 2> kAddressFieldRangeMessage = {
+    "Please enter an integer between 0 and 255.", "请输入 0 到 255 之间的整数。"};
 
 QString Name(int id) {
     return QString::number(id);
@@ -101,8 +105,10 @@ COptionsDlg::COptionsDlg(const CResourceLibrary& resources, QWidget* parent)
         m_ipFields[i] = new QLineEdit(m_pIpControl);
         m_ipFields[i]->setObjectName(QStringLiteral("field%1").arg(i));
         m_ipFields[i]->setMaxLength(3);
-        m_ipFields[i]->setValidator(new QIntValidator(0, 255, m_ipFields[i]));
+        m_ipFields[i]->setValidator(new QIntValidator(0, kMaxAddressField, m_ipFields[i]));
         m_ipFields[i]->setAlignment(Qt::AlignCenter);
+        connect(m_ipFields[i], &QLineEdit::textChanged, this,
+                [this, field = m_ipFields[i]] { CheckAddressField(*field); });
         ipLayout->addWidget(m_ipFields[i]);
     }
     m_pPort = new QLineEdit(lanGroup);
@@ -189,6 +195,15 @@ void COptionsDlg::EnableLanFields(bool enable) {
     m_pPort->setEnabled(enable);
 }
 
+void COptionsDlg::CheckAddressField(QLineEdit& field) {
+    if (AtoiC(field.text().toLatin1().constData()) <= kMaxAddressField) {
+        return;
+    }
+    field.setText(QString::number(kMaxAddressField));
+    CDialogService::Current().MessageBox(kAddressFieldRangeMessage[Language()], CString(), MB_OK);
+    field.setFocus();
+}
+
 unsigned int COptionsDlg::PortEntry() const {
     const QByteArray entry = m_pPort->text().toLatin1();
     if (entry.isEmpty() || entry.size() > kPortChars) {
@@ -209,7 +224,7 @@ void COptionsDlg::OnOK() {
     m_nIP = 0;
     for (QLineEdit* field : m_ipFields) {
         const int value = AtoiC(field->text().toLatin1().constData());
-        m_nIP = (m_nIP << 8) | static_cast<unsigned int>(std::clamp(value, 0, 255));
+        m_nIP = (m_nIP << 8) | static_cast<unsigned int>(std::clamp(value, 0, kMaxAddressField));
     }
     const unsigned int port = PortEntry();
     if (port == 0) {

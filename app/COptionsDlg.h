@@ -2,8 +2,10 @@
 // data-poll interval, connect at start-up and language. The caller fills the members,
 // runs DoModal and applies them on IDOK. Every control's object name is its id.
 //
-// The port must be a number from 1 to 65535: any other entry shows a message and the
-// dialog stays open. User-interface thread only.
+// An address field takes digits only; a number above 255 shows a message at once and the
+// field becomes 255, as the system's address control does; a blank field counts 0. The port
+// must be a number from 1 to 65535: any other entry shows a message at OK and the dialog
+// stays open. User-interface thread only.
 #pragma once
 
 #include "platform/qt/CDialog.h"
@@ -46,6 +48,8 @@ private:
     void OnLan();
     void OnOK();
     void EnableLanFields(bool enable);
+    // Shows the range message and sets field to 255 when it holds a number above 255.
+    void CheckAddressField(QLineEdit& field);
     // The port entry as a number, or 0 when it is not one from 1 to 65535.
     unsigned int PortEntry() const;
 

@@ -86,6 +86,25 @@ COLORREF ToColorRef(const QColor& colour) {
     return RGB(colour.red(), colour.green(), colour.blue());
 }
 
+// Qt's print dialog that offers no page range where its option says so: Qt 6.4's dialog
+// shows its range controls (all pages, pages from ... to ..., the page set) whatever the
+// option, and hands back the range chosen in them. Showing the dialog lays out its controls
+// from the options, so the range group is hidden after that.
+class CPrintDialog : public QPrintDialog {
+public:
+    using QPrintDialog::QPrintDialog;
+
+    void setVisible(bool visible) override {
+        QPrintDialog::setVisible(visible);
+        if (visible && !testOption(PrintPageRange)) {
+            if (auto* range = findChild<QWidget*>(QStringLiteral("gbPrintRange"));
+                range != nullptr) {
+                range->hide();
+            }
+        }
+    }
+};
+
 // The text colour's swatch of the font dialog.
 void ShowSwatch(QPushButton& button, const QColor& colour) {
     QPixmap swatch(48, 16);
@@ -139,7 +158,7 @@ bool CQtDialogService::RunFileDialog(const FileDialogRequest& request, CString& 
 }
 
 bool CQtDialogService::PrintDlg(QPrinter& printer, CPrintInfo* pInfo) {
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    CPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, pInfo != nullptr);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);

@@ -5,8 +5,9 @@
 // file (the service's GetSaveFileName does both). After a file dialog ends with OK the
 // process's current folder is the chosen file's folder, so a name taken without its folder
 // opens the chosen file. The print dialog's page range is its from and to pages; a page
-// list with gaps typed into it ("3,5-7") gives the pages from its first to its last.
-// User-interface thread only.
+// list with gaps typed into it ("3,5-7") gives the pages from its first to its last. The
+// print dialog without a job (Print Setup) hides its range controls: it chooses the printer
+// and the paper only. User-interface thread only.
 #pragma once
 
 #include "platform/qt/CDialogService.h"

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -25,6 +26,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +164,36 @@ protected:
         ASSERT_GE(index, 0);
         ASSERT_EQ(items.size(), static_cast<std::size_t>(Area().subWindowList().size()));
         items[static_cast<std::size_t>(index)]->trigger();
+        PumpFor(20ms);
+    }
+    // Switches windows with the area's own keys as the user does, sent to the active
+    // window's view: Ctrl down, Tab (Shift+Tab with backwards), Ctrl up. With held, Ctrl
+    // stays down past the area's quick-switch time, so Tab steps to the next window in the
+    // list (backwards: the one before); without, a quick Ctrl+Tab goes back to the window
+    // active before.
+    void SwitchByKeys(bool backwards, bool held) {
+        QMdiSubWindow* current = Area().currentSubWindow();
+        ASSERT_NE(current, nullptr);
+        QWidget* target = current->widget();
+        const auto send = [target](QEvent::Type type, int key, Qt::KeyboardModifiers modifiers) {
+            QKeyEvent event(type, key, modifiers);
+            QApplication::sendEvent(target, &event);
+        };
+        const Qt::KeyboardModifiers shift = backwards ? Qt::ShiftModifier : Qt::NoModifier;
+        if (backwards) {
+            send(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+        }
+        send(QEvent::KeyPress, Qt::Key_Control, shift);
+        if (held) {
+            PumpFor(std::chrono::milliseconds(QApplication::keyboardInputInterval() + 100));
+        }
+        const int tab = backwards ? Qt::Key_Backtab : Qt::Key_Tab;
+        send(QEvent::KeyPress, tab, Qt::ControlModifier | shift);
+        send(QEvent::KeyRelease, tab, Qt::ControlModifier | shift);
+        send(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier | shift);
+        if (backwards) {
+            send(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
+        }
         PumpFor(20ms);
     }
     // The start-up sheet and two new ones in a main window of width x height.
@@ -476,6 +508,83 @@ TEST_F(CMainFrameMenuTest, AWindowChosenFromTheWindowMenuComesIntoView) {
     EXPECT_GE(chosen, 3);
 }
 
+// The area's own keys after Tile, the area scrolled to its far end before each switch:
+// Ctrl+Tab steps through the seven windows, Ctrl+Shift+Tab back through them, and a quick
+// Ctrl+Tab goes back to the window active before; every window switched to is brought into
+// view as the Window menu does.
+TEST_F(CMainFrameMenuTest, AWindowSwitchedToFromTheKeyboardComesIntoView) {
+    const QList<QMdiSubWindow*> windows = SevenWindowsInTheUsualMainWindow();
+    ASSERT_TRUE(Choose(ID_WINDOW_TILE_HORZ));
+    PumpFor(50ms);
+    const struct {
+        const char* keys;
+        bool backwards;
+        bool held;
+        int step; // in the window list; 0: back to the window active before
+    } cases[] = {
+        {"Ctrl+Tab", false, true, 1},
+        {"Ctrl+Shift+Tab", true, true, -1},
+        {"Ctrl+Tab quickly", false, false, 0},
+    };
+    for (const auto& c : cases) {
+        QMdiSubWindow* before = windows[0];
+        ChooseFromWindowMenu(before);
+        ChooseFromWindowMenu(windows[6]);
+        int outOfView = 0;
+        for (int i = 0; i < 7; ++i) {
+            QMdiSubWindow* current = Area().currentSubWindow();
+            const qsizetype index = windows.indexOf(current);
+            ASSERT_GE(index, 0);
+            QMdiSubWindow* expected = c.step == 0 ? before : windows[(index + c.step + 7) % 7];
+            SCOPED_TRACE(std::string(c.keys) + " to " + expected->windowTitle().toStdString());
+            ScrollToEnd();
+            outOfView += InView(*expected) ? 0 : 1;
+            ASSERT_NO_FATAL_FAILURE(SwitchByKeys(c.backwards, c.held));
+            ASSERT_EQ(Area().currentSubWindow(), expected);
+            EXPECT_TRUE(InView(*expected));
+            EXPECT_TRUE(ScrollableArea().contains(expected->geometry()));
+            before = current;
+        }
+        EXPECT_GE(outOfView, 3) << c.keys;
+    }
+}
+
+// A click on the visible part of a window that is not active activates it and scrolls
+// nothing, though its title bar lies out of view: what the user clicked stays where it was.
+TEST_F(CMainFrameMenuTest, AClickOnAWindowsVisiblePartScrollsNothing) {
+    const QList<QMdiSubWindow*> windows = SevenWindowsInTheUsualMainWindow();
+    ASSERT_TRUE(Choose(ID_WINDOW_TILE_HORZ));
+    PumpFor(50ms);
+    ScrollToEnd();
+    const QRect view = Area().viewport()->rect();
+    int clicked = 0;
+    int titleBarHidden = 0;
+    for (QMdiSubWindow* window : windows) {
+        const QRect visible = window->geometry().intersected(view);
+        if (window == Area().currentSubWindow() || visible.width() < 20 || visible.height() < 20) {
+            continue;
+        }
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        ++clicked;
+        titleBarHidden += InView(*window) ? 0 : 1;
+        const QPoint scrolled(Area().horizontalScrollBar()->value(),
+                              Area().verticalScrollBar()->value());
+        const QPoint point = visible.center();
+        QWidget* under = Area().viewport()->childAt(point);
+        ASSERT_NE(under, nullptr);
+        ASSERT_TRUE(window->isAncestorOf(under));
+        QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier,
+                          under->mapFrom(Area().viewport(), point));
+        PumpFor(20ms);
+        EXPECT_EQ(Area().currentSubWindow(), window);
+        EXPECT_EQ(
+            QPoint(Area().horizontalScrollBar()->value(), Area().verticalScrollBar()->value()),
+            scrolled);
+    }
+    EXPECT_GE(clicked, 2);
+    EXPECT_GE(titleBarHidden, 1);
+}
+
 // Opening a file whose window is open already activates that window, and brings it into
 // view as the Window menu does.
 TEST_F(CMainFrameMenuTest, OpeningAFileThatIsOpenBringsItsWindowIntoView) {
@@ -520,6 +629,31 @@ TEST_F(CMainFrameMenuTest, AChosenWindowLargerThanTheAreaShowsItsTopLeftCorner) 
         }
         if (window->height() > view.height()) {
             EXPECT_EQ(window->y(), view.top());
+        }
+    }
+}
+
+// A window larger than the area whose top-left corner is in view, chosen again, keeps that
+// corner in view: the area scrolls by the least that shows as much of the window as fits
+// from its corner, never to the window's far end.
+TEST_F(CMainFrameMenuTest, AChosenWindowLargerThanTheAreaKeepsItsTopLeftCornerInView) {
+    const QList<QMdiSubWindow*> windows = ThreeSheetsInAMainWindowOf(420, 320);
+    ASSERT_TRUE(Choose(ID_WINDOW_TILE_HORZ));
+    PumpFor(50ms);
+    const QRect view = Area().viewport()->rect();
+    for (QMdiSubWindow* window : windows) {
+        ASSERT_TRUE(window->width() > view.width() || window->height() > view.height());
+        for (const int back : {0, 8}) {
+            SCOPED_TRACE(window->windowTitle().toStdString() + " corner " + std::to_string(back) +
+                         " px inside the view");
+            ASSERT_NO_FATAL_FAILURE(ChooseFromWindowMenu(window));
+            for (QScrollBar* bar : {Area().horizontalScrollBar(), Area().verticalScrollBar()}) {
+                bar->setValue(bar->value() - back);
+            }
+            ASSERT_TRUE(view.contains(window->pos()));
+            ASSERT_NO_FATAL_FAILURE(ChooseFromWindowMenu(window));
+            EXPECT_TRUE(view.contains(window->pos()));
+            EXPECT_TRUE(InView(*window));
         }
     }
 }

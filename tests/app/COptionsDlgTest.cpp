@@ -1,6 +1,7 @@
 // The Options dialog run from the main frame: it shows the settings in use, refuses a
-// port outside 1-65535, applies the choices and writes the three keys of Param.ini;
-// Cancel changes nothing. The dialog is driven programmatically while it runs modally.
+// port outside 1-65535, tells at once of an address field above 255, applies the choices
+// and writes the three keys of Param.ini; Cancel changes nothing. The dialog is driven
+// programmatically while it runs modally.
 #include "app/COptionsDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CWaveApp.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -121,6 +123,56 @@ TEST_F(COptionsDlgTest, ShowsTheSettingsAndWritesTheChoices) {
     EXPECT_EQ(IniValue("Time", "Interval"), "3000");
     EXPECT_EQ(IniValue("Startup", "hardwareCheck"), "1");
     EXPECT_EQ(IniValue("Language", "Language"), "1");
+}
+
+// Each address field typed as the user does, key by key: a number above 255 gets the
+// range message as it is typed, once, and the field shows 255 before OK; a blank field
+// counts 0. OK takes the address the fields show.
+TEST_F(COptionsDlgTest, AnAddressFieldAbove255IsToldAtOnceAndSetTo255) {
+    const char* const english = "Please enter an integer between 0 and 255.";
+    const char* const chinese = "请输入 0 到 255 之间的整数。";
+    const struct {
+        const char* typed;
+        const char* message; // null: none
+        const char* shown;
+        unsigned int value;
+    } cases[] = {
+        {"999", english, "255", 255}, {"256", english, "255", 255}, {"255", nullptr, "255", 255},
+        {"0", nullptr, "0", 0},       {"", nullptr, "", 0},
+    };
+    constexpr unsigned int kAddress = 0x0A141E28; // 10.20.30.40
+    for (const unsigned int language : {0u, 1u}) {
+        g_nLanguage = language;
+        for (const auto& c : cases) {
+            for (int field = 0; field < 4; ++field) {
+                SCOPED_TRACE(std::string("\"") + c.typed + "\" in field " + std::to_string(field) +
+                             " language " + std::to_string(language));
+                g_nConnectType = 1;
+                g_nLANIP = kAddress;
+                m_dialogs.Clear();
+                RunOptions([&](QWidget* dialog) {
+                    auto* edit =
+                        dialog->findChild<QLineEdit*>(QStringLiteral("field%1").arg(field));
+                    ASSERT_NE(edit, nullptr);
+                    edit->setFocus();
+                    edit->selectAll();
+                    QTest::keyClick(edit, Qt::Key_Backspace);
+                    QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+                    EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
+                    const std::vector<CString> expected =
+                        c.message == nullptr
+                            ? std::vector<CString>{}
+                            : std::vector<CString>{language == 0 ? english : chinese};
+                    EXPECT_EQ(m_dialogs.Texts(), expected);
+                    Control<QPushButton>(dialog, ResourceIds::IDOK)->click();
+                    EXPECT_FALSE(dialog->isVisible());
+                });
+                const int shift = 24 - 8 * field;
+                EXPECT_EQ(g_nLANIP, (kAddress & ~(0xFFu << shift)) | (c.value << shift));
+                EXPECT_EQ(m_dialogs.Texts().size(), c.message == nullptr ? 0u : 1u);
+            }
+        }
+    }
 }
 
 TEST_F(COptionsDlgTest, NewIntervalRestartsARunningDataPoll) {

@@ -496,6 +496,7 @@ TEST_F(CWorkspaceFileTest, ATabularWindowsRecordHoldsEveryPageOfItsRecord) {
     Workspace().OnCloseWorkspace();
     ASSERT_TRUE(Windows().empty());
     ASSERT_TRUE(OpenPlaced(path));
+    ASSERT_EQ(Windows().size(), 1u);
     auto& restored = dynamic_cast<CWaveformTabularView&>(
         *static_cast<CChildFrame*>(Windows()[0])->GetActiveView());
     ASSERT_EQ(restored.Pairs().size(), static_cast<std::size_t>(kSamples));

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -137,6 +138,64 @@ TEST(CQtDialogServiceTest, ThePrintDialogOffersTheJobsPagesAndGivesBackTheRangeC
     });
     EXPECT_FALSE(service.PrintDlg(printer, nullptr));
     EXPECT_FALSE(offered.range);
+}
+
+// The range controls as the user meets them, with the dialog's options open and Pages
+// chosen where it can be: the job's print dialog offers all pages and pages from ... to ...;
+// Print Setup's dialog shows none of them, nor the page set, and leaves the printer to all
+// pages.
+TEST(CQtDialogServiceTest, PrintSetupsDialogShowsNoRangeControls) {
+    CQtDialogService service;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    // Whether the user can reach each control named: shown and enabled.
+    const auto usable = [](QPrintDialog& dialog, const QStringList& names) {
+        std::vector<bool> reachable;
+        for (const QString& name : names) {
+            auto* control = dialog.findChild<QWidget*>(name);
+            EXPECT_NE(control, nullptr) << name.toStdString();
+            reachable.push_back(control != nullptr && control->isVisibleTo(&dialog) &&
+                                control->isEnabled());
+        }
+        return reachable;
+    };
+    const auto openOptionsAndChoosePages = [](QPrintDialog& dialog) {
+        int opened = 0;
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            if (button->text().startsWith(QStringLiteral("&Options"))) {
+                button->click();
+                ++opened;
+            }
+        }
+        ASSERT_EQ(opened, 1);
+        auto* pages = dialog.findChild<QRadioButton*>("printRange");
+        ASSERT_NE(pages, nullptr);
+        if (pages->isVisibleTo(&dialog) && pages->isEnabled()) {
+            pages->click();
+        }
+    };
+    const QStringList range = {"printAll", "printRange", "from", "to"};
+
+    std::vector<bool> job;
+    WhenDialogOpens<QPrintDialog>([&](QPrintDialog& dialog) {
+        openOptionsAndChoosePages(dialog);
+        job = usable(dialog, range);
+        dialog.reject();
+    });
+    CPrintInfo info;
+    info.SetMaxPage(3);
+    EXPECT_FALSE(service.PrintDlg(printer, &info));
+    EXPECT_EQ(job, std::vector<bool>(range.size(), true));
+
+    std::vector<bool> setup;
+    WhenDialogOpens<QPrintDialog>([&](QPrintDialog& dialog) {
+        openOptionsAndChoosePages(dialog);
+        setup = usable(dialog, range + QStringList{"pageSetCombo", "pageSetLabel"});
+        dialog.accept();
+    });
+    EXPECT_TRUE(service.PrintDlg(printer, nullptr));
+    EXPECT_EQ(setup, std::vector<bool>(range.size() + 2, false));
+    EXPECT_EQ(printer.printRange(), QPrinter::AllPages);
 }
 
 } // namespace
