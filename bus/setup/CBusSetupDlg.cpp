@@ -29,6 +29,9 @@ constexpr const char* kSPI = "SPI";
 constexpr std::array<const char*, 2> kI2CLines = {"SDA", "SCL"};
 constexpr std::array<const char*, 2> kSPILines = {"DATA", "CLK"};
 constexpr const char* kTenBits = "10";
+// The I2C pulse widths in us, those the I2C decoder starts with.
+constexpr const char* kI2CHighPulse = "4.7";
+constexpr const char* kI2CLowPulse = "4.0";
 
 // Tab order of the pages: area, address type, start condition, stop time, decode.
 enum Tab { TAB_AREA = 0, TAB_ADDRESS = 1, TAB_START = 2, TAB_STOP = 3, TAB_DECODE = 4 };
@@ -172,8 +175,8 @@ void CBusSetupDlg::OnInitDialog() {
     m_strStartUnit = "ns";
     m_strStopUnit = "ns";
     FillLineLists(true);
-    m_strHighPulse = "4.0";
-    m_strLowPulse = "4.7";
+    m_strHighPulse = kI2CHighPulse;
+    m_strLowPulse = kI2CLowPulse;
     m_strStartTime = "0.0";
     m_strStopTime = "0.0";
     m_pStartPage->m_strBuildTime = "4.7us";
@@ -281,8 +284,8 @@ void CBusSetupDlg::OnSelChangeBusName() {
     m_pStopPage->m_nEnabled = i2c ? 1 : 0;
     m_pAddrPage->m_nEnabled = i2c ? 1 : 0;
     // The default widths are I2C's microseconds and SPI's nanoseconds (the decoders' own).
-    m_strHighPulse = i2c ? "4.7" : "90";
-    m_strLowPulse = i2c ? "4.0" : "90";
+    m_strHighPulse = i2c ? kI2CHighPulse : "90";
+    m_strLowPulse = i2c ? kI2CLowPulse : "90";
     m_strHighUnit = i2c ? "us" : "ns";
     m_strLowUnit = m_strHighUnit;
     m_pStartPage->SetBuildTime(i2c ? "4.7us" : "250ns");

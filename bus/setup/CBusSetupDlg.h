@@ -10,6 +10,12 @@
 // it cannot close or default-press the windows around it; nothing outside the panel is
 // filtered.
 //
+// Departure: a new panel shows the I2C pulse widths it decodes with, high 4.7 us and low
+// 4.0 us, the widths a change to I2C sets. The plain design starts the panel with high 4.0
+// and low 4.7 while the I2C decoder starts with 4.7 and 4.0, so until the first change a
+// new window showed the two widths swapped against what it decoded with, printed in its
+// settings table and stored in its file's decoder part.
+//
 // Handles WM_BUS_ADDRTYPECHANGED (from its address page) and WM_BUS_CURSOR1TIME /
 // WM_BUS_CURSOR2TIME (from the input pane, lParam a CString* time in ns).
 //

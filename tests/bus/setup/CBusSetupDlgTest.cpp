@@ -83,8 +83,8 @@ TEST_F(CBusSetupDlgTest, StartsWithTheI2CDefaultsAndTheAreaPageAndSendsNothing) 
     EXPECT_EQ(Shown(dlg.m_cbBits), "8");
     EXPECT_EQ(Shown(dlg.m_cbAddrBits), "7");
     EXPECT_TRUE(dlg.m_cbAddrBits->isEnabled());
-    EXPECT_EQ(Shown(dlg.m_edHighPulse), "4.0"); // the panel's own start-up values
-    EXPECT_EQ(Shown(dlg.m_edLowPulse), "4.7");
+    EXPECT_EQ(Shown(dlg.m_edHighPulse), "4.7"); // the widths the I2C decoder starts with
+    EXPECT_EQ(Shown(dlg.m_edLowPulse), "4.0");
     EXPECT_EQ(Shown(dlg.m_cbHighUnit), "us");
     EXPECT_EQ(Shown(dlg.m_cbLowUnit), "us");
     EXPECT_EQ(Shown(dlg.m_edStartTime), "0.0");
@@ -176,7 +176,7 @@ TEST_F(CBusSetupDlgTest, UserChangesSendTheirSettings) {
          [&](CBusSetupDlg& dlg) { EXPECT_DOUBLE_EQ(dlg.m_dStopValue, 15); }},
         {"a unit chosen for the low pulse width",
          [&](CBusSetupDlg& dlg) { Choose(dlg.m_cbLowUnit, "ms"); },
-         {Param(4, "4.7ms")},
+         {Param(4, "4.0ms")},
          [&](CBusSetupDlg& dlg) { EXPECT_EQ(Shown(dlg.m_cbLowUnit), "ms"); }},
         {"bits and address bits",
          [&](CBusSetupDlg& dlg) {
@@ -549,7 +549,8 @@ TEST_F(CBusSetupDlgTest, AFreshPanelStoresWhatItShows) {
     dlg.ToRecord(record);
     const CBusFileRecord::Setup& s = record.m_setup;
     EXPECT_EQ(s.strBusName, CString("I2C"));
-    EXPECT_EQ(s.strHighPulseWidth, CString("4.0"));
+    EXPECT_EQ(s.strHighPulseWidth, CString("4.7"));
+    EXPECT_EQ(s.strLowPulseWidth, CString("4.0"));
     EXPECT_EQ(s.strLine[1], CString("SCL"));
     EXPECT_EQ(s.strUnit[2], CString("ns"));
     EXPECT_EQ(s.nUnitSelection[0], 1);
