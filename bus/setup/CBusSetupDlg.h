@@ -34,6 +34,7 @@
 class CAddressTypeDlg;
 class CAreaSetDlg;
 class CBusDecodeTypeDlg;
+class CResourceLibrary;
 class CStartConditionPage;
 class CStopTimePage;
 class QComboBox;
@@ -46,8 +47,9 @@ public:
     static constexpr int kWidth = 207;
     static constexpr int kHeight = 494;
 
-    // Shows the I2C defaults with the area page; sends nothing.
-    explicit CBusSetupDlg(QWidget* parent);
+    // Shows the I2C defaults with the area page; sends nothing. resources: the run's texts
+    // of the panel's and its pages' labels.
+    CBusSetupDlg(const CResourceLibrary& resources, QWidget* parent);
     ~CBusSetupDlg() override;
 
     // The windows the panel and its pages send to; null sends nothing.
@@ -102,8 +104,8 @@ private:
     // Which value edit a handler serves.
     enum class Value { HighPulse, LowPulse, StartTime, StopTime };
 
-    void CreateControls();
-    void CreatePages();
+    void CreateControls(const CResourceLibrary& resources);
+    void CreatePages(const CResourceLibrary& resources);
     void OnInitDialog();
     void ReadControls();
     void WriteControls();
