@@ -8,9 +8,11 @@
 // tag) clear of the point's slanted edges. The plain design writes the label in its font
 // whatever its width, so where the font is wider than the one it was made for ("宋体"
 // missing, a higher screen resolution) "DATA" ran past the window's tag onto the
-// background, on the screen and in the bitmap; the page's tags follow the same rule, and as
-// their labels fill most of the tag's height, it is the point's edges at the label's top
-// and bottom rows that bound them, not its tip.
+// background, on the screen and in the bitmap. The page's tags follow the same rule: their
+// labels fill most of the tag's height, so the point's slanted edges, not its tip, bound
+// them, and a rule that measured the room to the tip only let "DATA", "CLK", "SDA" and
+// "Res1" cross those edges on paper. The fit is found from the label's pixels, drawn once
+// per size tried (the window builds its tag images once per change of label or colour).
 //
 // Units: pixels of the painter (printer dots on paper). User-interface thread (painters
 // are not shared).
