@@ -1,6 +1,7 @@
 #include "panel/CPartTreeView.h"
 
 #include "framework/control/IAnalysisView.h"
+#include "framework/resources/CResourceLibrary.h"
 #include "framework/resources/ResourceIds.h"
 #include "link/LinkMessages.h"
 #include "link/ProtocolCodes.h"
@@ -340,7 +341,7 @@ const PartTreeNode* NodeById(int id) {
 CPartTreeView::CPartTreeView(CLinkControl& linkControl, const CResourceLibrary& resources,
                              QWidget* parent)
     : QTreeWidget(parent), CMessageWindow(this), m_PropertyDlg(resources, this),
-      m_linkControl(linkControl) {
+      m_linkControl(linkControl), m_resources(resources) {
     g_hLeftWnd = GetSafeHwnd();
     setHeaderHidden(true);
     setColumnCount(1);
@@ -528,8 +529,9 @@ void CPartTreeView::SaveSetupFile() {
 void CPartTreeView::ShowContextMenu(const QPoint& globalPoint) {
     auto* owner = dynamic_cast<ICommandTarget*>(window());
     QMenu menu(this);
-    const auto add = [&menu, owner](const char* text, int id) {
-        QAction* action = menu.addAction(QString::fromUtf8(text));
+    const auto add = [this, &menu, owner](int id) {
+        QAction* action =
+            menu.addAction(ToQt(m_resources.MenuText(IDR_PART_TREE_CONTEXT_MENU, id)));
         CCmdUI ui(static_cast<unsigned int>(id));
         action->setEnabled(owner != nullptr && owner->OnUpdateCommand(ui.m_nID, ui) &&
                            ui.IsEnabled());
@@ -537,11 +539,11 @@ void CPartTreeView::ShowContextMenu(const QPoint& globalPoint) {
             CWindowService::Post(g_hMainWnd, WM_COMMAND, static_cast<std::uintptr_t>(id));
         });
     };
-    add("Cu&t", ID_EDIT_CUT);
-    add("&Copy", ID_EDIT_COPY);
-    add("&Paste", ID_EDIT_PASTE);
+    add(ID_EDIT_CUT);
+    add(ID_EDIT_COPY);
+    add(ID_EDIT_PASTE);
     menu.addSeparator();
-    add("Save SetFile", ID_FILE_SAVE_SETUP);
+    add(ID_FILE_SAVE_SETUP);
     menu.exec(globalPoint);
 }
 

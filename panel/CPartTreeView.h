@@ -61,7 +61,8 @@ public:
     static constexpr int kStateRole = Qt::UserRole + 2;
 
     // linkControl receives the settings model; it must outlive the tree. resources: the
-    // run's texts for the property dialog; they must outlive the tree.
+    // run's texts for the property dialog and the context menu (menu 105); they must
+    // outlive the tree.
     CPartTreeView(CLinkControl& linkControl, const CResourceLibrary& resources,
                   QWidget* parent = nullptr);
     ~CPartTreeView() override;
@@ -125,6 +126,7 @@ private:
     int RunPropertyDialog() override;
 
     CLinkControl& m_linkControl;
+    const CResourceLibrary& m_resources; // the run's texts of the context menu
     CVirtualKeyboardDlg m_VirtualPanel;
     CParamIntake m_intake{m_ParamControl, *this};
     CSetupFile m_setupFile{m_ParamControl.m_Sender,

@@ -4,8 +4,10 @@
 
 #include <QColor>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 #include <QPolygon>
+#include <QRect>
 
 #include <algorithm>
 
@@ -21,18 +23,57 @@ void DrawTextAt(QPainter& painter, int x, int top, const CString& text) {
     painter.drawText(x, top + metrics.ascent(), QString::fromUtf8(text.GetString()));
 }
 
-// The label's width in font: its advance or its ink, whichever reaches further.
-int LabelWidth(const QFont& font, const QString& text) {
+// x of the right edge of the tag w x h at (x, y) on row (y <= row <= y + h): the body's
+// edge at the top and bottom rows, the point's tip on row y + h / 2.
+double OutlineRight(const QRect& tag, int row) {
+    const int body = 2 * tag.width() / 3;
+    const int tipRow = tag.y() + tag.height() / 2;
+    const int fromEdge = row <= tipRow ? row - tag.y() : tag.y() + tag.height() - row;
+    const int halfHeight = row <= tipRow ? tipRow - tag.y() : tag.y() + tag.height() - tipRow;
+    const double reach = halfHeight > 0 ? static_cast<double>(fromEdge) / halfHeight : 1.0;
+    return tag.x() + body + (tag.width() - body) * reach;
+}
+
+// Whether every pixel of the ink of text in font, its top-left corner at labelAt, lies
+// inside tag's outline with clearance more pixels of it to its right, so that no letter
+// touches the point's edges.
+bool LabelInsideTag(const QFont& font, const QString& text, QPoint labelAt, const QRect& tag,
+                    int clearance) {
     const QFontMetrics metrics(font);
-    return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
+    const QPoint baseline(labelAt.x(), labelAt.y() + metrics.ascent());
+    const QRect area = QRect(tag.x(), tag.y(), tag.width() + 1, tag.height() + 1)
+                           .united(metrics.boundingRect(text).translated(baseline));
+    QImage ink(area.size(), QImage::Format_ARGB32_Premultiplied);
+    ink.fill(Qt::transparent);
+    QPainter painter(&ink);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(baseline - area.topLeft(), text);
+    painter.end();
+    for (int row = 0; row < ink.height(); ++row) {
+        const auto* pixels = reinterpret_cast<const QRgb*>(ink.constScanLine(row));
+        const int y = area.top() + row;
+        for (int column = 0; column < ink.width(); ++column) {
+            if (qAlpha(pixels[column]) == 0) {
+                continue;
+            }
+            const int x = area.left() + column;
+            if (x <= tag.x() || y <= tag.y() || y >= tag.y() + tag.height() ||
+                x + clearance > OutlineRight(tag, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace
 
-QFont BusTagLabelFont(const QFont& font, const CString& label, int room) {
+QFont BusTagLabelFont(const QFont& font, const CString& label, QPoint labelAt, const QRect& tag) {
     const QString text = QString::fromUtf8(label.GetString());
+    const int clearance = std::max(tag.width() / kTagImageWidth, 1);
     QFont fitted = font;
-    while (fitted.pixelSize() > 1 && LabelWidth(fitted, text) > room) {
+    while (fitted.pixelSize() > 1 && !LabelInsideTag(fitted, text, labelAt, tag, clearance)) {
         fitted.setPixelSize(fitted.pixelSize() - 1);
     }
     return fitted;
@@ -63,8 +104,7 @@ void DrawBusTag(QPainter& painter, int x, int y, int w, int h, const QColor& fil
         painter.drawLine(x + body, y, x + w, y + h / 2);
         painter.drawLine(x + body, y + h, x + w, y + h / 2);
     }
-    const int pointClearance = std::max(w / kTagImageWidth, 1);
-    painter.setFont(BusTagLabelFont(font, label, x + w - pointClearance - labelAt.x()));
+    painter.setFont(BusTagLabelFont(font, label, labelAt, QRect(x, y, w, h)));
     painter.setPen(Qt::black);
     painter.setBackgroundMode(Qt::TransparentMode);
     DrawTextAt(painter, labelAt.x(), labelAt.y(), label);

@@ -3,12 +3,16 @@
 // window, and a ruler's ticks and labels.
 //
 // Departure: a tag's label is drawn in the font the window gives it where it fits the tag,
-// else in the largest smaller size that fits (BusTagLabelFont): from its place to a
-// thirtieth of the tag's width short of the point (one pixel on the window's 30-pixel
-// tag). The plain design writes the label in its font whatever its width, so where the
-// font is wider than the one it was made for ("宋体" missing, a higher screen resolution)
-// "DATA" ran past the window's tag onto the background, on the screen and in the bitmap;
-// the page's tags, with more room for the label, follow the same rule.
+// else in the largest smaller size that fits (BusTagLabelFont): inside the tag's outline,
+// point included, and a thirtieth of the tag's width (one pixel on the window's 30-pixel
+// tag) clear of the point's slanted edges. The plain design writes the label in its font
+// whatever its width, so where the font is wider than the one it was made for ("宋体"
+// missing, a higher screen resolution) "DATA" ran past the window's tag onto the
+// background, on the screen and in the bitmap. The page's tags follow the same rule: their
+// labels fill most of the tag's height, so the point's slanted edges, not its tip, bound
+// them, and a rule that measured the room to the tip only let "DATA", "CLK", "SDA" and
+// "Res1" cross those edges on paper. The fit is found from the label's pixels, drawn once
+// per size tried (the window builds its tag images once per change of label or colour).
 //
 // Units: pixels of the painter (printer dots on paper). User-interface thread (painters
 // are not shared).
@@ -20,6 +24,7 @@
 
 #include <QFont>
 #include <QPoint>
+#include <QRect>
 
 #include <vector>
 
@@ -29,12 +34,14 @@ class QPainter;
 // The window's print and ruler font ("宋体", normal weight) of cellHeight pixels.
 QFont BusPrintFont(int cellHeight);
 
-// font, or where label is wider than room pixels in it, the largest smaller pixel size in
-// which it fits (1 pixel at least).
-QFont BusTagLabelFont(const QFont& font, const CString& label, int room);
+// font, or where label's ink, its top-left corner at labelAt, would leave the outline of the
+// tag (the tag w x h at (tag.x(), tag.y()), as DrawBusTag draws it) or come nearer than a
+// thirtieth of w (1 pixel at least) to its point's edges, the largest smaller pixel size in
+// which it stays inside (1 pixel at least).
+QFont BusTagLabelFont(const QFont& font, const CString& label, QPoint labelAt, const QRect& tag);
 // An arrow tag w x h at (x, y): a body 2w/3 wide and a point on the right, the label's
-// top-left corner at labelAt in font (made smaller where the label would reach the point,
-// BusTagLabelFont), in black. filled: body and point filled and outlined in fill;
+// top-left corner at labelAt in font (made smaller where the label would leave the
+// outline, BusTagLabelFont), in black. filled: body and point filled and outlined in fill;
 // otherwise only a black outline, open towards the point's base.
 void DrawBusTag(QPainter& painter, int x, int y, int w, int h, const QColor& fill, bool filled,
                 const CString& label, QPoint labelAt, const QFont& font);

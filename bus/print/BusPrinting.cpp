@@ -55,29 +55,6 @@ std::vector<tagRulerTick> AnalyseRuler(const tagBusPrintSource& source, float pi
                       (source.dRulerEnd - source.dRulerStart) / 10.0, pixelsPerDivision, x, y, s);
 }
 
-tagBusSettingsValues SettingsValues(const tagBusPrintSource& source) {
-    CBusAnalysis& analysis = *source.pAnalysis;
-    tagBusSettingsValues values;
-    values.strBusType = analysis.m_strBusType;
-    values.strRadixName = analysis.m_strRadixName;
-    values.strAddressType = source.strAddressType;
-    const bool i2c = analysis.m_strBusType == "I2C";
-    if (!i2c && !(analysis.m_strBusType == "SPI")) {
-        return values;
-    }
-    const CBusDecoder& decoder = i2c ? static_cast<const CBusDecoder&>(analysis.I2C())
-                                     : static_cast<const CBusDecoder&>(analysis.SPI());
-    values.nBits = decoder.GetBits();
-    values.strHighPulseWidth = decoder.GetHighPulseWidth();
-    values.strLowPulseWidth = decoder.GetLowPulseWidth();
-    values.strBuildTime = decoder.GetStartBuildTime();
-    values.strStopConditionTime = decoder.GetStopConditionTime();
-    values.strKeepTime = analysis.I2C().GetKeepTime();
-    values.strCPOL = analysis.SPI().GetCPOL();
-    values.strCPHA = analysis.SPI().GetCPHA();
-    return values;
-}
-
 void DrawHeader(QPainter& painter, const tagBusPageLayout& page, int pageNumber) {
     painter.setFont(BusPrintFont(page.nHeaderFont));
     painter.setPen(Qt::black);
@@ -121,6 +98,32 @@ void DrawSettingsTable(QPainter& painter, const tagBusPageLayout& page, const QC
 }
 
 } // namespace
+
+tagBusSettingsValues BusSettingsValues(const tagBusPrintSource& source) {
+    tagBusSettingsValues values;
+    if (source.pAnalysis == nullptr) {
+        return values;
+    }
+    CBusAnalysis& analysis = *source.pAnalysis;
+    values.strBusType = analysis.m_strBusType;
+    values.strRadixName = analysis.m_strRadixName;
+    values.strAddressType = source.strAddressType;
+    const bool i2c = analysis.m_strBusType == "I2C";
+    if (!i2c && !(analysis.m_strBusType == "SPI")) {
+        return values;
+    }
+    const CBusDecoder& decoder = i2c ? static_cast<const CBusDecoder&>(analysis.I2C())
+                                     : static_cast<const CBusDecoder&>(analysis.SPI());
+    values.nBits = decoder.GetBits();
+    values.strHighPulseWidth = decoder.GetHighPulseWidth();
+    values.strLowPulseWidth = decoder.GetLowPulseWidth();
+    values.strBuildTime = decoder.GetStartBuildTime();
+    values.strStopConditionTime = decoder.GetStopConditionTime();
+    values.strKeepTime = analysis.I2C().GetKeepTime();
+    values.strCPOL = analysis.SPI().GetCPOL();
+    values.strCPHA = analysis.SPI().GetCPHA();
+    return values;
+}
 
 void DrawBusPrintPage(CDC& dc, const CPrintInfo& info, const tagBusPrintSource& source) {
     if (source.pAnalysis == nullptr) {
@@ -170,7 +173,7 @@ void DrawBusPrintPage(CDC& dc, const CPrintInfo& info, const tagBusPrintSource& 
     }
 
     DrawSettingsTable(painter, page, colour ? kTableColour : QColor(Qt::black),
-                      BusSettingsTable(SettingsValues(source), Language()));
+                      BusSettingsTable(BusSettingsValues(source), Language()));
     painter.restore();
 }
 

@@ -9,6 +9,7 @@
 // User-interface thread only; neither takes g_csLock (they read the window's own copies).
 #pragma once
 
+#include "bus/print/BusPrintLayout.h"
 #include "bus/window/CBusAnalysis.h"
 #include "platform/CString.h"
 #include "platform/ColorRef.h"
@@ -33,6 +34,10 @@ struct tagBusPrintSource {
     int nPaneWidth = 0;                // the analyse pane's laid-out size, pixels
     int nPaneHeight = 0;
 };
+
+// The decoder settings the page's table shows: those of source's analysis for its bus
+// kind, with the setup panel's address-type text; none without an analysis.
+tagBusSettingsValues BusSettingsValues(const tagBusPrintSource& source);
 
 // The page (one a job) into dc, a printer's context in its own dots (MM_TEXT, origin at
 // the printable area's top-left corner).

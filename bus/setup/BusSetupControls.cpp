@@ -1,5 +1,6 @@
 #include "bus/setup/BusSetupControls.h"
 
+#include "framework/resources/CResourceLibrary.h"
 #include "platform/qt/CWindowRegistry.h"
 
 #include <QComboBox>
@@ -11,6 +12,10 @@ QString ToQString(const CString& text) {
 
 CString FromQString(const QString& text) {
     return CString(text.toStdString());
+}
+
+QString DialogText(const CResourceLibrary& resources, int dialog, int control) {
+    return ToQString(resources.DialogText(dialog, control));
 }
 
 void ShowText(QLineEdit* edit, const CString& text) {

@@ -1,6 +1,6 @@
 // What the setup panel and its pages share: text conversion between CString and the
-// controls, writing a control without disturbing what is already there, and sending a
-// text message to a window. User-interface thread only.
+// controls, their labels from the run's resources, writing a control without disturbing what is
+// already there, and sending a text message to a window. User-interface thread only.
 #pragma once
 
 #include "platform/CString.h"
@@ -10,11 +10,15 @@
 
 #include <cstdint>
 
+class CResourceLibrary;
 class QComboBox;
 class QLineEdit;
 
 QString ToQString(const CString& text);
 CString FromQString(const QString& text);
+
+// The run's text of control in dialog (ResourceIds), in the run's language.
+QString DialogText(const CResourceLibrary& resources, int dialog, int control);
 
 // The edit shows text; an edit that already shows it is left alone (the caret stays).
 void ShowText(QLineEdit* edit, const CString& text);

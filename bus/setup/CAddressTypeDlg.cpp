@@ -2,15 +2,18 @@
 
 #include "bus/BusMessages.h"
 #include "bus/setup/BusSetupControls.h"
+#include "framework/resources/ResourceIds.h"
 #include "platform/qt/CWindowRegistry.h"
 #include "shared/TextTables.h"
 
 #include <QComboBox>
 #include <QLabel>
 
-CAddressTypeDlg::CAddressTypeDlg(QWidget* parent)
+CAddressTypeDlg::CAddressTypeDlg(const CResourceLibrary& resources, QWidget* parent)
     : QWidget(parent), m_cbAddrType(new QComboBox(this)),
-      m_pLabel(new QLabel(QStringLiteral("AddressType:"), this)) {
+      m_pLabel(new QLabel(DialogText(resources, ResourceIds::IDD_BUS_ADDRESS_PAGE,
+                                     ResourceIds::BusSetupDlg::IDC_LABEL_ADDRESS_TYPE),
+                          this)) {
     m_pLabel->adjustSize();
     m_pLabel->move(10, 22);
     m_cbAddrType->setGeometry(10, 46, 150, 22);

@@ -13,13 +13,15 @@
 
 #include <QWidget>
 
+class CResourceLibrary;
 class QComboBox;
 class QLabel;
 
 class CAddressTypeDlg : public QWidget {
 public:
     // The list shows the six address classes with m_nAddrType selected.
-    explicit CAddressTypeDlg(QWidget* parent);
+    // resources: the run's texts of its labels.
+    CAddressTypeDlg(const CResourceLibrary& resources, QWidget* parent);
 
     void SetAnalyseView(HWND analyseView) { m_hAnalyseView = analyseView; }
     void SetSetupDlg(HWND setupDlg) { m_hSetupDlg = setupDlg; }

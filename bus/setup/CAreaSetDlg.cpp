@@ -3,6 +3,7 @@
 #include "bus/BusMessages.h"
 #include "bus/BusTimeText.h"
 #include "bus/setup/BusSetupControls.h"
+#include "framework/resources/ResourceIds.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,9 @@
 #include <algorithm>
 
 namespace {
+
+using namespace ResourceIds;
+using namespace ResourceIds::BusSetupDlg;
 
 // Checks button exactly as checked says, also when that leaves neither of the pair on.
 void SetChecked(QRadioButton* button, bool checked) {
@@ -21,12 +25,15 @@ void SetChecked(QRadioButton* button, bool checked) {
 
 } // namespace
 
-CAreaSetDlg::CAreaSetDlg(QWidget* parent)
-    : QWidget(parent), m_rbDefault(new QRadioButton(QStringLiteral("default area"), this)),
-      m_rbCustom(new QRadioButton(QStringLiteral("custom area"), this)),
+CAreaSetDlg::CAreaSetDlg(const CResourceLibrary& resources, QWidget* parent)
+    : QWidget(parent), m_rbDefault(new QRadioButton(
+                           DialogText(resources, IDD_BUS_AREA_PAGE, IDC_DEFAULT_AREA), this)),
+      m_rbCustom(new QRadioButton(DialogText(resources, IDD_BUS_AREA_PAGE, IDC_CUSTOM_AREA), this)),
       m_edPositive(new QLineEdit(this)), m_edNegative(new QLineEdit(this)),
-      m_pPositiveLabel(new QLabel(QStringLiteral("positive"), this)),
-      m_pNegativeLabel(new QLabel(QStringLiteral("negative"), this)) {
+      m_pPositiveLabel(
+          new QLabel(DialogText(resources, IDD_BUS_AREA_PAGE, IDC_LABEL_POSITIVE), this)),
+      m_pNegativeLabel(
+          new QLabel(DialogText(resources, IDD_BUS_AREA_PAGE, IDC_LABEL_NEGATIVE), this)) {
     m_rbDefault->adjustSize();
     m_rbCustom->adjustSize();
     m_rbDefault->move(10, 8);

@@ -13,13 +13,15 @@
 
 #include <QWidget>
 
+class CResourceLibrary;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
 
 class CAreaSetDlg : public QWidget {
 public:
-    explicit CAreaSetDlg(QWidget* parent);
+    // resources: the run's texts of its labels.
+    CAreaSetDlg(const CResourceLibrary& resources, QWidget* parent);
 
     void SetAnalyseView(HWND analyseView) { m_hAnalyseView = analyseView; }
     // Checks the two buttons by their flags and enables both edits by m_nEditsEnabled.

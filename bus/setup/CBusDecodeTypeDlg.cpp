@@ -2,14 +2,17 @@
 
 #include "bus/BusMessages.h"
 #include "bus/setup/BusSetupControls.h"
+#include "framework/resources/ResourceIds.h"
 #include "shared/TextTables.h"
 
 #include <QComboBox>
 #include <QLabel>
 
-CBusDecodeTypeDlg::CBusDecodeTypeDlg(QWidget* parent)
+CBusDecodeTypeDlg::CBusDecodeTypeDlg(const CResourceLibrary& resources, QWidget* parent)
     : QWidget(parent), m_cbRadix(new QComboBox(this)),
-      m_pLabel(new QLabel(QStringLiteral("decode type:"), this)) {
+      m_pLabel(new QLabel(DialogText(resources, ResourceIds::IDD_BUS_DECODE_PAGE,
+                                     ResourceIds::BusSetupDlg::IDC_LABEL_DECODE_TYPE),
+                          this)) {
     m_pLabel->adjustSize();
     m_pLabel->move(10, 22);
     m_cbRadix->setGeometry(m_pLabel->width() + 20, 20, 90, 22);

@@ -11,6 +11,7 @@
 
 #include <QWidget>
 
+class CResourceLibrary;
 class QComboBox;
 class QLabel;
 
@@ -21,7 +22,8 @@ public:
 
     // The list shows the four radix names with hexadecimal selected, and the page holds
     // that choice.
-    explicit CBusDecodeTypeDlg(QWidget* parent);
+    // resources: the run's texts of its labels.
+    CBusDecodeTypeDlg(const CResourceLibrary& resources, QWidget* parent);
 
     void SetAnalyseView(HWND analyseView) { m_hAnalyseView = analyseView; }
 

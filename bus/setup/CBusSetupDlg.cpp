@@ -9,6 +9,7 @@
 #include "bus/setup/CBusDecodeTypeDlg.h"
 #include "bus/setup/CStartConditionPage.h"
 #include "bus/setup/CStopTimePage.h"
+#include "framework/resources/ResourceIds.h"
 #include "platform/NumberText.h"
 #include "platform/qt/CReturnKeyFilter.h"
 #include "platform/qt/CWindowRegistry.h"
@@ -24,11 +25,17 @@
 
 namespace {
 
+using namespace ResourceIds;
+using namespace ResourceIds::BusSetupDlg;
+
 constexpr const char* kI2C = "I2C";
 constexpr const char* kSPI = "SPI";
 constexpr std::array<const char*, 2> kI2CLines = {"SDA", "SCL"};
 constexpr std::array<const char*, 2> kSPILines = {"DATA", "CLK"};
 constexpr const char* kTenBits = "10";
+// The I2C pulse widths in us, those the I2C decoder starts with.
+constexpr const char* kI2CHighPulse = "4.7";
+constexpr const char* kI2CLowPulse = "4.0";
 
 // Tab order of the pages: area, address type, start condition, stop time, decode.
 enum Tab { TAB_AREA = 0, TAB_ADDRESS = 1, TAB_START = 2, TAB_STOP = 3, TAB_DECODE = 4 };
@@ -57,7 +64,7 @@ QComboBox* MakeUnitList(QWidget* parent, bool editable) {
 
 } // namespace
 
-CBusSetupDlg::CBusSetupDlg(QWidget* parent)
+CBusSetupDlg::CBusSetupDlg(const CResourceLibrary& resources, QWidget* parent)
     : QWidget(parent), CMessageWindow(this), m_cbBusName(MakeList(this, {kI2C, kSPI}, false)),
       m_cbBits(MakeList(this, {"8", "16", "32"}, false)),
       m_cbAddrBits(MakeList(this, {"7", kTenBits}, false)), m_edHighPulse(new QLineEdit(this)),
@@ -67,45 +74,46 @@ CBusSetupDlg::CBusSetupDlg(QWidget* parent)
       m_cbStopUnit(MakeUnitList(this, true)), m_cbCH1(new QComboBox(this)),
       m_cbCH2(new QComboBox(this)), m_pTabBar(nullptr) {
     setFixedSize(kWidth, kHeight);
-    CreateControls();
-    CreatePages();
+    CreateControls(resources);
+    CreatePages(resources);
     OnInitDialog();
     CReturnKeyFilter::Install(*this);
 }
 
 CBusSetupDlg::~CBusSetupDlg() = default;
 
-void CBusSetupDlg::CreateControls() {
+void CBusSetupDlg::CreateControls(const CResourceLibrary& resources) {
     struct Group {
-        const char* title;
+        int title;
         int top;
         int height;
     };
-    for (const Group& group : {Group{"user setup", 4, 170}, Group{"time setup", 178, 86},
-                               Group{"Channels setup", 268, 84}}) {
-        auto* box = new QGroupBox(QString::fromUtf8(group.title), this);
+    for (const Group& group :
+         {Group{IDC_GROUP_USER_SETUP, 4, 170}, Group{IDC_GROUP_TIME_SETUP, 178, 86},
+          Group{IDC_GROUP_CHANNELS_SETUP, 268, 84}}) {
+        auto* box = new QGroupBox(DialogText(resources, IDD_BUS_SETUP, group.title), this);
         box->setGeometry(4, group.top, kWidth - 8, group.height);
         box->lower();
     }
     struct Row {
-        const char* label;
+        int label;
         int top;
         QWidget* field;
         QComboBox* unit;
     };
     const std::array<Row, 9> rows = {{
-        {"Bus name:", 24, m_cbBusName, nullptr},
-        {"Bits:", 52, m_cbBits, nullptr},
-        {"Address Bits:", 80, m_cbAddrBits, nullptr},
-        {"Hpulewidth:", 108, m_edHighPulse, m_cbHighUnit},
-        {"LpuleWidth:", 136, m_edLowPulse, m_cbLowUnit},
-        {"start-time:", 198, m_edStartTime, m_cbStartUnit},
-        {"stop-time:", 228, m_edStopTime, m_cbStopUnit},
-        {"CH1:", 288, m_cbCH1, nullptr},
-        {"CH2:", 318, m_cbCH2, nullptr},
+        {IDC_LABEL_BUS_NAME, 24, m_cbBusName, nullptr},
+        {IDC_LABEL_BITS, 52, m_cbBits, nullptr},
+        {IDC_LABEL_ADDRESS_BITS, 80, m_cbAddrBits, nullptr},
+        {IDC_LABEL_HIGH_PULSE, 108, m_edHighPulse, m_cbHighUnit},
+        {IDC_LABEL_LOW_PULSE, 136, m_edLowPulse, m_cbLowUnit},
+        {IDC_LABEL_START_TIME, 198, m_edStartTime, m_cbStartUnit},
+        {IDC_LABEL_STOP_TIME, 228, m_edStopTime, m_cbStopUnit},
+        {IDC_LABEL_CH1, 288, m_cbCH1, nullptr},
+        {IDC_LABEL_CH2, 318, m_cbCH2, nullptr},
     }};
     for (const Row& row : rows) {
-        auto* label = new QLabel(QString::fromUtf8(row.label), this);
+        auto* label = new QLabel(DialogText(resources, IDD_BUS_SETUP, row.label), this);
         label->adjustSize();
         label->move(12, row.top + 4);
         if (row.unit == nullptr) {
@@ -140,7 +148,7 @@ void CBusSetupDlg::CreateControls() {
     }
 }
 
-void CBusSetupDlg::CreatePages() {
+void CBusSetupDlg::CreatePages(const CResourceLibrary& resources) {
     m_pTabCtrl = new QWidget(this);
     m_pTabCtrl->setGeometry(4, 356, kWidth - 8, kHeight - 360);
     m_pTabBar = new QTabBar(m_pTabCtrl);
@@ -148,11 +156,11 @@ void CBusSetupDlg::CreatePages() {
     for (const CString& name : szTabName[Language()]) {
         m_pTabBar->addTab(ToQString(name));
     }
-    m_pStartPage = new CStartConditionPage(m_pTabCtrl);
-    m_pStopPage = new CStopTimePage(m_pTabCtrl);
-    m_pDecodePage = new CBusDecodeTypeDlg(m_pTabCtrl);
-    m_pAddrPage = new CAddressTypeDlg(m_pTabCtrl);
-    m_pAreaPage = new CAreaSetDlg(m_pTabCtrl);
+    m_pStartPage = new CStartConditionPage(resources, m_pTabCtrl);
+    m_pStopPage = new CStopTimePage(resources, m_pTabCtrl);
+    m_pDecodePage = new CBusDecodeTypeDlg(resources, m_pTabCtrl);
+    m_pAddrPage = new CAddressTypeDlg(resources, m_pTabCtrl);
+    m_pAreaPage = new CAreaSetDlg(resources, m_pTabCtrl);
     const QRect client = m_pTabCtrl->rect().adjusted(4, 20, -4, -4);
     for (QWidget* page : {static_cast<QWidget*>(m_pStartPage), static_cast<QWidget*>(m_pStopPage),
                           static_cast<QWidget*>(m_pDecodePage), static_cast<QWidget*>(m_pAddrPage),
@@ -172,8 +180,8 @@ void CBusSetupDlg::OnInitDialog() {
     m_strStartUnit = "ns";
     m_strStopUnit = "ns";
     FillLineLists(true);
-    m_strHighPulse = "4.0";
-    m_strLowPulse = "4.7";
+    m_strHighPulse = kI2CHighPulse;
+    m_strLowPulse = kI2CLowPulse;
     m_strStartTime = "0.0";
     m_strStopTime = "0.0";
     m_pStartPage->m_strBuildTime = "4.7us";
@@ -281,8 +289,8 @@ void CBusSetupDlg::OnSelChangeBusName() {
     m_pStopPage->m_nEnabled = i2c ? 1 : 0;
     m_pAddrPage->m_nEnabled = i2c ? 1 : 0;
     // The default widths are I2C's microseconds and SPI's nanoseconds (the decoders' own).
-    m_strHighPulse = i2c ? "4.7" : "90";
-    m_strLowPulse = i2c ? "4.0" : "90";
+    m_strHighPulse = i2c ? kI2CHighPulse : "90";
+    m_strLowPulse = i2c ? kI2CLowPulse : "90";
     m_strHighUnit = i2c ? "us" : "ns";
     m_strLowUnit = m_strHighUnit;
     m_pStartPage->SetBuildTime(i2c ? "4.7us" : "250ns");

@@ -10,6 +10,12 @@
 // it cannot close or default-press the windows around it; nothing outside the panel is
 // filtered.
 //
+// Departure: a new panel shows the I2C pulse widths it decodes with, high 4.7 us and low
+// 4.0 us, the widths a change to I2C sets. The plain design starts the panel with high 4.0
+// and low 4.7 while the I2C decoder starts with 4.7 and 4.0, so until the first change a
+// new window showed the two widths swapped against what it decoded with, printed in its
+// settings table and stored in its file's decoder part.
+//
 // Handles WM_BUS_ADDRTYPECHANGED (from its address page) and WM_BUS_CURSOR1TIME /
 // WM_BUS_CURSOR2TIME (from the input pane, lParam a CString* time in ns).
 //
@@ -28,6 +34,7 @@
 class CAddressTypeDlg;
 class CAreaSetDlg;
 class CBusDecodeTypeDlg;
+class CResourceLibrary;
 class CStartConditionPage;
 class CStopTimePage;
 class QComboBox;
@@ -40,8 +47,9 @@ public:
     static constexpr int kWidth = 207;
     static constexpr int kHeight = 494;
 
-    // Shows the I2C defaults with the area page; sends nothing.
-    explicit CBusSetupDlg(QWidget* parent);
+    // Shows the I2C defaults with the area page; sends nothing. resources: the run's texts
+    // of the panel's and its pages' labels.
+    CBusSetupDlg(const CResourceLibrary& resources, QWidget* parent);
     ~CBusSetupDlg() override;
 
     // The windows the panel and its pages send to; null sends nothing.
@@ -96,8 +104,8 @@ private:
     // Which value edit a handler serves.
     enum class Value { HighPulse, LowPulse, StartTime, StopTime };
 
-    void CreateControls();
-    void CreatePages();
+    void CreateControls(const CResourceLibrary& resources);
+    void CreatePages(const CResourceLibrary& resources);
     void OnInitDialog();
     void ReadControls();
     void WriteControls();

@@ -3,19 +3,31 @@
 #include "bus/BusMessages.h"
 #include "bus/BusTimeText.h"
 #include "bus/setup/BusSetupControls.h"
+#include "framework/resources/ResourceIds.h"
 #include "platform/NumberText.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
-CStartConditionPage::CStartConditionPage(QWidget* parent)
+namespace {
+
+using namespace ResourceIds;
+using namespace ResourceIds::BusSetupDlg;
+
+QLabel* Label(const CResourceLibrary& resources, int control, QWidget* parent) {
+    return new QLabel(DialogText(resources, IDD_BUS_START_PAGE, control), parent);
+}
+
+} // namespace
+
+CStartConditionPage::CStartConditionPage(const CResourceLibrary& resources, QWidget* parent)
     : QWidget(parent), m_edBuildTime(new QLineEdit(this)), m_edKeepTime(new QLineEdit(this)),
       m_cbCPOL(new QComboBox(this)), m_cbCPHA(new QComboBox(this)),
-      m_pBuildLabel(new QLabel(QStringLiteral("Bulid time："), this)),
-      m_pKeepLabel(new QLabel(QStringLiteral("Keep time："), this)),
-      m_pCPOLLabel(new QLabel(QStringLiteral("CPOL："), this)),
-      m_pCPHALabel(new QLabel(QStringLiteral("CPHA："), this)) {
+      m_pBuildLabel(Label(resources, IDC_LABEL_BUILD_TIME, this)),
+      m_pKeepLabel(Label(resources, IDC_LABEL_KEEP_TIME, this)),
+      m_pCPOLLabel(Label(resources, IDC_LABEL_CPOL, this)),
+      m_pCPHALabel(Label(resources, IDC_LABEL_CPHA, this)) {
     for (QLineEdit* edit : {m_edBuildTime, m_edKeepTime}) {
         edit->setMaxLength(8);
         edit->resize(70, 22);

@@ -24,6 +24,7 @@
 
 #include <QWidget>
 
+class CResourceLibrary;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -38,7 +39,8 @@ public:
     static constexpr const char* kDefaultCPOL = "0";
     static constexpr const char* kDefaultCPHA = "1";
 
-    explicit CStartConditionPage(QWidget* parent);
+    // resources: the run's texts of its labels.
+    CStartConditionPage(const CResourceLibrary& resources, QWidget* parent);
 
     void SetAnalyseView(HWND analyseView) { m_hAnalyseView = analyseView; }
     // Takes the controls, sets the build time (text with unit) and shows it; sends nothing.

@@ -3,13 +3,16 @@
 #include "bus/BusMessages.h"
 #include "bus/BusTimeText.h"
 #include "bus/setup/BusSetupControls.h"
+#include "framework/resources/ResourceIds.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
-CStopTimePage::CStopTimePage(QWidget* parent)
+CStopTimePage::CStopTimePage(const CResourceLibrary& resources, QWidget* parent)
     : QWidget(parent), m_edStopTime(new QLineEdit(this)),
-      m_pLabel(new QLabel(QStringLiteral("Stop time"), this)) {
+      m_pLabel(new QLabel(DialogText(resources, ResourceIds::IDD_BUS_STOP_PAGE,
+                                     ResourceIds::BusSetupDlg::IDC_LABEL_STOP_CONDITION),
+                          this)) {
     m_pLabel->adjustSize();
     m_pLabel->move(10, 22);
     m_edStopTime->setMaxLength(8);

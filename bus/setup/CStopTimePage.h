@@ -11,12 +11,14 @@
 
 #include <QWidget>
 
+class CResourceLibrary;
 class QLabel;
 class QLineEdit;
 
 class CStopTimePage : public QWidget {
 public:
-    explicit CStopTimePage(QWidget* parent);
+    // resources: the run's texts of its labels.
+    CStopTimePage(const CResourceLibrary& resources, QWidget* parent);
 
     void SetAnalyseView(HWND analyseView) { m_hAnalyseView = analyseView; }
     // Enables the edit by m_nEnabled.

@@ -68,7 +68,7 @@ CAnalyse_BusView::CAnalyse_BusView(CChildFrame& frame, const AnalysisContext& co
       m_pInput(new CInputView(waveDataLen.load(), m_pInputFrame)),
       m_pAnalyse(new CAnalyseView(waveDataLen.load(), m_pAnalyseFrame)),
       m_pPropertyDlg(new CBusPropertyDlg(context.resources, this)),
-      m_pSetupDlg(new CBusSetupDlg(m_pSettingsFrame)) {
+      m_pSetupDlg(new CBusSetupDlg(context.resources, m_pSettingsFrame)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pScroll);

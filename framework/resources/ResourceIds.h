@@ -223,4 +223,42 @@ constexpr int IDC_LABEL_CH2 = 1607;
 constexpr int IDC_LABEL_RES2 = 1608;
 } // namespace BusPropertyDlg
 
+// The parameter tree's context menu.
+constexpr int IDR_PART_TREE_CONTEXT_MENU = 105;
+
+// The bus window's setup panel (312) and its pages: start condition (313), stop time
+// (308), decode type (311), address type (307) and threshold area (345). The radio buttons
+// of the area page keep their ids; the group boxes and labels have ids of our own.
+constexpr int IDD_BUS_SETUP = 312;
+constexpr int IDD_BUS_START_PAGE = 313;
+constexpr int IDD_BUS_STOP_PAGE = 308;
+constexpr int IDD_BUS_DECODE_PAGE = 311;
+constexpr int IDD_BUS_ADDRESS_PAGE = 307;
+constexpr int IDD_BUS_AREA_PAGE = 345;
+namespace BusSetupDlg {
+constexpr int IDC_GROUP_USER_SETUP = 1701;
+constexpr int IDC_GROUP_TIME_SETUP = 1702;
+constexpr int IDC_GROUP_CHANNELS_SETUP = 1703;
+constexpr int IDC_LABEL_BUS_NAME = 1704;
+constexpr int IDC_LABEL_BITS = 1705;
+constexpr int IDC_LABEL_ADDRESS_BITS = 1706;
+constexpr int IDC_LABEL_HIGH_PULSE = 1707;
+constexpr int IDC_LABEL_LOW_PULSE = 1708;
+constexpr int IDC_LABEL_START_TIME = 1709;
+constexpr int IDC_LABEL_STOP_TIME = 1710;
+constexpr int IDC_LABEL_CH1 = 1711;
+constexpr int IDC_LABEL_CH2 = 1712;
+constexpr int IDC_LABEL_BUILD_TIME = 1713;
+constexpr int IDC_LABEL_KEEP_TIME = 1714;
+constexpr int IDC_LABEL_CPOL = 1715;
+constexpr int IDC_LABEL_CPHA = 1716;
+constexpr int IDC_LABEL_STOP_CONDITION = 1717;
+constexpr int IDC_LABEL_DECODE_TYPE = 1718;
+constexpr int IDC_LABEL_ADDRESS_TYPE = 1719;
+constexpr int IDC_DEFAULT_AREA = 1085;
+constexpr int IDC_CUSTOM_AREA = 1086;
+constexpr int IDC_LABEL_POSITIVE = 1720;
+constexpr int IDC_LABEL_NEGATIVE = 1721;
+} // namespace BusSetupDlg
+
 } // namespace ResourceIds

@@ -324,6 +324,33 @@ inline constexpr BilingualResource kRows[] = {
     {kControl, IDD_BUS_PROPERTY, BusPropertyDlg::IDC_RES1, "Res1", "Res1"},
     {kControl, IDD_BUS_PROPERTY, BusPropertyDlg::IDC_CH2, "CH2", "CH2"},
     {kControl, IDD_BUS_PROPERTY, BusPropertyDlg::IDC_RES2, "Res2", "Res2"},
+    // The parameter tree's context menu: Cut, Copy and Paste are the shared items.
+    {kMenuItem, IDR_PART_TREE_CONTEXT_MENU, ID_FILE_SAVE_SETUP, "Save SetFile", "保存设置文件"},
+
+    // The bus window's setup panel and its pages.
+    {kControl, IDD_BUS_SETUP, BusSetupDlg::IDC_GROUP_USER_SETUP, "user setup", "用户设置"},
+    {kControl, IDD_BUS_SETUP, BusSetupDlg::IDC_LABEL_BUS_NAME, "Bus name:", "总线名:"},
+    {kControl, IDD_BUS_SETUP, BusSetupDlg::IDC_LABEL_BITS, "Bits:", "位数:"},
+    {kControl, IDD_BUS_SETUP, BusSetupDlg::IDC_LABEL_ADDRESS_BITS, "Address Bits:", "地址位数:"},
+    {kControl, IDD_BUS_SETUP, BusSetupDlg::IDC_LABEL_HIGH_PULSE, "Hpulewidth:", "高电平宽度:"},
+    {kControl, IDD_BUS_SETUP, BusSetupDlg::IDC_LABEL_LOW_PULSE, "LpuleWidth:", "低电平宽度:"},
+    {kControl, IDD_BUS_SETUP, BusSetupDlg::IDC_GROUP_TIME_SETUP, "time setup", "时间设置"},
+    {kControl, IDD_BUS_SETUP, BusSetupDlg::IDC_LABEL_START_TIME, "start-time:", "开始时间:"},
+    {kControl, IDD_BUS_SETUP, BusSetupDlg::IDC_LABEL_STOP_TIME, "stop-time:", "结束时间:"},
+    {kControl, IDD_BUS_SETUP, BusSetupDlg::IDC_GROUP_CHANNELS_SETUP, "Channels setup", "通道设置"},
+    {kControl, IDD_BUS_SETUP, BusSetupDlg::IDC_LABEL_CH1, "CH1:", "CH1:"},
+    {kControl, IDD_BUS_SETUP, BusSetupDlg::IDC_LABEL_CH2, "CH2:", "CH2:"},
+    {kControl, IDD_BUS_START_PAGE, BusSetupDlg::IDC_LABEL_BUILD_TIME, "Bulid time：", "建立时间："},
+    {kControl, IDD_BUS_START_PAGE, BusSetupDlg::IDC_LABEL_KEEP_TIME, "Keep time：", "保持时间："},
+    {kControl, IDD_BUS_START_PAGE, BusSetupDlg::IDC_LABEL_CPOL, "CPOL：", "CPOL："},
+    {kControl, IDD_BUS_START_PAGE, BusSetupDlg::IDC_LABEL_CPHA, "CPHA：", "CPHA："},
+    {kControl, IDD_BUS_STOP_PAGE, BusSetupDlg::IDC_LABEL_STOP_CONDITION, "Stop time", "结束条件时间"},
+    {kControl, IDD_BUS_DECODE_PAGE, BusSetupDlg::IDC_LABEL_DECODE_TYPE, "decode type:", "解码类型:"},
+    {kControl, IDD_BUS_ADDRESS_PAGE, BusSetupDlg::IDC_LABEL_ADDRESS_TYPE, "AddressType:", "地址类型:"},
+    {kControl, IDD_BUS_AREA_PAGE, BusSetupDlg::IDC_DEFAULT_AREA, "default area", "默认区间"},
+    {kControl, IDD_BUS_AREA_PAGE, BusSetupDlg::IDC_CUSTOM_AREA, "custom area", "自定义区间"},
+    {kControl, IDD_BUS_AREA_PAGE, BusSetupDlg::IDC_LABEL_POSITIVE, "positive", "正阈值"},
+    {kControl, IDD_BUS_AREA_PAGE, BusSetupDlg::IDC_LABEL_NEGATIVE, "negative", "负阈值"},
 };
 // clang-format on
 

@@ -12,7 +12,10 @@
 #include "shared/TextTables.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
@@ -303,6 +306,45 @@ TEST_F(CPartTreeViewTest, PostedParameterBlockReachesTheIntake) {
     QApplication::sendPostedEvents();
     EXPECT_EQ(Utf8(tree.topLevelItem(0)->text(0)), "Roroz-402");
     g_wfmParam = saved;
+}
+
+// The texts of the context menu the tree shows on the menu key, read while it is open.
+std::vector<std::string> ContextMenuTexts(CPartTreeView& tree) {
+    std::vector<std::string> texts;
+    QTimer::singleShot(0, [&texts] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            return;
+        }
+        for (const QAction* action : menu->actions()) {
+            texts.push_back(action->isSeparator() ? "-" : Utf8(action->text()));
+        }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                            tree.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&tree, &event);
+    return texts;
+}
+
+// The context menu takes its texts from the run's resources: in English as it always read,
+// in Chinese from the program's own table and from the Chinese library.
+TEST_F(CPartTreeViewTest, TheContextMenuReadsInTheRunsLanguage) {
+    const std::vector<std::string> chinese = {"剪切(&T)", "复制(&C)", "粘贴(&P)", "-",
+                                              "保存设置文件"};
+    EXPECT_EQ(ContextMenuTexts(Tree()), chinese);
+    m_tree.reset();
+    struct Case {
+        unsigned int language;
+        std::vector<std::string> texts;
+    };
+    for (const Case& c :
+         {Case{1, chinese}, Case{0, {"Cu&t", "&Copy", "&Paste", "-", "Save SetFile"}}}) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(m_resources.Load(KALVENN_APP_DIR, c.language));
+        EXPECT_EQ(ContextMenuTexts(Tree()), c.texts);
+        m_tree.reset();
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // byte for byte, and the window prints through File Print into a PDF file.
 #include "bus/window/CAnalyse_BusView.h"
 
+#include "bus/print/BusPrinting.h"
 #include "bus/setup/CAreaSetDlg.h"
 #include "bus/setup/CBusDecodeTypeDlg.h"
 #include "bus/setup/CBusSetupDlg.h"
@@ -95,6 +96,36 @@ TEST_F(BusWindowPanelTest, PanelSettingsReachThePanesAndComeBackFromTheFile) {
     ASSERT_EQ(again.size(), saved.size());
     // All but the frame's rectangle (screen place of the window) byte for byte.
     EXPECT_TRUE(std::equal(again.begin() + 16, again.end(), saved.begin() + 16));
+}
+
+// The pulse widths the panel shows are those the I2C decoder works with and the printed
+// settings table gives: in a new window, and again after a change to SPI and back.
+TEST_F(BusWindowPanelTest, ANewI2CWindowShowsThePulseWidthsItDecodesAndPrints) {
+    const std::unique_ptr<QWidget> window = NewWindow();
+    CAnalyse_BusView& view = Bus(*window);
+    CBusSetupDlg& panel = view.SetupDlg();
+    const auto shown = [&panel](const QLineEdit* value, const QComboBox* unit) {
+        return (value->text() + unit->currentText()).toStdString();
+    };
+    for (const char* step : {"new", "SPI", "I2C"}) {
+        SCOPED_TRACE(step);
+        if (std::string(step) != "new") {
+            Choose(panel.m_cbBusName, step);
+            PumpEvents();
+        }
+        if (std::string(step) == "SPI") {
+            continue;
+        }
+        const CI2CDecoder& decoder = view.AnalyseView().Analysis().I2C();
+        const tagBusSettingsValues printed = BusSettingsValues(view.PrintSource());
+        EXPECT_EQ(shown(panel.m_edHighPulse, panel.m_cbHighUnit), "4.7us");
+        EXPECT_EQ(shown(panel.m_edLowPulse, panel.m_cbLowUnit), "4.0us");
+        EXPECT_EQ(decoder.GetHighPulseWidth(), CString("4.7us"));
+        EXPECT_EQ(decoder.GetLowPulseWidth(), CString("4.0us"));
+        EXPECT_EQ(printed.strBusType, CString("I2C"));
+        EXPECT_EQ(printed.strHighPulseWidth, CString("4.7us"));
+        EXPECT_EQ(printed.strLowPulseWidth, CString("4.0us"));
+    }
 }
 
 TEST_F(BusWindowPanelTest, FilePrintWritesThePageIntoAPdfFile) {

@@ -6,12 +6,15 @@
 #include "bus/setup/CBusDecodeTypeDlg.h"
 #include "bus/setup/CStartConditionPage.h"
 #include "bus/setup/CStopTimePage.h"
+#include "framework/resources/CResourceLibrary.h"
 #include "platform/CArchive.h"
 #include "platform/qt/CWindowRegistry.h"
 #include "shared/SharedState.h"
 #include "tests/bus/setup/CaptureWindow.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
@@ -75,7 +78,8 @@ protected:
     CCaptureWindow busView{log};
     CCaptureWindow inputView{log};
     CCaptureWindow analyseView{log};
-    CBusSetupDlg dlg{nullptr};
+    CResourceLibrary resources; // the program's own table: Chinese texts
+    CBusSetupDlg dlg{resources, nullptr};
 };
 
 TEST_F(CBusSetupDlgTest, StartsWithTheI2CDefaultsAndTheAreaPageAndSendsNothing) {
@@ -83,8 +87,8 @@ TEST_F(CBusSetupDlgTest, StartsWithTheI2CDefaultsAndTheAreaPageAndSendsNothing) 
     EXPECT_EQ(Shown(dlg.m_cbBits), "8");
     EXPECT_EQ(Shown(dlg.m_cbAddrBits), "7");
     EXPECT_TRUE(dlg.m_cbAddrBits->isEnabled());
-    EXPECT_EQ(Shown(dlg.m_edHighPulse), "4.0"); // the panel's own start-up values
-    EXPECT_EQ(Shown(dlg.m_edLowPulse), "4.7");
+    EXPECT_EQ(Shown(dlg.m_edHighPulse), "4.7"); // the widths the I2C decoder starts with
+    EXPECT_EQ(Shown(dlg.m_edLowPulse), "4.0");
     EXPECT_EQ(Shown(dlg.m_cbHighUnit), "us");
     EXPECT_EQ(Shown(dlg.m_cbLowUnit), "us");
     EXPECT_EQ(Shown(dlg.m_edStartTime), "0.0");
@@ -176,7 +180,7 @@ TEST_F(CBusSetupDlgTest, UserChangesSendTheirSettings) {
          [&](CBusSetupDlg& dlg) { EXPECT_DOUBLE_EQ(dlg.m_dStopValue, 15); }},
         {"a unit chosen for the low pulse width",
          [&](CBusSetupDlg& dlg) { Choose(dlg.m_cbLowUnit, "ms"); },
-         {Param(4, "4.7ms")},
+         {Param(4, "4.0ms")},
          [&](CBusSetupDlg& dlg) { EXPECT_EQ(Shown(dlg.m_cbLowUnit), "ms"); }},
         {"bits and address bits",
          [&](CBusSetupDlg& dlg) {
@@ -276,7 +280,7 @@ TEST_F(CBusSetupDlgTest, UserChangesSendTheirSettings) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CBusSetupDlg panel(nullptr);
+        CBusSetupDlg panel(resources, nullptr);
         panel.SetTargets(busView.GetSafeHwnd(), inputView.GetSafeHwnd(), analyseView.GetSafeHwnd());
         log.clear();
         c.act(panel);
@@ -333,7 +337,7 @@ TEST_F(CBusSetupDlgTest, ANewTimeBaseResendsTheTimesLimitedToTheRecord) {
 }
 
 TEST_F(CBusSetupDlgTest, AddressPageTellsThePanelItsNewType) {
-    CAddressTypeDlg page(nullptr);
+    CAddressTypeDlg page(resources, nullptr);
     page.SetAnalyseView(analyseView.GetSafeHwnd());
     page.SetSetupDlg(busView.GetSafeHwnd()); // stands in for the panel
     Choose(page.m_cbAddrType, "HS mode");
@@ -363,11 +367,62 @@ TEST_F(CBusSetupDlgTest, ReturnIsDiscardedInsideThePanelOnly) {
 TEST_F(CBusSetupDlgTest, ChineseTextsFollowTheLanguage) {
     const unsigned int language = g_nLanguage;
     g_nLanguage = 1;
-    CBusSetupDlg chinese(nullptr);
+    CBusSetupDlg chinese(resources, nullptr);
     g_nLanguage = language;
     EXPECT_EQ(chinese.m_pTabBar->tabText(0).toStdString(), "阀值区间设置");
     EXPECT_EQ(Shown(chinese.DecodePage().m_cbRadix), "十六进制");
     EXPECT_EQ(Shown(chinese.AddressPage().m_cbAddrType), "普通地址");
+}
+
+// The texts of the panel's and its pages' group boxes, labels and radio buttons, sorted.
+std::vector<std::string> Captions(const QWidget& panel) {
+    std::vector<std::string> texts;
+    for (const QLabel* label : panel.findChildren<QLabel*>()) {
+        texts.push_back(label->text().toStdString());
+    }
+    for (const QGroupBox* box : panel.findChildren<QGroupBox*>()) {
+        texts.push_back(box->title().toStdString());
+    }
+    for (const QRadioButton* button : panel.findChildren<QRadioButton*>()) {
+        texts.push_back(button->text().toStdString());
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> texts) {
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+// The panel's own labels and those of its pages come from the run's resources: the
+// English texts as they always were, Chinese ones in their place in Chinese; the names
+// CH1, CH2, CPOL and CPHA stay.
+TEST_F(CBusSetupDlgTest, LabelsComeFromTheResourcesOfTheRunsLanguage) {
+    const std::vector<std::string> english = {
+        "user setup",  "Bus name:",  "Bits:",        "Address Bits:", "Hpulewidth:",
+        "LpuleWidth:", "time setup", "start-time:",  "stop-time:",    "Channels setup",
+        "CH1:",        "CH2:",       "Bulid time：", "Keep time：",   "CPOL：",
+        "CPHA：",      "Stop time",  "decode type:", "AddressType:",  "default area",
+        "custom area", "positive",   "negative"};
+    const std::vector<std::string> chinese = {
+        "用户设置",   "总线名:",    "位数:",      "地址位数:", "高电平宽度:",  "低电平宽度:",
+        "时间设置",   "开始时间:",  "结束时间:",  "通道设置",  "CH1:",         "CH2:",
+        "建立时间：", "保持时间：", "CPOL：",     "CPHA：",    "结束条件时间", "解码类型:",
+        "地址类型:",  "默认区间",   "自定义区间", "正阈值",    "负阈值"};
+    ASSERT_EQ(english.size(), chinese.size());
+
+    EXPECT_EQ(Captions(dlg), Sorted(chinese)); // the program's own table is Chinese
+    for (const QLabel* label : dlg.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_LT(label->geometry().right(), dlg.m_cbBusName->x()); // clear of its field
+    }
+    CResourceLibrary chineseLibrary;
+    ASSERT_TRUE(chineseLibrary.Load(KALVENN_APP_DIR, 1));
+    EXPECT_EQ(Captions(CBusSetupDlg(chineseLibrary, nullptr)), Sorted(chinese));
+    CResourceLibrary englishLibrary;
+    ASSERT_TRUE(englishLibrary.Load(KALVENN_APP_DIR, 0));
+    EXPECT_EQ(Captions(CBusSetupDlg(englishLibrary, nullptr)), Sorted(english));
 }
 
 // The panel's parts of a record a window holds after the user chose SPI and more.
@@ -492,7 +547,7 @@ TEST_F(CBusSetupDlgTest, AnSpiPageWithoutClockModeShowsThePairAChangeToSpiSends)
 
 TEST_F(CBusSetupDlgTest, AFileOfAnI2CWindowTurnsAnSpiPanelBack) {
     Choose(dlg.m_cbBusName, "SPI");
-    CBusSetupDlg fresh(nullptr); // stores the parts of an I2C window
+    CBusSetupDlg fresh(resources, nullptr); // stores the parts of an I2C window
     CBusFileRecord i2c;
     fresh.ToRecord(i2c);
     i2c.m_setup.strAddressBits = "10";
@@ -511,7 +566,7 @@ TEST_F(CBusSetupDlgTest, AFileOfAnI2CWindowTurnsAnSpiPanelBack) {
 
 TEST_F(CBusSetupDlgTest, StoreLoadStoreGivesTheSameBytes) {
     // A file's record, and the record of a panel the user worked on.
-    CBusSetupDlg worked(nullptr);
+    CBusSetupDlg worked(resources, nullptr);
     Choose(worked.m_cbBusName, "SPI");
     Choose(worked.DecodePage().m_cbRadix, "binary");
     worked.AreaPage().m_rbCustom->click();
@@ -532,7 +587,7 @@ TEST_F(CBusSetupDlgTest, StoreLoadStoreGivesTheSameBytes) {
         CArchive in(bytes);
         CBusFileRecord loaded;
         loaded.Load(in);
-        CBusSetupDlg panel(nullptr);
+        CBusSetupDlg panel(resources, nullptr);
         panel.FromRecord(loaded);
         CBusFileRecord again = loaded;
         again.m_setup = {};
@@ -549,7 +604,8 @@ TEST_F(CBusSetupDlgTest, AFreshPanelStoresWhatItShows) {
     dlg.ToRecord(record);
     const CBusFileRecord::Setup& s = record.m_setup;
     EXPECT_EQ(s.strBusName, CString("I2C"));
-    EXPECT_EQ(s.strHighPulseWidth, CString("4.0"));
+    EXPECT_EQ(s.strHighPulseWidth, CString("4.7"));
+    EXPECT_EQ(s.strLowPulseWidth, CString("4.0"));
     EXPECT_EQ(s.strLine[1], CString("SCL"));
     EXPECT_EQ(s.strUnit[2], CString("ns"));
     EXPECT_EQ(s.nUnitSelection[0], 1);
