@@ -1,5 +1,6 @@
 #include "analysis/measurement/CWaveformMeasurementView.h"
 
+#include "analysis/MeasureTextNumbers.h"
 #include "analysis/frame/PrintedGrid.h"
 #include "analysis/measurement/CMeasureExport.h"
 #include "analysis/measurement/CMesFile.h"
@@ -118,6 +119,11 @@ void CWaveformMeasurementView::SetValueTexts(const std::array<CString, kItemCoun
         }
         m_grid.SetTextMatrix(kFirstItemRow + item, kValueColumn, shown);
     }
+}
+
+void CWaveformMeasurementView::SetStoredTexts(const std::array<CString, kItemCount>& texts) {
+    SetValueTexts(texts);
+    m_values = MeasureTextValues(texts);
 }
 
 // Samples ---------------------------------------------------------------------------------
