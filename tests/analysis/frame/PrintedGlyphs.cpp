@@ -1,5 +1,6 @@
 #include "tests/analysis/frame/PrintedGlyphs.h"
 
+#include "analysis/frame/CAnalysisPrinter.h"
 #include "analysis/frame/CAnalysisView.h"
 #include "platform/qt/CDC.h"
 #include "platform/qt/CPrintInfo.h"
@@ -19,20 +20,51 @@ constexpr std::array<QRgb, 4> kCellColours = {qRgb(255, 255, 255), qRgb(212, 208
 
 } // namespace
 
-QImage PrintedBody(CAnalysisView& view, int page, QSize size, bool blackAndWhite) {
-    QImage body(size, QImage::Format_RGB32);
-    body.fill(Qt::white);
+namespace {
+
+// Draws on a white picture of size through a context made by makeDc with the view's
+// black-and-white flag set to blackAndWhite (restored after).
+template <typename MakeDc, typename Draw>
+QImage DrawnWithFlag(CAnalysisView& view, QSize size, bool blackAndWhite, MakeDc makeDc,
+                     Draw draw) {
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
     const int flag = view.m_bPrintBW;
     view.m_bPrintBW = blackAndWhite ? 1 : 0;
     {
-        QPainter painter(&body);
-        CDC dc = CDC::ForImage(painter, body);
-        CPrintInfo info;
-        info.m_nCurPage = page;
-        view.DrawPrintPage(dc, info);
+        QPainter painter(&picture);
+        CDC dc = makeDc(painter, picture);
+        draw(dc);
     }
     view.m_bPrintBW = flag;
-    return body;
+    return picture;
+}
+
+} // namespace
+
+QImage PrintedBody(CAnalysisView& view, int page, QSize size, bool blackAndWhite) {
+    return DrawnWithFlag(
+        view, size, blackAndWhite,
+        [](QPainter& painter, const QImage& picture) { return CDC::ForImage(painter, picture); },
+        [&](CDC& dc) {
+            CPrintInfo info;
+            info.m_nCurPage = page;
+            view.DrawPrintPage(dc, info);
+        });
+}
+
+QImage PrintedPage(CAnalysisView& view, int page, bool blackAndWhite) {
+    const CDeviceCaps caps{2480, 3508, 300, 300, 2480, 3508, 0, 0};
+    return DrawnWithFlag(
+        view, QSize(caps.horzRes, caps.vertRes), blackAndWhite,
+        [&](QPainter& painter, const QImage&) { return CDC(painter, caps, true); },
+        [&](CDC& dc) {
+            CPrintInfo info;
+            view.Printer().OnBeginPrinting(&dc, &info);
+            info.m_nCurPage = page;
+            view.Printer().OnPrint(&dc, &info);
+            view.Printer().OnEndPrinting(&dc, &info);
+        });
 }
 
 std::vector<QPoint> GlyphPixels(const QImage& colour, const QRect& area) {

@@ -282,6 +282,14 @@ TEST_F(CWaveformMeasurementViewTest, TheBlackAndWhitePageKeepsEveryPixelOfEachCh
     EXPECT_GT(glyphs.size(), 2000u);
     EXPECT_EQ(NotBlack(colour, glyphs).size(), 0u);
     EXPECT_EQ(NotBlack(mono, glyphs).size(), 0u);
+
+    // On paper at 300 dpi, below the page header.
+    const QImage colourPage = PrintedPage(view, 1, false);
+    const QImage monoPage = PrintedPage(view, 1, true);
+    const std::vector<QPoint> printed =
+        GlyphPixels(colourPage, QRect(0, 296, colourPage.width(), colourPage.height() - 296));
+    EXPECT_GT(printed.size(), 9 * glyphs.size());
+    EXPECT_EQ(NotBlack(monoPage, printed).size(), 0u);
 }
 
 TEST_F(CWaveformMeasurementViewTest, FileCloseAsksFirstAndClosesOnlyOnYes) {
