@@ -1,12 +1,12 @@
 #include "analysis/measurement/CMeasureExport.h"
 
 #include "analysis/CMeasurementComputation.h"
+#include "analysis/MeasureTextNumbers.h"
 #include "analysis/frame/AnalysisExport.h"
 #include "analysis/measurement/CWaveformMeasurementView.h"
 #include "libs/grid/CFlexGrid.h"
 #include "platform/GbkText.h"
 
-#include <array>
 #include <optional>
 #include <string>
 
@@ -15,29 +15,7 @@ namespace {
 constexpr std::size_t kNameWidth = 14; // bytes of the ANSI code page
 constexpr int kHeadingRow = 1;
 constexpr int kFirstItemRow = 2;
-
-struct CsvItem {
-    float tagMeasureValue::*field;
-    const char* unit;
-    float factor;
-};
-
-// Items 0..24 in grid order.
-constexpr std::array<CsvItem, kMeasureItemCount> kCsvItems = {{
-    {&tagMeasureValue::fFrequency, "Hz", 1},   {&tagMeasureValue::fPeriod, "ns", 1},
-    {&tagMeasureValue::fVavg, "uv", 1},        {&tagMeasureValue::fVpp, "uv", 1},
-    {&tagMeasureValue::fVrms, "uv", 1},        {&tagMeasureValue::fVmin, "uv", 1},
-    {&tagMeasureValue::fVmax, "uv", 1},        {&tagMeasureValue::fRiseTime, "ns", 1},
-    {&tagMeasureValue::fFallTime, "ns", 1},    {&tagMeasureValue::fPosWidth, "ns", 1},
-    {&tagMeasureValue::fNegWidth, "ns", 1},    {&tagMeasureValue::fPosDuty, "%", 100},
-    {&tagMeasureValue::fNegDuty, "%", 100},    {&tagMeasureValue::fVamp, "uv", 1},
-    {&tagMeasureValue::fVtop, "uv", 1},        {&tagMeasureValue::fVbase, "uv", 1},
-    {&tagMeasureValue::fOvershoot, "%", 100},  {&tagMeasureValue::fPreshoot, "%", 100},
-    {&tagMeasureValue::fTopTime, "ns", 1},     {&tagMeasureValue::fBaseTime, "ns", 1},
-    {&tagMeasureValue::fRiseWidth, "ns", 1},   {&tagMeasureValue::fFallWidth, "ns", 1},
-    {&tagMeasureValue::fCycleMean, "uv", 1},   {&tagMeasureValue::fCycleRms, "uv", 1},
-    {&tagMeasureValue::fSlewRate, "uv/us", 1},
-}};
+constexpr const char* kNoNumber = "?"; // the CSV field of an item that shows no value
 
 // text in the ANSI code page (GBK); the UTF-8 bytes where it has no GBK form.
 std::string Ansi(const CString& text) {
@@ -65,14 +43,18 @@ CString CMeasureExport::Text(const CFlexGrid& grid) {
     return text;
 }
 
-CString CMeasureExport::Csv(const CFlexGrid& grid, const tagMeasureValue& values) {
+CString CMeasureExport::Csv(const CFlexGrid& grid, const tagMeasureValue& values,
+                            const MeasureTexts& texts) {
     CString text =
         grid.GetTextMatrix(kHeadingRow, 1) + "," + grid.GetTextMatrix(kHeadingRow, 2) + ",\r\n";
     for (int item = 0; item < kMeasureItemCount; ++item) {
-        const CsvItem& csv = kCsvItems[static_cast<std::size_t>(item)];
-        CString line;
-        line.Format(",%f,\r\n", static_cast<double>(values.*csv.field * csv.factor));
-        text += grid.GetTextMatrix(kFirstItemRow + item, 1) + "(" + csv.unit + ")" + line;
+        const MeasureField& csv = kMeasureFields[static_cast<std::size_t>(item)];
+        CString number = kNoNumber;
+        if (MeasureTextNumber(item, texts[static_cast<std::size_t>(item)])) {
+            number.Format("%f", static_cast<double>(values.*csv.field * csv.factor));
+        }
+        text +=
+            grid.GetTextMatrix(kFirstItemRow + item, 1) + "(" + csv.unit + ")," + number + ",\r\n";
     }
     return text;
 }
@@ -84,7 +66,7 @@ void CMeasureExport::OnExport(const CWaveformMeasurementView& view) {
         WriteExportFile(path, Text(view.Grid()));
         return;
     case ExportForm::Csv:
-        WriteExportFile(path, Csv(view.Grid(), view.Values()));
+        WriteExportFile(path, Csv(view.Grid(), view.Values(), view.ValueTexts()));
         return;
     case ExportForm::None:
         return;

@@ -61,7 +61,7 @@ void CMesFile::ApplyTo(CAnalysisView& view) {
     measurement.AllocDataBuffer(m_nBufferLength);
     measurement.SetSampleCount(m_nSampleCount);
     measurement.SetSource(m_nSource);
-    measurement.SetValueTexts(m_strValues);
+    measurement.SetStoredTexts(m_strValues);
     CChildFrame& frame = measurement.GetParentFrame();
     QRadioButton* chosen = m_nSource == 0 ? frame.m_pCh1Button : frame.m_pCh2Button;
     if (chosen != nullptr) {

@@ -1,5 +1,6 @@
 #include "analysis/measurement/CWaveformMeasurementView.h"
 
+#include "analysis/MeasureTextNumbers.h"
 #include "analysis/frame/PrintedGrid.h"
 #include "analysis/measurement/CMeasureExport.h"
 #include "analysis/measurement/CMesFile.h"
@@ -120,6 +121,11 @@ void CWaveformMeasurementView::SetValueTexts(const std::array<CString, kItemCoun
     }
 }
 
+void CWaveformMeasurementView::SetStoredTexts(const std::array<CString, kItemCount>& texts) {
+    SetValueTexts(texts);
+    m_values = MeasureTextValues(texts);
+}
+
 // Samples ---------------------------------------------------------------------------------
 
 void CWaveformMeasurementView::SetSampleCount(int n) {
@@ -209,5 +215,6 @@ int CWaveformMeasurementView::PrintPageCount(CDC& dc) {
 void CWaveformMeasurementView::DrawPrintPage(CDC& dc, const CPrintInfo&) {
     m_grid.SetTopRow(kFirstItemRow);
     const int outlineHeight = ToPixels(m_grid.GetRowHeight(0)) * kGridRows;
-    DrawPrintedGrid(dc, m_grid.Picture(), m_bPrintBW != 0, QSize(m_nGridWidth, outlineHeight));
+    DrawPrintedGrid(dc, m_grid.Picture(CFlexGrid::TextEdges::Aliased), m_bPrintBW != 0,
+                    QSize(m_nGridWidth, outlineHeight));
 }

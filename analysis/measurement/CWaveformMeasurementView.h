@@ -4,7 +4,7 @@
 // under g_csLock, measured once, stored as the program's shared results (g_mesValue) and
 // as the window's 25 value texts, and shown in the grid's value column. The value texts,
 // the source and the sizes are the window's .mes file (CMesFile); the texts and the
-// shared results are exported as text or CSV (CMeasureExport).
+// window's own numbers are exported as text or CSV (CMeasureExport).
 //
 // Behaviour chosen where the plain design reads past a buffer or divides by zero:
 // - The copy takes min(sample count, buffer length, the samples the shared buffer holds)
@@ -17,7 +17,10 @@
 //   record length sizes the buffer only when the next record is copied (CAnalysisView),
 //   so the copy that waits is measured whole, whatever length was announced meanwhile.
 // - The window keeps the numbers of its own last measurement, which its CSV export
-//   writes (g_mesValue holds those of whichever window measured last).
+//   writes (g_mesValue holds those of whichever window measured last). Opened from a
+//   .mes file or a workspace, which hold only the value texts, it keeps the numbers its
+//   texts read back (MeasureTextNumbers) until it measures, so that its CSV shows what it
+//   shows rather than zeros.
 // - A record that cannot be measured (roll mode, no samples) shows "?" for every item
 //   and leaves the numbers as they were; one without volts/div or without samples per
 //   division shows what it defines (CMeasurementComputation).
@@ -82,7 +85,11 @@ public:
     const std::array<CString, kItemCount>& ValueTexts() const { return m_strValues; }
     // Takes the texts and shows them in the value column.
     void SetValueTexts(const std::array<CString, kItemCount>& texts);
-    // The numbers of the window's last measurement (all 0 before the first).
+    // Takes the texts of a file and shows them; the numbers become those the texts read
+    // back (0 where a text shows none).
+    void SetStoredTexts(const std::array<CString, kItemCount>& texts);
+    // The numbers of the window's last measurement (all 0 before the first), or those of
+    // the texts of the file it was opened from until it measures.
     const tagMeasureValue& Values() const { return m_values; }
     // The sample count as a loaded file restores it (also that of the record held).
     void SetSampleCount(int n);

@@ -3,6 +3,7 @@
 #include "libs/grid/CGridFixedPane.h"
 #include "libs/grid/GridPaint.h"
 
+#include <QFont>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -252,8 +253,7 @@ void CFlexGrid::Repaint() {
     m_pFixedColumns->update();
 }
 
-void CFlexGrid::PaintRows(QPainter& painter, int firstRow, int rowCount) const {
-    const QFont gridFont = font();
+void CFlexGrid::PaintRows(QPainter& painter, int firstRow, int rowCount, const QFont& font) const {
     const int last = std::min(firstRow + std::max(rowCount, 0), m_model.Rows());
     int y = 0;
     for (int r = std::max(firstRow, 0); r < last; ++r) {
@@ -267,7 +267,7 @@ void CFlexGrid::PaintRows(QPainter& painter, int firstRow, int rowCount) const {
                 for (int s = c; s < c + span; ++s) {
                     spanWidth += CGridModel::ToPixels(m_model.ColWidth(s));
                 }
-                PaintGridCell(painter, QRect(x, y, spanWidth, height), m_model, r, c, gridFont);
+                PaintGridCell(painter, QRect(x, y, spanWidth, height), m_model, r, c, font);
             }
             x += width;
         }
@@ -275,7 +275,7 @@ void CFlexGrid::PaintRows(QPainter& painter, int firstRow, int rowCount) const {
     }
 }
 
-QImage CFlexGrid::Picture() const {
+QImage CFlexGrid::Picture(TextEdges edges) const {
     int width = 0;
     for (int c = 0; c < m_model.Cols(); ++c) {
         width += CGridModel::ToPixels(m_model.ColWidth(c));
@@ -289,8 +289,12 @@ QImage CFlexGrid::Picture() const {
         return image;
     }
     image.fill(Qt::white);
+    QFont textFont = font();
+    if (edges == TextEdges::Aliased) {
+        textFont.setStyleStrategy(QFont::NoAntialias);
+    }
     QPainter painter(&image);
-    PaintRows(painter, 0, m_model.Rows());
+    PaintRows(painter, 0, m_model.Rows(), textFont);
     return image;
 }
 

@@ -11,10 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
+#include <numbers>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -28,6 +34,44 @@ std::vector<unsigned char> Square() {
         samples[i] = static_cast<unsigned char>((i / 125) % 2 == 0 ? 50 : -50);
     }
     return samples;
+}
+
+using CsvTable = std::vector<std::vector<std::string>>;
+
+// The fields of each line of a CSV export (lines end in "\r\n"; an empty field before the
+// last comma is dropped).
+CsvTable TableOf(const std::string& csv) {
+    std::istringstream lines(csv);
+    std::string line;
+    CsvTable table;
+    while (std::getline(lines, line)) {
+        EXPECT_EQ(line.back(), '\r');
+        line.pop_back();
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        std::string cell;
+        while (std::getline(cells, cell, ',')) {
+            fields.push_back(cell);
+        }
+        table.push_back(fields);
+    }
+    return table;
+}
+
+// The number at the start of text (C locale); NaN when there is none.
+double LeadingNumber(std::string_view text) {
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+    double number = std::nan("");
+    std::from_chars(text.data(), text.data() + text.size(), number);
+    return number;
+}
+
+// Digits after the decimal point of the number at the start of text.
+int Decimals(std::string_view text) {
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+    const std::size_t point = text.find('.');
+    const std::size_t end = text.find(' ');
+    return point < end ? static_cast<int>(end - point - 1) : 0;
 }
 
 class CMeasureExportTest : public CAnalysisWindowTest {
@@ -52,10 +96,10 @@ protected:
         ASSERT_TRUE(CWindowService::Post(View().GetSafeHwnd(), WM_MEASURE_NEWDATA));
         PumpEvents();
     }
-    // Exports View() to name; the file's text (GBK as it was written).
-    std::string Export(const char* name) {
+    // Exports view (View() when null) to name; the file's text (GBK as it was written).
+    std::string Export(const char* name, CWaveformMeasurementView* view = nullptr) {
         m_dialogs.QueueFile(Path(name).c_str());
-        EXPECT_TRUE(View().OnCommand(ID_FILE_EXPORT));
+        EXPECT_TRUE((view != nullptr ? *view : View()).OnCommand(ID_FILE_EXPORT));
         const std::vector<unsigned char> bytes = FileContents(Path(name));
         return {bytes.begin(), bytes.end()};
     }
@@ -157,20 +201,7 @@ TEST_F(CMeasureExportTest, TheCsvHoldsThisWindowsOwnNumbersAndParsesAsATable) {
     NewRecord();
     g_mesValue.fFrequency = 5.0f; // as if another window measured last
     const std::string csv = Export("values.csv");
-    std::istringstream lines(csv);
-    std::string line;
-    std::vector<std::vector<std::string>> table;
-    while (std::getline(lines, line)) {
-        ASSERT_EQ(line.back(), '\r');
-        line.pop_back();
-        std::vector<std::string> fields;
-        std::istringstream cells(line);
-        std::string cell;
-        while (std::getline(cells, cell, ',')) {
-            fields.push_back(cell);
-        }
-        table.push_back(fields);
-    }
+    const CsvTable table = TableOf(csv);
     ASSERT_EQ(table.size(), 26u);
     EXPECT_EQ(table[0], (std::vector<std::string>{"Type", "Value"}));
     EXPECT_EQ(table[1], (std::vector<std::string>{"Frequency(Hz)", "1000.000000"}));
@@ -183,6 +214,85 @@ TEST_F(CMeasureExportTest, TheCsvHoldsThisWindowsOwnNumbersAndParsesAsATable) {
         EXPECT_EQ(row.size(), 2u);
     }
     EXPECT_NE(csv.find("Frequency(Hz),1000.000000,\r\n"), std::string::npos);
+}
+
+// A window opened from the .mes file of a live window exports the live window's CSV within
+// the digits of the texts it holds, for either channel; an item shown as "?" writes "?" in
+// both.
+TEST_F(CMeasureExportTest, AReopenedWindowExportsTheLiveWindowsNumbersWithinTheTextsDigits) {
+    // CH2: a sine of 80 counts, five cycles of 500 samples.
+    for (std::size_t i = 0; i < m_channels.m_ch2.size(); ++i) {
+        const double phase = 2.0 * std::numbers::pi * static_cast<double>(i) / 500.0;
+        m_channels.m_ch2[i] = static_cast<unsigned char>(std::lround(80.0 * std::sin(phase)));
+    }
+    for (const int source : {0, 1}) {
+        SCOPED_TRACE(source);
+        View().SetSource(source);
+        NewRecord();
+        const std::array<CString, 25> texts = View().ValueTexts();
+        const std::string name = "ch" + std::to_string(source + 1);
+        const CsvTable live = TableOf(Export((name + ".csv").c_str()));
+        ASSERT_FALSE(SaveAs(*m_window, (name + ".mes").c_str()).empty());
+        const std::unique_ptr<QWidget> window =
+            Open(kMeasurementKind, CString(Path((name + ".mes").c_str()).c_str()));
+        ASSERT_NE(window, nullptr);
+        auto& reopened = dynamic_cast<CWaveformMeasurementView&>(AnalysisViewOf(*window));
+        ASSERT_EQ(reopened.ValueTexts(), texts);
+        const CsvTable table = TableOf(Export((name + "-reopened.csv").c_str(), &reopened));
+        ASSERT_EQ(live.size(), 26u);
+        ASSERT_EQ(table.size(), 26u);
+        EXPECT_EQ(table[0], live[0]);
+        int numbers = 0;
+        for (std::size_t item = 0; item < texts.size(); ++item) {
+            const std::string& text = texts[item].str();
+            SCOPED_TRACE(text);
+            const std::vector<std::string>& expected = live[item + 1];
+            const std::vector<std::string>& row = table[item + 1];
+            ASSERT_EQ(expected.size(), 2u);
+            ASSERT_EQ(row.size(), 2u);
+            EXPECT_EQ(row[0], expected[0]);
+            if (text == "?") {
+                EXPECT_EQ(expected[1], "?");
+                EXPECT_EQ(row[1], "?");
+                continue;
+            }
+            ++numbers;
+            const double liveNumber = LeadingNumber(expected[1]);
+            const double number = LeadingNumber(row[1]);
+            const double shown = LeadingNumber(text);
+            // Half a unit of the text's last digit, in the CSV's unit.
+            const double unit = shown != 0.0 ? number / shown : 1.0;
+            const double halfDigit = 0.5 * std::pow(10.0, -Decimals(text)) * std::fabs(unit);
+            EXPECT_NEAR(number, liveNumber, halfDigit * 1.001 + std::fabs(liveNumber) * 1e-6);
+        }
+        EXPECT_GE(numbers, 18);
+    }
+}
+
+// Where a window shows no value - before its first measurement, or a text of a damaged
+// file - its CSV says "?" rather than a number that reads as measured.
+TEST_F(CMeasureExportTest, AnItemThatShowsNoValueWritesAQuestionMark) {
+    const CsvTable never = TableOf(Export("never.csv"));
+    ASSERT_EQ(never.size(), 26u);
+    for (std::size_t row = 1; row < never.size(); ++row) {
+        EXPECT_EQ(never[row], (std::vector<std::string>{never[row][0], "?"})) << row;
+    }
+    std::array<CString, 25> texts;
+    texts.fill("1.00 v");
+    texts[0] = "2.5000 kHz";
+    texts[1] = "4OO.0 us";
+    texts[11] = " 50 %";
+    texts[13] = "1.00 V";
+    texts[24] = "";
+    View().SetStoredTexts(texts);
+    const CsvTable table = TableOf(Export("stored.csv"));
+    ASSERT_EQ(table.size(), 26u);
+    EXPECT_EQ(table[1][1], "2500.000000");
+    EXPECT_EQ(table[2][1], "?");
+    EXPECT_EQ(table[4][1], "1000000.000000");
+    EXPECT_EQ(table[12][1], "50.000000");
+    EXPECT_EQ(table[14][1], "?");
+    EXPECT_EQ(table[25][1], "?");
 }
 
 TEST_F(CMeasureExportTest, TheEndingPicksTheFormAndAFailedWriteSaysSo) {

@@ -13,6 +13,7 @@
 #include "shared/SharedState.h"
 #include "shared/TextTables.h"
 #include "tests/analysis/frame/AnalysisTestSupport.h"
+#include "tests/analysis/frame/PrintedGlyphs.h"
 
 #include <QPointer>
 #include <QRadioButton>
@@ -251,6 +252,44 @@ TEST_F(CWaveformMeasurementViewTest, HostileFilesChangeNothing) {
     const std::unique_ptr<QWidget> opened = Open(kMeasurementKind, Path("largest.mes").c_str());
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(Measurement(*opened).BufferCapacity(), CWaveformMeasurementView::kMaxBufferBytes);
+}
+
+// Printed in black and white, the Chinese grid keeps every pixel of each glyph of its
+// colour print black: names (正频宽, 正占空比, 幅值 among them), headings, title and values.
+TEST_F(CWaveformMeasurementViewTest, TheBlackAndWhitePageKeepsEveryPixelOfEachChineseGlyph) {
+    g_nLanguage = 1;
+    const std::unique_ptr<QWidget> window = NewWindow();
+    CWaveformMeasurementView& view = Measurement(*window);
+    view.SetValueTexts(SampleTexts());
+    const QSize size(view.GridWidth() + 20, 52 * 20 + 20);
+    const QImage colour = PrintedBody(view, 1, size, false);
+    const QImage mono = PrintedBody(view, 1, size, true);
+    constexpr int kRow = 20;      // pixels
+    constexpr int kTextLeft = 64; // the names' column, right of the pictograms
+    const int textWidth = view.GridWidth() - kTextLeft;
+    for (const int item : {9, 11, 13}) {
+        SCOPED_TRACE(item);
+        const int row = item + 2;
+        ASSERT_EQ(view.Grid().GetTextMatrix(row, 1), MesItem[item][1]);
+        const std::vector<QPoint> glyphs =
+            GlyphPixels(colour, QRect(kTextLeft, row * kRow, textWidth / 2, kRow));
+        EXPECT_GT(glyphs.size(), 40u);
+        EXPECT_EQ(NotBlack(mono, glyphs).size(), 0u);
+    }
+    // Every text of the grid's 27 rows, each glyph pixel in the text's own black.
+    const std::vector<QPoint> glyphs =
+        GlyphPixels(colour, QRect(kTextLeft, 0, textWidth, 27 * kRow));
+    EXPECT_GT(glyphs.size(), 2000u);
+    EXPECT_EQ(NotBlack(colour, glyphs).size(), 0u);
+    EXPECT_EQ(NotBlack(mono, glyphs).size(), 0u);
+
+    // On paper at 300 dpi, below the page header.
+    const QImage colourPage = PrintedPage(view, 1, false);
+    const QImage monoPage = PrintedPage(view, 1, true);
+    const std::vector<QPoint> printed =
+        GlyphPixels(colourPage, QRect(0, 296, colourPage.width(), colourPage.height() - 296));
+    EXPECT_GT(printed.size(), 9 * glyphs.size());
+    EXPECT_EQ(NotBlack(monoPage, printed).size(), 0u);
 }
 
 TEST_F(CWaveformMeasurementViewTest, FileCloseAsksFirstAndClosesOnlyOnYes) {

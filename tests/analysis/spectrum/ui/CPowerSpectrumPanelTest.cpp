@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <mutex>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -259,6 +260,22 @@ void ExpectTitlesClear(const AxisTextPlaces& places, bool yTitle = true) {
     }
 }
 
+// Where the printed page puts the texts of the input plot and of the spectrum plot: 3000 x
+// 810 units on 600 x 540 pixels, the plots in the rectangles (250, 100, 2750, 300) and (250,
+// 400, 2750, 600), labels scaled by 4 and 2.
+std::pair<AxisTextPlaces, AxisTextPlaces> PrintedTextPlaces(const CPowerSpectrumPanelDlg& panel) {
+    QImage page(600, 540, QImage::Format_RGB32);
+    QPainter pagePainter(&page);
+    CDC pageDc = CDC::ForImage(pagePainter, page);
+    pageDc.SetMapMode(MM_ANISOTROPIC);
+    pageDc.SetWindowExt(3000, 810);
+    pageDc.SetViewportExt(600, 540);
+    return {
+        panel.InputPlot().TextPlaces(pageDc, CRect(250, 100, 2750, 300), {0, 200, 250, 100, 4, 2}),
+        panel.SpectrumPlot().TextPlaces(pageDc, CRect(250, 400, 2750, 600),
+                                        {0, 200, 250, 400, 4, 2})};
+}
+
 TEST_F(CPowerSpectrumPanelTest, AxisTitlesClearTheTickLabelsOnTheScreenAndOnThePrintedPage) {
     for (const unsigned int language : {0u, 1u}) {
         SCOPED_TRACE(language);
@@ -279,24 +296,40 @@ TEST_F(CPowerSpectrumPanelTest, AxisTitlesClearTheTickLabelsOnTheScreenAndOnTheP
                 plot->TextPlaces(screenDc, rect, {rect.left, rect.bottom, 0, 0, 0, 0}));
         }
 
-        // The printed page: 3000 x 810 units on 600 x 540 pixels, the plots in the
-        // rectangles (250, 100, 2750, 300) and (250, 400, 2750, 600), labels scaled by 4 and 2.
-        QImage page(600, 540, QImage::Format_RGB32);
-        QPainter pagePainter(&page);
-        CDC pageDc = CDC::ForImage(pagePainter, page);
-        pageDc.SetMapMode(MM_ANISOTROPIC);
-        pageDc.SetWindowExt(3000, 810);
-        pageDc.SetViewportExt(600, 540);
-        // Beside the kilovolt labels ("-20k") the 50 pixels left of the input plot leave the
-        // y-axis title no place that keeps the gap between texts: it is left out.
-        const AxisTextPlaces input = panel.InputPlot().TextPlaces(
-            pageDc, CRect(250, 100, 2750, 300), {0, 200, 250, 100, 4, 2});
+        // The printed page. Beside the kilovolt labels ("-20k") the 50 pixels left of the
+        // input plot leave the y-axis title no place that keeps the gap between texts: it is
+        // left out.
+        const auto [input, spectrum] = PrintedTextPlaces(panel);
         ExpectTitlesClear(input, false);
-        const AxisTextPlaces spectrum = panel.SpectrumPlot().TextPlaces(
-            pageDc, CRect(250, 400, 2750, 600), {0, 200, 250, 400, 4, 2});
         ExpectTitlesClear(spectrum);
         // The input plot's axis title stays clear of the spectrum plot's title below it.
         EXPECT_FALSE(input.xTitle.ink.intersects(spectrum.title.ink));
+    }
+    g_nLanguage = 0;
+}
+
+// Printed in black and white, the Chinese captions (能量频谱, 频率(Hz) and the input plot's)
+// keep every pixel of each glyph of the colour page black.
+TEST_F(CPowerSpectrumPanelTest, TheBlackAndWhitePageKeepsEveryPixelOfTheChineseCaptions) {
+    g_nLanguage = 1;
+    CPowerSpectrumPanelDlg panel(kLength, nullptr);
+    TakeRecord(panel);
+    const QImage colour = panel.PageImage(false);
+    const QImage mono = panel.PageImage(true);
+    const auto [input, spectrum] = PrintedTextPlaces(panel);
+    for (const QRect& caption :
+         {input.title.ink, input.xTitle.ink, spectrum.title.ink, spectrum.xTitle.ink}) {
+        SCOPED_TRACE(caption.x());
+        int glyphPixels = 0;
+        for (int y = caption.top(); y <= caption.bottom(); ++y) {
+            for (int x = caption.left(); x <= caption.right(); ++x) {
+                if (colour.pixelColor(x, y) != QColor(Qt::white)) {
+                    ++glyphPixels;
+                    EXPECT_EQ(mono.pixelColor(x, y), QColor(Qt::black)) << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(glyphPixels, 20);
     }
     g_nLanguage = 0;
 }

@@ -3,6 +3,7 @@
 // window, the exports and the printed pages.
 #include "analysis/tabular/CWaveformTabularView.h"
 #include "analysis/tabular/TabularExport.h"
+#include "analysis/tabular/TabularGridLayout.h"
 #include "analysis/tabular/TabularKind.h"
 #include "framework/buttons/CIconButton.h"
 #include "framework/frame/CChildFrame.h"
@@ -14,6 +15,7 @@
 #include "shared/SharedState.h"
 #include "shared/TextTables.h"
 #include "tests/analysis/frame/AnalysisTestSupport.h"
+#include "tests/analysis/frame/PrintedGlyphs.h"
 
 #include <QImage>
 #include <QLabel>
@@ -657,6 +659,42 @@ TEST_F(CTabularPrintTest, ARecordOf100SamplesPrintsThreePagesAndTheSpectrumTwent
     FrameOf(*window).OnSourceFft();
     NewRecord(view);
     EXPECT_EQ(PrintPage(view, 26), 26); // the last with lines 1001 to 1024
+}
+
+// Printed in black and white, the Chinese page keeps every pixel of each glyph of its colour
+// print black: the titles (时间 and 电压 for a channel, 频率 and 幅值 for the spectrum), the
+// program's name and the listed lines.
+TEST_F(CTabularPrintTest, TheBlackAndWhitePageKeepsEveryPixelOfEachChineseGlyph) {
+    g_nLanguage = 1;
+    const std::unique_ptr<QWidget> window = NewWindow();
+    CWaveformTabularView& view = Tabular(*window);
+    NewRecord(view);
+    constexpr int kRow = 20;     // pixels
+    constexpr int kNumbers = 64; // pixels, column 0
+    constexpr int kColumn = 192; // pixels, columns 1 and 2
+    const QSize size(kNumbers + 2 * kColumn + 20, 42 * kRow + 20);
+    for (const bool spectrum : {false, true}) {
+        SCOPED_TRACE(spectrum);
+        if (spectrum) {
+            FrameOf(*window).EnableSourceButtons(true);
+            FrameOf(*window).OnSourceFft();
+            NewRecord(view);
+        }
+        const TabularTitles titles = TabularTitlesOf(spectrum ? kTabularSpectrum : 0);
+        ASSERT_EQ(titles.value, spectrum ? "幅值" : "电压");
+        const QImage colour = PrintedBody(view, 1, size, false);
+        const QImage mono = PrintedBody(view, 1, size, true);
+        for (const int column : {0, 1}) {
+            const std::vector<QPoint> title =
+                GlyphPixels(colour, QRect(kNumbers + column * kColumn, kRow, kColumn, kRow));
+            EXPECT_GT(title.size(), 40u) << column;
+            EXPECT_EQ(NotBlack(mono, title).size(), 0u) << column;
+        }
+        const std::vector<QPoint> glyphs = GlyphPixels(colour, QRect(QPoint(0, 0), size));
+        EXPECT_GT(glyphs.size(), 5000u);
+        EXPECT_EQ(NotBlack(colour, glyphs).size(), 0u);
+        EXPECT_EQ(NotBlack(mono, glyphs).size(), 0u);
+    }
 }
 
 } // namespace
