@@ -87,7 +87,7 @@ bool BuildSpectrum(std::span<const std::uint8_t> samples, int instrumentWindow, 
     std::array<std::int16_t, kSpectrumPoints> input{};
     const std::size_t used = std::min(samples.size(), input.size());
     for (std::size_t i = 0; i < used; ++i) {
-        input[i] = static_cast<std::int16_t>(kSpectrumReference - samples[i]);
+        input[i] = static_cast<std::int8_t>(samples[i]);
     }
     std::array<std::int32_t, kFftBins> bins{};
     FftSpectrum(bins.data(), input.data(), FftWindowType(instrumentWindow));

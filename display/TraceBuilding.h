@@ -35,9 +35,13 @@ int FftWindowType(int instrumentWindow);
 // 100 is the reference level, each division of dbPerDiv dB is 20 units, 254 marks a
 // position without a bin. `samples` is the source channel's record (only its first
 // kSpectrumPoints bytes are used; a shorter record is padded with silence); each sample
-// enters the transform as 100 - byte. Returns false and leaves `out` as it was when
-// dbPerDiv is not positive (the instrument has not sent its FFT settings yet) or `out`
-// is shorter than kSpectrumPoints.
+// enters the transform as the signed count of points above the centre line that the
+// sample coding gives (no channel offset, as in the math sums), so the byte 0 is silence.
+// The plain design took 100 - byte with the byte unsigned: a signal below the centre
+// line (bytes 0x80..0xFF) jumped by 256 counts at each crossing of the line, and a pure
+// sine showed a comb of harmonics a few dB below its peak. Returns false and leaves `out`
+// as it was when dbPerDiv is not positive (the instrument has not sent its FFT settings
+// yet) or `out` is shorter than kSpectrumPoints.
 bool BuildSpectrum(std::span<const std::uint8_t> samples, int instrumentWindow, int dbCenter,
                    int dbPerDiv, std::span<std::uint8_t> out);
 

@@ -39,6 +39,9 @@ CParamIntake::CParamIntake(CParamControl& model, IIntakeHost& host)
     : m_model(model), m_host(host) {}
 
 void CParamIntake::OnSysParamReceived() {
+    if (m_bRefusing) {
+        return;
+    }
     Notices notices;
     {
         std::lock_guard lock(g_csLock);
@@ -150,11 +153,17 @@ void CParamIntake::SendUnlock() {
 
 void CParamIntake::ShowNotices(const Notices& notices) {
     if (notices.refused) {
-        m_host.ShowMessage(LanguageText(kNoConfiguration));
-        m_host.PostDisconnect();
+        Refuse();
         return;
     }
     for (int i = 0; i < notices.voltRefusals; ++i) {
         m_host.ShowMessage(kVoltRefused);
     }
+}
+
+void CParamIntake::Refuse() {
+    m_bRefusing = true;
+    m_host.PostDisconnect();
+    m_host.ShowMessage(LanguageText(kNoConfiguration));
+    m_bRefusing = false;
 }

@@ -9,8 +9,16 @@
 //   model without configuration: the message (in the current language), the disconnect
 //   command, nothing else read, g_bSend untouched.
 // - Messages are shown only after g_csLock is released, so the receive thread never
-//   waits on an open message box: the refusal message (then the disconnect command),
-//   and "!" once for each channel whose volts/div the block gave and its group refused.
+//   waits on an open message box: the refusal message, and "!" once for each channel
+//   whose volts/div the block gave and its group refused.
+// - A refused model posts the disconnect command before its message shows, not after,
+//   and no block is taken in while that message shows. The message box runs the event
+//   loop: with the plain order the status poll's blocks (every 500 ms) came back into
+//   the intake inside it, each refused again and opened one more box, without end. Now
+//   the disconnect runs inside the box's loop, the blocks that arrive before it are left
+//   as they come (g_bSend untouched, as on the refusal itself), and the message shows
+//   once. Once it is closed, blocks are taken in again, so a later connection tries the
+//   configuration again.
 // - A store depth whose UI index lies outside the names of the "ACDEPTH" list sizes
 //   nothing: no buffer sizing, no record length and no waveform reads for the main
 //   frame. The rest of the waveform step runs as for any new waveform (g_ReadWfm
@@ -51,9 +59,12 @@ private:
     void SizeRecord(float ratio);
     void SendUnlock();
     void ShowNotices(const Notices& notices);
+    // Posts the disconnect command, then shows the refusal message.
+    void Refuse();
 
     CParamControl& m_model;
     IIntakeHost& m_host;
     std::string m_strConfigModel; // the model the choice lists were configured for
     int m_nConfigLanguage = -1;   // and the language
+    bool m_bRefusing = false;     // the refusal message shows: no block is taken in
 };

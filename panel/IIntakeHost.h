@@ -1,8 +1,8 @@
 // IIntakeHost: what the parameter-block intake asks of the windows around it: the main
 // frame's record-length and waveform-read services, the disconnect command, the tree's
 // root caption and messages. Called on the user-interface thread; SetViewsDataLength,
-// OnParamChanged and SetRootCaption while the intake holds g_csLock, ShowMessage and
-// PostDisconnect after it released the lock.
+// OnParamChanged and SetRootCaption while the intake holds g_csLock, PostDisconnect and
+// ShowMessage after it released the lock.
 #pragma once
 
 #include "platform/CString.h"

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <numbers>
 #include <vector>
 
@@ -90,9 +91,33 @@ protected:
         return out;
     }
 
-    // The input value 100 - byte is 0 for the byte 100.
-    std::vector<std::uint8_t> m_silence = std::vector<std::uint8_t>(kSpectrumPoints, 100);
+    // The byte 0 lies on the centre line.
+    std::vector<std::uint8_t> m_silence = std::vector<std::uint8_t>(kSpectrumPoints, 0);
 };
+
+// A record of kSpectrumPoints samples in the sample coding (signed counts of points above
+// the centre line): a sine of `cycles` periods per kFftSize samples and `amplitude`
+// points around the line `centre`.
+std::vector<std::uint8_t> SineRecord(int cycles, int amplitude, int centre, double phase) {
+    std::vector<std::uint8_t> record(kSpectrumPoints);
+    for (int i = 0; i < kSpectrumPoints; ++i) {
+        const double angle = 2 * std::numbers::pi * cycles * i / kFftSize + phase;
+        const long count = centre + std::lround(amplitude * std::sin(angle));
+        record[i] = static_cast<std::uint8_t>(static_cast<std::int8_t>(count));
+    }
+    return record;
+}
+
+// The spectrum position that shows bin `bin`: the used positions take the bins in order.
+int PositionOfBin(const std::vector<std::uint8_t>& out, int bin) {
+    int used = 0;
+    for (int i = 0; i < kSpectrumPoints; ++i) {
+        if (out[i] != kSpectrumNoBin && used++ == bin) {
+            return i;
+        }
+    }
+    return -1;
+}
 
 TEST_F(SpectrumTest, UsesExactly1024BinsAndMarksTheOtherPositions) {
     const std::vector<std::uint8_t> out = Build(m_silence, -70, 10);
@@ -144,22 +169,55 @@ TEST_F(SpectrumTest, AShortRecordIsPaddedWithSilenceAndNoRecordIsSilent) {
 
 TEST_F(SpectrumTest, ASineShowsItsPeakAtItsBinsPosition) {
     // A sine of 64 cycles per 2048 samples lands in bin 64: the 65th used position.
-    std::vector<std::uint8_t> record(kSpectrumPoints);
-    for (int i = 0; i < kSpectrumPoints; ++i) {
-        const double phase = 2 * std::numbers::pi * 64 * i / kFftSize;
-        record[i] = static_cast<std::uint8_t>(100 + std::lround(100 * std::sin(phase)));
-    }
-    const std::vector<std::uint8_t> out = Build(record, 0, 10);
-    int position = -1;
-    int used = 0;
-    for (int i = 0; i < kSpectrumPoints && position < 0; ++i) {
-        if (out[i] != kSpectrumNoBin && used++ == 64) {
-            position = i;
-        }
-    }
+    const std::vector<std::uint8_t> out = Build(SineRecord(64, 100, 0, 0), 0, 10);
+    const int position = PositionOfBin(out, 64);
     ASSERT_GE(position, 0);
     const auto highest = std::min_element(out.begin(), out.end());
     EXPECT_EQ(highest - out.begin(), position);
+}
+
+// A pure sine that swings below and above the centre line (half its bytes are 0x80..0xFF)
+// shows one peak, at its bin; with 10 dB per division a value is one dB, and every other
+// used position lies at least 40 dB below the peak. The reference -40 dB keeps the peak
+// below the top of the range and the floor below 40 dB under the peak. With a window the
+// peak's own lobe (the neighbouring bins) is left out.
+TEST_F(SpectrumTest, ASineAroundTheCentreLineIsOnePeakAtItsBin) {
+    struct Case {
+        int cycles;
+        int amplitude;
+        double phase;
+        int window; // the instrument's setting: 0 Hanning, 1 flat top, 2 rectangular
+        int lobe;   // bins beside the peak that belong to it
+    };
+    const Case cases[] = {
+        {64, 50, 0.0, 2, 0}, {64, 100, 0.0, 2, 0}, {100, 127, 0.3, 2, 0}, {301, 75, 1.0, 2, 0},
+        {5, 100, 0.0, 2, 0}, {64, 100, 0.0, 0, 1}, {301, 75, 1.0, 0, 1},  {100, 100, 0.0, 1, 4},
+    };
+    constexpr int kCentre = -40;
+    constexpr int kApart = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cycles << " cycles, amplitude " << c.amplitude
+                                        << ", window " << c.window);
+        const std::vector<std::uint8_t> record = SineRecord(c.cycles, c.amplitude, 0, c.phase);
+        ASSERT_GT(
+            std::count_if(record.begin(), record.end(), [](std::uint8_t b) { return b >= 0x80; }),
+            kSpectrumPoints / 3);
+        std::vector<std::uint8_t> out(kSpectrumPoints);
+        ASSERT_TRUE(BuildSpectrum(record, c.window, kCentre, 10, out));
+        const int peak = PositionOfBin(out, c.cycles);
+        ASSERT_GE(peak, 0);
+        ASSERT_GT(out[peak], 0); // not clipped at the top
+        int bin = 0;
+        for (int i = 0; i < kSpectrumPoints; ++i) {
+            if (out[i] == kSpectrumNoBin) {
+                continue;
+            }
+            if (std::abs(bin - c.cycles) > c.lobe) {
+                EXPECT_GE(out[i] - out[peak], kApart) << "bin " << bin << " at position " << i;
+            }
+            ++bin;
+        }
+    }
 }
 
 TEST(TraceBuildingTest, SpectrumWithoutScaleOrRoomChangesNothing) {

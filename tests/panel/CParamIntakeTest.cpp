@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -54,7 +55,16 @@ public:
         calls.push_back("ShowMessage");
         messages.push_back(text.str());
         lockFreeAtMessage = lockFreeAtMessage && LockIsFree();
+        if (whileShowing && !m_bShowing) {
+            m_bShowing = true;
+            whileShowing();
+            m_bShowing = false;
+        }
     }
+
+    // Runs while a message shows, as the event loop of a modal box does; a message shown
+    // meanwhile returns at once.
+    std::function<void()> whileShowing;
 
     std::vector<std::string> calls;
     std::vector<std::string> messages;
@@ -66,6 +76,7 @@ public:
 
 private:
     CParamControl& m_model;
+    bool m_bShowing = false;
 };
 
 struct SavedGlobals {
@@ -192,7 +203,7 @@ TEST_F(ParamIntakeTest, ModelWithoutConfigurationIsRefusedAfterTheLockIsReleased
         m_host.messages.clear();
         m_intake.OnSysParamReceived();
         EXPECT_EQ(g_wfmParam.nControlType, c.model);
-        EXPECT_EQ(m_host.calls, (std::vector<std::string>{"ShowMessage", "PostDisconnect"}));
+        EXPECT_EQ(m_host.calls, (std::vector<std::string>{"PostDisconnect", "ShowMessage"}));
         EXPECT_EQ(m_host.messages, std::vector<std::string>{c.message});
         EXPECT_TRUE(m_host.lockFreeAtMessage);
         EXPECT_EQ(g_wfmParam.nDisplayFormat, 0);
@@ -207,6 +218,41 @@ TEST_F(ParamIntakeTest, ModelWithoutConfigurationIsRefusedAfterTheLockIsReleased
     m_intake.OnSysParamReceived();
     EXPECT_EQ(g_UISysTable.ConfiguredModel(), "Roroz-402");
     EXPECT_EQ(m_host.rootCaption, "Roroz-402");
+}
+
+// The refusal message runs the event loop while it shows; the status poll's blocks that
+// arrive meanwhile are not taken in: one message, the disconnect command posted before it.
+// Once the message is closed, the next block is taken in again.
+TEST_F(ParamIntakeTest, BlocksArrivingWhileTheRefusalShowsAreNotTakenIn) {
+    for (const int model : {kModel502, 13}) {
+        SCOPED_TRACE(model);
+        UseBlockOf(kModel502);
+        Put("CONTROL-TYPE", model);
+        g_bSend = 0;
+        m_host.calls.clear();
+        m_host.messages.clear();
+        int arrived = 0;
+        m_host.whileShowing = [&] {
+            for (; arrived < 4; ++arrived) {
+                m_intake.OnSysParamReceived();
+            }
+        };
+        m_intake.OnSysParamReceived();
+        EXPECT_EQ(arrived, 4);
+        EXPECT_EQ(m_host.calls, (std::vector<std::string>{"PostDisconnect", "ShowMessage"}));
+        EXPECT_EQ(m_host.messages,
+                  std::vector<std::string>{"Not exsit configuration files to this machine!"});
+        EXPECT_EQ(g_bSend, 0);
+        m_host.whileShowing = nullptr;
+    }
+
+    m_host.calls.clear();
+    m_intake.OnSysParamReceived();
+    EXPECT_EQ(m_host.calls, (std::vector<std::string>{"PostDisconnect", "ShowMessage"}));
+    UseBlockOf(kModel402);
+    m_intake.OnSysParamReceived();
+    EXPECT_EQ(m_host.rootCaption, "Roroz-402");
+    EXPECT_EQ(g_bSend, 1);
 }
 
 TEST_F(ParamIntakeTest, BytesAreSignedAndTimesArriveInSeconds) {
