@@ -405,6 +405,9 @@ void CYTSheetView::BringTracesUpToDate() {
     if (m_bTracesStale) {
         RebuildTraces();
     }
+    if (m_bShowChanged) {
+        TakeChosenTraces();
+    }
 }
 
 void CYTSheetView::ShowMemoryError() {
@@ -413,6 +416,7 @@ void CYTSheetView::ShowMemoryError() {
 
 bool CYTSheetView::RebuildTraces() {
     m_bTracesStale = false;
+    m_bShowChanged = false;
     TakeSettings();
     SetEnableFlags();
     if (!AddChannelPoints()) {
@@ -1067,18 +1071,28 @@ void CYTSheetView::HandOnHiddenBlock() {
 }
 
 void CYTSheetView::ShowChosenTraces() {
+    m_bShowChanged = true;
+    if (!IsShown()) {
+        m_shownWatch.Arm();
+        return;
+    }
     if (!m_bTracesStale) {
-        const int before = EnabledBlock();
-        if (!AddShownAgainPoints()) {
-            ShowMemoryError();
-        }
-        RepairEnabledBlock();
-        if (const int block = EnabledBlock(); block != before && block >= 0) {
-            m_mouse.TakeBlock(block);
-        }
-        m_bSceneStale = true;
+        TakeChosenTraces();
     }
     Invalidate();
+}
+
+void CYTSheetView::TakeChosenTraces() {
+    m_bShowChanged = false;
+    const int before = EnabledBlock();
+    if (!AddShownAgainPoints()) {
+        ShowMemoryError();
+    }
+    RepairEnabledBlock();
+    if (const int block = EnabledBlock(); block != before && block >= 0) {
+        m_mouse.TakeBlock(block);
+    }
+    m_bSceneStale = true;
 }
 
 bool CYTSheetView::AddShownAgainPoints() {

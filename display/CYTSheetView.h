@@ -65,7 +65,8 @@
 //   replace them by the boxes' texts, which are worded otherwise. So a stopped or a
 //   reopened sheet shows the readout it had when it was saved.
 // - The control panel's eyes post WM_PAINT to every sheet; a sheet takes it as a change of
-//   what it shows (ShowChosenTraces) and repaints at once, live or not. A trace the eyes
+//   what it shows (ShowChosenTraces) and repaints at once, live or not; one not shown
+//   takes it as it takes a record, when it comes into view or is written or drawn. A trace the eyes
 //   hid when the record was built is built from the sheet's copy of that record as soon
 //   as it is shown again, rather than at the next record: a sheet whose records have
 //   stopped shows it, and saves it, as a sheet that showed it all along.
@@ -189,7 +190,8 @@ public:
     // a trace shown again is built from the record the sheet holds when the record was
     // built while it was hidden, the enabled position handle moves off a trace that no
     // longer shows (the scale boxes and the readout follow as for a click on the handle
-    // it moves to), and the sheet repaints.
+    // it moves to), and the sheet repaints. A sheet that is not shown does so when it
+    // comes into view or its record is written, exported or printed, as for a record.
     void ShowChosenTraces();
     // Commands 57603 and 57604: the .wfm file (CWfmFile::Save).
     void OnFileSave();
@@ -375,6 +377,8 @@ private:
     int RepairEnabledBlock();
     // RepairEnabledBlock, with the boxes and the readout of the handle it enabled.
     void HandOnHiddenBlock();
+    // What ShowChosenTraces does before the repaint.
+    void TakeChosenTraces();
     void DrawRail(CDC& dc);
     void ShowStatus();
 
@@ -393,6 +397,7 @@ private:
     // Per trace (CH1, CH2, Math): its points are not those of m_record, which was built
     // while the trace was off.
     std::array<bool, 3> m_bUnbuilt{};
+    bool m_bShowChanged = false; // the show flags changed since the traces took them
     // Builds and repaints stale traces once the sheet comes into view.
     CShownWatch m_shownWatch{*viewport(), [this] {
                                  BringTracesUpToDate();

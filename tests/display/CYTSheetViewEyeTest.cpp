@@ -167,7 +167,8 @@ TEST_F(CYTSheetViewEyeTest, AClickOnAnEyeRepaintsEverySheetAtOnce) {
 
 // CH1, CH2 or Math hidden while a record comes and shown again once the records have
 // stopped: the sheet draws it from the record it holds, and a save then holds the trace a
-// sheet that showed it all along holds, in a file of the same length.
+// sheet that showed it all along holds, in a file of the same length. A sheet out of view
+// builds it only when it is saved or comes into view.
 TEST_F(CYTSheetViewEyeTest, ATraceHiddenWhileARecordCameIsBuiltFromItWhenShownAgain) {
     CTestSampleBuffers buffers(kPoints);
     {
@@ -182,28 +183,34 @@ TEST_F(CYTSheetViewEyeTest, ATraceHiddenWhileARecordCameIsBuiltFromItWhenShownAg
     const std::vector<std::uint8_t> allShownFile = Store(allShown);
     allShown.StopLiveUpdate();
 
-    for (int trace = 0; trace < 3; ++trace) {
-        SCOPED_TRACE(kTraceNames[trace]);
-        CYTSheetView& sheet = Sheet();
-        Fill(buffers, 0x10, 0xF0);
-        TakeRecord(sheet);
-        ClickEye(trace);
-        Fill(buffers, 0x20, 0xE8);
-        TakeRecord(sheet);
-        sheet.StopLiveUpdate();
-        ClickEye(trace);
-        PumpFor(100ms);
+    for (const bool inView : {true, false}) {
+        for (int trace = 0; trace < 3; ++trace) {
+            SCOPED_TRACE(testing::Message()
+                         << kTraceNames[trace] << (inView ? "" : " out of view"));
+            CYTSheetView& sheet = Sheet();
+            Fill(buffers, 0x10, 0xF0);
+            TakeRecord(sheet);
+            ClickEye(trace);
+            Fill(buffers, 0x20, 0xE8);
+            TakeRecord(sheet);
+            sheet.StopLiveUpdate();
+            Frame().setVisible(inView);
+            ClickEye(trace);
+            PumpFor(100ms);
 
-        const std::vector<CPoint> expected = PointsOf(allShown, trace);
-        ASSERT_FALSE(expected.empty());
-        EXPECT_EQ(PointsOf(sheet, trace), expected);
-        EXPECT_GT(TracePixels(sheet, trace), 400);
-        const std::vector<std::uint8_t> file = Store(sheet);
-        EXPECT_EQ(file.size(), allShownFile.size());
-        std::unique_ptr<QWidget> reopened = OpenShown();
-        CArchive ar(file);
-        ViewOf(*reopened).Serialize(ar);
-        EXPECT_EQ(PointsOf(ViewOf(*reopened), trace), expected);
+            const std::vector<CPoint> expected = PointsOf(allShown, trace);
+            ASSERT_FALSE(expected.empty());
+            EXPECT_EQ(PointsOf(sheet, trace) == expected, inView);
+            const std::vector<std::uint8_t> file = Store(sheet);
+            EXPECT_EQ(PointsOf(sheet, trace), expected);
+            EXPECT_EQ(file.size(), allShownFile.size());
+            std::unique_ptr<QWidget> reopened = OpenShown();
+            CArchive ar(file);
+            ViewOf(*reopened).Serialize(ar);
+            EXPECT_EQ(PointsOf(ViewOf(*reopened), trace), expected);
+            Frame().show();
+            EXPECT_GT(TracePixels(sheet, trace), 400);
+        }
     }
 }
 
