@@ -1,6 +1,7 @@
 // The control panel's eye icons on waveform sheets that are stopped, live or opened from a
 // file: a click repaints every sheet at once, with no record arriving; a trace hidden while
-// a record came is built from that record when it is shown again, and a save then holds it.
+// a record came is built from that record when it is shown again, and a save then holds it;
+// a hidden channel's handle moves on with its scale boxes and readout.
 #include "display/CYTSheetView.h"
 #include "framework/frame/CChildFrame.h"
 #include "libs/graph/GraphPaint.h"
@@ -14,6 +15,7 @@
 #include "tests/display/SheetTestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -69,6 +71,13 @@ std::vector<std::uint8_t> Store(CYTSheetView& sheet) {
     return ar.GetData();
 }
 
+// The cursor readout's record: its cursors' places and its bases.
+std::vector<std::uint8_t> InfoRecord(CYTSheetView& sheet) {
+    CArchive ar;
+    sheet.m_Info.Serialize(ar);
+    return ar.GetData();
+}
+
 // Pixels of the trace's colour inside the screen, the scene drawn from scratch.
 int TracePixels(CYTSheetView& sheet, int trace) {
     QImage image(625, 500, QImage::Format_RGB32);
@@ -111,6 +120,17 @@ protected:
         return window;
     }
 
+    // Sheet() saved to a .wfm file and the file opened in a new sheet window, shown; null
+    // when it cannot be.
+    std::unique_ptr<QWidget> OpenedCopy() {
+        const QTemporaryDir folder;
+        const std::string path = folder.path().toStdString() + "/sheet.wfm";
+        if (!folder.isValid() || !WriteFileSafely(path, Store(Sheet()))) {
+            return nullptr;
+        }
+        return OpenShown(path.c_str());
+    }
+
     // The sheet takes the record in the shared state, live, and builds it.
     static void TakeRecord(CYTSheetView& sheet) {
         sheet.StartLiveUpdate();
@@ -128,11 +148,7 @@ TEST_F(CYTSheetViewEyeTest, AClickOnAnEyeRepaintsEverySheetAtOnce) {
     CTestSampleBuffers buffers(kPoints);
     Fill(buffers, 0x10, 0xF0);
     Rebuild(ThreeTraceSettings());
-    const QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const std::string path = folder.path().toStdString() + "/eyes.wfm";
-    ASSERT_TRUE(WriteFileSafely(path, Store(Sheet())));
-    std::unique_ptr<QWidget> opened = OpenShown(path.c_str());
+    std::unique_ptr<QWidget> opened = OpenedCopy();
     ASSERT_NE(opened, nullptr);
     std::unique_ptr<QWidget> live = OpenShown();
     TakeRecord(ViewOf(*live));
@@ -212,6 +228,30 @@ TEST_F(CYTSheetViewEyeTest, ATraceHiddenWhileARecordCameIsBuiltFromItWhenShownAg
             EXPECT_GT(TracePixels(sheet, trace), 400);
         }
     }
+}
+
+// On a sheet opened from a file, the eye hides CH1 while its handle is the enabled one: the
+// handle moves to CH2, and the scale boxes and the readout take CH2's scales at once.
+TEST_F(CYTSheetViewEyeTest, AReopenedSheetHandsAHiddenChannelsHandleOnWithItsScales) {
+    CTestSampleBuffers buffers(kPoints);
+    Rebuild(TwoChannelSettings());
+    std::unique_ptr<QWidget> window = OpenedCopy();
+    ASSERT_NE(window, nullptr);
+    CYTSheetView& opened = ViewOf(*window);
+    CChildFrame& frame = static_cast<CChildFrame&>(*window);
+    opened.m_Cursor1.SetCursorType(CURSOR_HORIZONTAL);
+    opened.m_Cursor2.SetCursorType(CURSOR_HORIZONTAL);
+    ASSERT_EQ(opened.m_Block1.GetBlockEnable(), 1);
+    const QString ch1Volts = frame.m_pVoltCombo->currentText();
+    const std::vector<std::uint8_t> ch1Readout = InfoRecord(opened);
+
+    ClickEye(0);
+    PumpFor(100ms);
+    EXPECT_EQ(opened.m_Block2.GetBlockEnable(), 1);
+    EXPECT_EQ(frame.m_pVoltCombo->currentIndex(), opened.m_WfmCH2.GetVtScaleIndex());
+    EXPECT_EQ(frame.m_pTimeCombo->currentIndex(), opened.m_WfmCH2.GetHzScaleIndex());
+    EXPECT_NE(frame.m_pVoltCombo->currentText(), ch1Volts);
+    EXPECT_NE(InfoRecord(opened), ch1Readout);
 }
 
 } // namespace
