@@ -306,6 +306,15 @@ void CSheetMouse::PressCursor(CDSOCursor& a, CDSOCursor& b, CPoint point) {
 }
 
 void CSheetMouse::PressBlock(int index, CPoint point) {
+    SelectBlock(index);
+    CDSOMoveBlock& block = m_view.Block(index);
+    block.SetSelFlag(1);
+    m_ptDragStart = point;
+    block.SetMoveStart(point.y);
+    m_view.Invalidate();
+}
+
+void CSheetMouse::SelectBlock(int index) {
     CYTSheetView& v = m_view;
     for (int i = 0; i < 3; ++i) {
         v.Block(i).SetBlockEnable(i == index ? 1 : 0);
@@ -322,13 +331,14 @@ void CSheetMouse::PressBlock(int index, CPoint point) {
         v.m_Rail.SetRailEnd(v.m_WfmMath.GetWfmEnd());
         v.m_Rail.SetRailTrig(v.m_WfmMath.GetWfmTrig());
     }
-    block.SetSelFlag(1);
-    m_ptDragStart = point;
-    block.SetMoveStart(point.y);
     if (index < 2) {
         RebindCursors(index + 1);
     }
-    v.Invalidate();
+}
+
+void CSheetMouse::TakeBlock(int index) {
+    SelectBlock(index);
+    FollowScales();
 }
 
 void CSheetMouse::ShowBlockScales(int channel) {
@@ -444,10 +454,7 @@ void CSheetMouse::ReleaseBlock(int index, CPoint point) {
         }
         cursor->SetDisplacement(0, distance);
     }
-    if (index < 2 || v.m_wfmParam.nMathMode == CYTSheetView::kFftMode) {
-        SetReadoutBases();
-        v.UpdateReadout();
-    }
+    FollowScales();
 }
 
 void CSheetMouse::ReleaseRail(CPoint point) {
@@ -568,6 +575,15 @@ void CSheetMouse::DrawZoomRect(CDC& dc) const {
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(graph::ToDevice(dc, m_rcZoom));
     dc.RestoreDC(saved);
+}
+
+void CSheetMouse::FollowScales() {
+    CYTSheetView& v = m_view;
+    const bool channel = v.m_Block1.GetBlockEnable() != 0 || v.m_Block2.GetBlockEnable() != 0;
+    if (channel || v.m_wfmParam.nMathMode == CYTSheetView::kFftMode) {
+        SetReadoutBases();
+        v.UpdateReadout();
+    }
 }
 
 void CSheetMouse::SetReadoutBases() {

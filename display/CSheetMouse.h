@@ -68,6 +68,15 @@ public:
     // Draws the window-zoom rectangle while it is dragged.
     void DrawZoomRect(CDC& dc) const;
 
+    // The position handle of index (0 CH1, 1 CH2, 2 Math) becomes the enabled one as a
+    // click on it makes it: its trace focused, the rail, the scale boxes and the cursors'
+    // channel, and the readout as its release leaves it.
+    void TakeBlock(int index);
+    // The readout takes the bases of the enabled handle's scales (the boxes' choices when
+    // the sheet is not live) and the cursors' present places, as the release of that
+    // handle does; with the math handle outside the spectrum it is left alone.
+    void FollowScales();
+
     int m_nHitKind = kHitNothing;
     CPoint m_ptDragStart;  // start of an object drag, logical units, updated while dragging
     int m_bButtonDown = 0; // the left button went down in the view
@@ -94,6 +103,8 @@ private:
     void PressObject(CPoint point);
     void PressCursor(CDSOCursor& a, CDSOCursor& b, CPoint point);
     void PressBlock(int index, CPoint point);
+    // The handle, its trace, the rail, the boxes and the cursors of a press on the handle.
+    void SelectBlock(int index);
     void ShowBlockScales(int channel);
     void RebindCursors(int channel);
 

@@ -313,7 +313,9 @@ void CWfmFile::ApplyTo(CYTSheetView& view) {
     for (CDSOWaveform* trace : {&view.m_WfmCH1, &view.m_WfmCH2, &view.m_WfmMath}) {
         trace->SetState(view.m_wfmParam.strRunState);
     }
+    view.m_bUnbuilt = {};
     RebuildScales(view);
+    view.HandOnHiddenBlock();
     view.ShowZoomText();
     view.Invalidate();
     if (view.m_frame.mdiArea() != nullptr) {

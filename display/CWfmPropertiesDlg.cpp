@@ -298,7 +298,7 @@ void CWfmPropertiesDlg::ApplyToView() {
     for (CDSOWaveform* trace : Traces(view)) {
         trace->SetTrigVisible(m_bShowTrigger);
     }
-    view.Invalidate();
+    view.ShowChosenTraces();
 }
 
 void CWfmPropertiesDlg::ApplyTraces() {

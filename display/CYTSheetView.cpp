@@ -22,6 +22,7 @@
 #include "platform/qt/CommandRouting.h"
 #include "platform/qt/DialogCodes.h"
 #include "platform/qt/DrawnIcon.h"
+#include "platform/qt/WindowMessageIds.h"
 #include "shared/SampleMemory.h"
 #include "shared/SharedState.h"
 #include "shared/StepCalculators.h"
@@ -404,6 +405,9 @@ void CYTSheetView::BringTracesUpToDate() {
     if (m_bTracesStale) {
         RebuildTraces();
     }
+    if (m_bShowChanged) {
+        TakeChosenTraces();
+    }
 }
 
 void CYTSheetView::ShowMemoryError() {
@@ -412,6 +416,7 @@ void CYTSheetView::ShowMemoryError() {
 
 bool CYTSheetView::RebuildTraces() {
     m_bTracesStale = false;
+    m_bShowChanged = false;
     TakeSettings();
     SetEnableFlags();
     if (!AddChannelPoints()) {
@@ -425,6 +430,8 @@ bool CYTSheetView::RebuildTraces() {
     if (IsOn(2)) {
         BuildMathTrace();
     }
+    m_bUnbuilt[2] = !IsOn(2);
+    HandOnHiddenBlock();
     UpdateReadout();
     if (m_bLive != 0) {
         UpdatePivots();
@@ -466,6 +473,7 @@ bool CYTSheetView::AddChannelPoints() {
             } else {
                 Trace(channel).RemoveAllPoint();
             }
+            m_bUnbuilt[channel] = !IsOn(channel);
         }
     } catch (const std::exception&) {
         return false;
@@ -610,6 +618,18 @@ void CYTSheetView::FillFftCombos() {
 }
 
 void CYTSheetView::BuildMathTrace() {
+    AddMathPoints();
+    m_WfmMath.ResetDisplacement();
+    m_Cursor1.ResetDisplacement();
+    m_Cursor2.ResetDisplacement();
+    const tagWaveformParam& p = m_wfmParam;
+    if (!(p.nShow[0] != 0 && g_wfmShow[0] != 0) && !(p.nShow[1] != 0 && g_wfmShow[1] != 0)) {
+        EnableBlockAlone(2);
+    }
+    UpdateMathScales();
+}
+
+void CYTSheetView::AddMathPoints() {
     const int mode = m_wfmParam.nMathMode;
     if (mode == kFftMode) {
         AddSpectrumPoints();
@@ -627,14 +647,6 @@ void CYTSheetView::BuildMathTrace() {
     } else {
         m_WfmMath.RemoveAllPoint();
     }
-    m_WfmMath.ResetDisplacement();
-    m_Cursor1.ResetDisplacement();
-    m_Cursor2.ResetDisplacement();
-    const tagWaveformParam& p = m_wfmParam;
-    if (!(p.nShow[0] != 0 && g_wfmShow[0] != 0) && !(p.nShow[1] != 0 && g_wfmShow[1] != 0)) {
-        EnableBlockAlone(2);
-    }
-    UpdateMathScales();
 }
 
 void CYTSheetView::AddSpectrumPoints() {
@@ -885,7 +897,6 @@ void CYTSheetView::DrawYT(CDC& dc, long cx, long cy) {
     m_Info.DrawInfo(&dc);
     m_Graticule.DrawCoverArea(&dc, cx, cy);
     DrawBlocks(dc);
-    RepairEnabledBlock();
     DrawRail(dc);
 }
 
@@ -996,6 +1007,7 @@ void CYTSheetView::OnScaleBoxChosen() {
         if (Block(channel).GetBlockEnable() != 0 && Drawable(channel)) {
             m_Param.SetTimeScale(static_cast<unsigned>(channel), time);
             m_Param.SetVoltScale(static_cast<unsigned>(channel), volts);
+            m_mouse.FollowScales();
             Invalidate();
             return;
         }
@@ -1003,6 +1015,7 @@ void CYTSheetView::OnScaleBoxChosen() {
     if (m_Block3.GetBlockEnable() != 0 && Drawable(2)) {
         m_Param.SetDbScale(volts);
         m_Param.SetFrequency(time);
+        m_mouse.FollowScales();
         Invalidate();
     }
 }
@@ -1022,7 +1035,16 @@ void CYTSheetView::DrawBlocks(CDC& dc) {
     }
 }
 
-void CYTSheetView::RepairEnabledBlock() {
+int CYTSheetView::EnabledBlock() {
+    for (int i = 0; i < 3; ++i) {
+        if (Block(i).GetBlockEnable() != 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int CYTSheetView::RepairEnabledBlock() {
     const auto shown = [this](int i) { return g_wfmShow[i] != 0 && Trace(i).GetWfmShow() != 0; };
     // For each block, the two to fall back on, in order.
     constexpr int kFallback[3][2] = {{1, 2}, {0, 2}, {0, 1}};
@@ -1030,13 +1052,71 @@ void CYTSheetView::RepairEnabledBlock() {
         if (Block(i).GetBlockEnable() == 0) {
             continue;
         }
-        if (!shown(i)) {
-            Block(i).SetBlockEnable(0);
-            const int first = kFallback[i][0];
-            Block(shown(first) ? first : kFallback[i][1]).SetBlockEnable(1);
+        if (shown(i)) {
+            return -1;
         }
+        Block(i).SetBlockEnable(0);
+        const int first = kFallback[i][0];
+        const int next = shown(first) ? first : kFallback[i][1];
+        Block(next).SetBlockEnable(1);
+        return next;
+    }
+    return -1;
+}
+
+void CYTSheetView::HandOnHiddenBlock() {
+    if (const int block = RepairEnabledBlock(); block >= 0) {
+        m_mouse.TakeBlock(block);
+    }
+}
+
+void CYTSheetView::ShowChosenTraces() {
+    m_bShowChanged = true;
+    if (!IsShown()) {
+        m_shownWatch.Arm();
         return;
     }
+    if (!m_bTracesStale) {
+        TakeChosenTraces();
+    }
+    Invalidate();
+}
+
+void CYTSheetView::TakeChosenTraces() {
+    m_bShowChanged = false;
+    const int before = EnabledBlock();
+    if (!AddShownAgainPoints()) {
+        ShowMemoryError();
+    }
+    RepairEnabledBlock();
+    if (const int block = EnabledBlock(); block != before && block >= 0) {
+        m_mouse.TakeBlock(block);
+    }
+    m_bSceneStale = true;
+}
+
+bool CYTSheetView::AddShownAgainPoints() {
+    // The channel scales are taken with the points of either channel.
+    const bool channelScales = !m_bUnbuilt[0] || !m_bUnbuilt[1];
+    try {
+        for (int channel = 0; channel < 2; ++channel) {
+            if (m_bUnbuilt[channel] && IsOn(channel)) {
+                AddChannelPoints(channel);
+                Trace(channel).ResetDisplacement();
+                m_bUnbuilt[channel] = false;
+            }
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (!channelScales && (!m_bUnbuilt[0] || !m_bUnbuilt[1])) {
+        UpdateChannelScales();
+    }
+    if (m_bUnbuilt[2] && IsOn(2)) {
+        BuildMathTrace();
+        m_bUnbuilt[2] = false;
+    }
+    return true;
 }
 
 void CYTSheetView::DrawRail(CDC& dc) {
@@ -1232,6 +1312,8 @@ bool CYTSheetView::event(QEvent* event) {
 void CYTSheetView::OnWindowMessage(unsigned int message, std::uintptr_t, std::intptr_t) {
     if (message == WM_WAVE_NEWDATA) {
         OnWaveDataReady();
+    } else if (message == WM_PAINT) {
+        ShowChosenTraces();
     }
 }
 

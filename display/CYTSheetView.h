@@ -64,6 +64,18 @@
 //   those its file holds - until the user chooses a scale in a box; the paint does not
 //   replace them by the boxes' texts, which are worded otherwise. So a stopped or a
 //   reopened sheet shows the readout it had when it was saved.
+// - The control panel's eyes post WM_PAINT to every sheet; a sheet takes it as a change of
+//   what it shows (ShowChosenTraces) and repaints at once, live or not; one not shown
+//   takes it as it takes a record, when it comes into view or is written or drawn. A trace the eyes
+//   hid when the record was built is built from the sheet's copy of that record as soon
+//   as it is shown again, rather than at the next record: a sheet whose records have
+//   stopped shows it, and saves it, as a sheet that showed it all along.
+// - The enabled position handle leaves a trace that does not show where the show flags
+//   change (the eyes, the Properties, a rebuild, a file opened), not in the paint, which
+//   draws the handles as they were chosen; the scale boxes and the cursor readout then
+//   show the scales of the handle it moves to, as a click on that handle does. A scale
+//   chosen in a box of a sheet that is not live reaches the readout at once likewise, so
+//   that one picture never gives two readouts.
 #pragma once
 
 #include "display/CComboChoices.h"
@@ -98,6 +110,7 @@
 #include <QImage>
 #include <QStringList>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <span>
@@ -173,6 +186,13 @@ public:
     // The sheet shows the .wfm file at path, remembered as the sheet's file; false, with a
     // message, when it cannot.
     bool LoadWfm(const CString& path);
+    // The control panel's eyes (g_wfmShow) or the Properties changed which traces show:
+    // a trace shown again is built from the record the sheet holds when the record was
+    // built while it was hidden, the enabled position handle moves off a trace that no
+    // longer shows (the scale boxes and the readout follow as for a click on the handle
+    // it moves to), and the sheet repaints. A sheet that is not shown does so when it
+    // comes into view or its record is written, exported or printed, as for a record.
+    void ShowChosenTraces();
     // Commands 57603 and 57604: the .wfm file (CWfmFile::Save).
     void OnFileSave();
     void OnFileSaveAs();
@@ -318,6 +338,10 @@ private:
     void EnableBlockAlone(int index);
     void UpdateChannelScales();
     void BuildMathTrace();
+    void AddMathPoints();
+    // The traces hidden when the record was built that show now, built from it; false,
+    // after the points built so far, when they could not be stored.
+    bool AddShownAgainPoints();
     void AddSpectrumPoints();
     void UpdateMathScales();
     void UpdateReadout();
@@ -346,7 +370,15 @@ private:
     // The user chose a scale in a box of a sheet that is not live: the readout shows it.
     void OnScaleBoxChosen();
     void DrawBlocks(CDC& dc);
-    void RepairEnabledBlock();
+    // The enabled position handle (0 CH1, 1 CH2, 2 Math), or -1 for none.
+    int EnabledBlock();
+    // Moves the enabled handle off a trace that does not show; returns the handle it
+    // enabled instead, or -1 when it moved none.
+    int RepairEnabledBlock();
+    // RepairEnabledBlock, with the boxes and the readout of the handle it enabled.
+    void HandOnHiddenBlock();
+    // What ShowChosenTraces does before the repaint.
+    void TakeChosenTraces();
     void DrawRail(CDC& dc);
     void ShowStatus();
 
@@ -362,6 +394,10 @@ private:
     CSheetRecord m_record;       // the newest record's copy
     bool m_bTracesStale = false; // the traces are older than m_record
     bool m_bSceneStale = true;   // no paint has run since the traces were last built
+    // Per trace (CH1, CH2, Math): its points are not those of m_record, which was built
+    // while the trace was off.
+    std::array<bool, 3> m_bUnbuilt{};
+    bool m_bShowChanged = false; // the show flags changed since the traces took them
     // Builds and repaints stale traces once the sheet comes into view.
     CShownWatch m_shownWatch{*viewport(), [this] {
                                  BringTracesUpToDate();

@@ -5,9 +5,15 @@
 #include "display/CYTSheetView.h"
 #include "framework/frame/CChildFrame.h"
 #include "framework/resources/ResourceIds.h"
+#include "libs/halvenor/CUI_Sys_table.h"
 #include "platform/CArchive.h"
+#include "platform/CWindowService.h"
 #include "platform/qt/CCmdUI.h"
 #include "platform/qt/CDC.h"
+#include "platform/qt/CQtWindowService.h"
+#include "platform/qt/WindowMessageIds.h"
+#include "shared/SharedState.h"
+#include "tests/app/AppTestSupport.h"
 #include "tests/display/SheetTestSupport.h"
 
 #include <QApplication>
@@ -18,10 +24,13 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -106,6 +115,23 @@ protected:
         Render();
     }
     Qt::CursorShape Shape() { return Sheet().viewport()->cursor().shape(); }
+    // The time/div box holds the window time bases of a model's parameter table, as after
+    // the link's configuration, from a record built with them.
+    void TakeModelTable() {
+        std::string model = "Roroz-402";
+        ASSERT_NE(g_UISysTable.ConfigueParam(model.data(), 0), 0);
+        Rebuild(TwoChannelSettings());
+        Sheet().m_WfmCH2.SetPivot(CPoint(0, 400));
+    }
+    // A click on the handle that lies in area (client pixels), after a paint has placed it.
+    void ClickHandle(const QRect& area, CDSOMoveBlock& block) {
+        Render();
+        const std::optional<QPoint> handle =
+            Find(area, [&](CPoint p) { return block.IsSelRect(p) != 0; });
+        ASSERT_TRUE(handle.has_value());
+        Drag(*handle, *handle);
+        ASSERT_EQ(block.GetBlockEnable(), 1);
+    }
 
     CTestSampleBuffers m_buffers{100};
 };
@@ -405,6 +431,118 @@ TEST_F(CSheetMouseTest, ArrowKeysMoveCh1WhicheverHandleIsEnabled) {
     KeyUp(Qt::Key_A);
     EXPECT_EQ(sheet.m_WfmCH1.GetPivot(), ch1 + total);
     EXPECT_EQ(sheet.m_WfmCH2.GetPivot(), ch2);
+}
+
+// Where the handles lie after the fixture's paint, client pixels.
+const QRect kCh1Handle(0, 180, 30, 80);
+const QRect kCh2Handle(0, 110, 30, 60);
+const QRect kMathHandle(0, 0, 30, 400);
+
+// The box's choice at index, as the user makes it.
+void Choose(QComboBox* combo, int index) {
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(index >= 0 && index < combo->count()) << index;
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+// The control panel's eye of CH1 (0), CH2 (1) or Math (2) set to shown, as a click on it
+// does: the flag, then a WM_PAINT posted to the sheet.
+void SetEye(CYTSheetView& sheet, int trace, int shown) {
+    g_wfmShow[trace] = shown;
+    ASSERT_TRUE(CWindowService::Post(sheet.GetSafeHwnd(), WM_PAINT));
+    PumpFor(std::chrono::milliseconds(50));
+}
+
+// The eye hides the channel whose handle is enabled on a stopped sheet: the handle moves to
+// the other channel, and the scale boxes and the cursor readout show that channel's scales
+// at once, as a click on its handle then gives them; CH2 is shown at another time/div.
+TEST_F(CSheetMouseTest, TheHandleOfAHiddenChannelHandsOnItsBoxesAndReadout) {
+    CQtWindowService windows;
+    CWindowService::Install(&windows);
+    TakeModelTable();
+    CYTSheetView& sheet = Sheet();
+    CChildFrame& frame = Frame();
+    sheet.m_Cursor1.SetCursorType(CURSOR_VERTICAL);
+    sheet.m_Cursor2.SetCursorType(CURSOR_VERTICAL);
+    ClickHandle(kCh2Handle, sheet.m_Block2);
+    Choose(frame.m_pTimeCombo, frame.m_pTimeCombo->currentIndex() + 2);
+    const auto boxes = [&] {
+        return std::pair{frame.m_pVoltCombo->currentText(), frame.m_pTimeCombo->currentText()};
+    };
+    const struct {
+        int hidden;
+        QRect fromArea;
+        CDSOMoveBlock& from;
+        QRect toArea;
+        CDSOMoveBlock& to;
+    } cases[] = {{0, kCh1Handle, sheet.m_Block1, kCh2Handle, sheet.m_Block2},
+                 {1, kCh2Handle, sheet.m_Block2, kCh1Handle, sheet.m_Block1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hidden);
+        ClickHandle(c.fromArea, c.from);
+        const auto ownBoxes = boxes();
+        const std::vector<std::uint8_t> ownReadout = RecordOf(sheet.m_Info);
+
+        SetEye(sheet, c.hidden, 0);
+        EXPECT_EQ(c.from.GetBlockEnable(), 0);
+        EXPECT_EQ(c.to.GetBlockEnable(), 1);
+        const auto handedOnBoxes = boxes();
+        const std::vector<std::uint8_t> handedOnReadout = RecordOf(sheet.m_Info);
+        EXPECT_NE(handedOnBoxes, ownBoxes);
+        EXPECT_NE(handedOnReadout, ownReadout);
+
+        SetEye(sheet, c.hidden, 1);
+        ClickHandle(c.toArea, c.to);
+        EXPECT_EQ(boxes(), handedOnBoxes);
+        EXPECT_EQ(RecordOf(sheet.m_Info), handedOnReadout);
+    }
+    CWindowService::Install(nullptr);
+}
+
+// A scale chosen in a box of a stopped sheet reaches the cursor readout at once: it reads
+// what a click on the handle then gives - time/div and volts/div for CH1, Hz/div and dB/div
+// for the spectrum.
+TEST_F(CSheetMouseTest, AScaleChosenInABoxReachesTheReadoutAtOnce) {
+    TakeModelTable();
+    CYTSheetView& sheet = Sheet();
+    CChildFrame& frame = Frame();
+    tagWaveformParam spectrum = TwoChannelSettings();
+    spectrum.nShow[2] = 1;
+    spectrum.nMathMode = CYTSheetView::kFftMode;
+    spectrum.nFFTdBDiv = 10;
+    spectrum.nFFTdBIndex = 3;
+    spectrum.fFFTHzDiv = 50000000.0f;
+    const struct {
+        const char* name;
+        tagWaveformParam settings;
+        CURSOR_TYPE cursors;
+        QComboBox* box;
+        QRect area;
+        CDSOMoveBlock& block;
+    } cases[] = {
+        {"time/div", TwoChannelSettings(), CURSOR_VERTICAL, frame.m_pTimeCombo, kCh1Handle,
+         sheet.m_Block1},
+        {"volts/div", TwoChannelSettings(), CURSOR_HORIZONTAL, frame.m_pVoltCombo, kCh1Handle,
+         sheet.m_Block1},
+        {"Hz/div", spectrum, CURSOR_VERTICAL, frame.m_pTimeCombo, kMathHandle, sheet.m_Block3},
+        {"dB/div", spectrum, CURSOR_HORIZONTAL, frame.m_pVoltCombo, kMathHandle, sheet.m_Block3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rebuild(c.settings);
+        sheet.m_WfmCH2.SetPivot(CPoint(0, 400));
+        sheet.m_Cursor1.SetCursorType(c.cursors);
+        sheet.m_Cursor2.SetCursorType(c.cursors);
+        ClickHandle(c.area, c.block);
+        const std::vector<std::uint8_t> before = RecordOf(sheet.m_Info);
+        const int index = c.box->currentIndex();
+        Choose(c.box, index + 2 < c.box->count() ? index + 2 : index - 2);
+        const std::vector<std::uint8_t> chosen = RecordOf(sheet.m_Info);
+        EXPECT_NE(chosen, before);
+        ClickHandle(c.area, c.block);
+        EXPECT_EQ(RecordOf(sheet.m_Info), chosen);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The waveform sheet's paint: the X-Y picture, the time display's traces, what the other
 // display formats leave, the status panes, the scale boxes, and the handles and marks a
 // paint shows, hides and hands on.
+#include "display/CWfmPropertiesDlg.h"
 #include "display/CYTSheetView.h"
 #include "display/TraceBuilding.h"
 #include "framework/frame/CChildFrame.h"
@@ -27,16 +28,6 @@ const QColor kMagenta(255, 0, 255);
 const QColor kCh1Colour(255, 255, 0);
 // The screen at zoom 5 (100 %), device pixels.
 const QRect kScreen(30, 30, 500, 400);
-
-int Count(const QImage& image, const QRect& area, const QColor& colour) {
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            count += image.pixelColor(x, y) == colour ? 1 : 0;
-        }
-    }
-    return count;
-}
 
 class CYTSheetViewDrawTest : public CSheetTest {
 protected:
@@ -74,9 +65,9 @@ TEST_F(CYTSheetViewDrawTest, XYOfZeroSamplesIsOneMagentaPixelAtTheScreensCentre)
 
     const QImage image = Render();
     EXPECT_EQ(image.pixelColor(280, 230), kMagenta);
-    EXPECT_EQ(Count(image, kScreen, kMagenta), 1);
+    EXPECT_EQ(PixelCount(image, kScreen, kMagenta), 1);
     // "X-Y Mode" above the screen.
-    EXPECT_GT(Count(image, QRect(0, 0, 625, 30), kMagenta), 0);
+    EXPECT_GT(PixelCount(image, QRect(0, 0, 625, 30), kMagenta), 0);
     EXPECT_FALSE(BoxesShown());
 
     // Scrolled, the pixel moves with the scene.
@@ -98,7 +89,7 @@ TEST_F(CYTSheetViewDrawTest, BlackAndWhiteDrawsBlackInkOnWhitePaper) {
     const QImage image = Render();
     EXPECT_EQ(image.pixelColor(280, 230), QColor(Qt::black));
     EXPECT_EQ(image.pixelColor(100, 100), QColor(Qt::white));
-    EXPECT_EQ(Count(image, kScreen, kMagenta), 0);
+    EXPECT_EQ(PixelCount(image, kScreen, kMagenta), 0);
 }
 
 TEST_F(CYTSheetViewDrawTest, XYPairsThePointsUpToTheShorterTrace) {
@@ -116,7 +107,7 @@ TEST_F(CYTSheetViewDrawTest, XYPairsThePointsUpToTheShorterTrace) {
     const QImage image = Render();
     // (16 x 8 + 1600, 16 x 8 - 800) is (1728, -672): pixel (300, 198).
     EXPECT_EQ(image.pixelColor(300, 198), kMagenta);
-    EXPECT_EQ(Count(image, kScreen, kMagenta), 1);
+    EXPECT_EQ(PixelCount(image, kScreen, kMagenta), 1);
 }
 
 TEST_F(CYTSheetViewDrawTest, TimeDisplayDrawsTheTracesThatAreOn) {
@@ -128,12 +119,12 @@ TEST_F(CYTSheetViewDrawTest, TimeDisplayDrawsTheTracesThatAreOn) {
     const QImage image = Render();
     // CH1 at its zero line across the screen.
     EXPECT_EQ(image.pixelColor(280, 230), kCh1Colour);
-    EXPECT_GT(Count(image, QRect(31, 230, 498, 1), kCh1Colour), 450);
-    EXPECT_EQ(Count(image, kScreen, kMagenta), 0);
+    EXPECT_GT(PixelCount(image, QRect(31, 230, 498, 1), kCh1Colour), 450);
+    EXPECT_EQ(PixelCount(image, kScreen, kMagenta), 0);
 
     // Hidden by the user: gone.
     Sheet().m_WfmCH1.SetWfmShow(0);
-    EXPECT_EQ(Count(Render(), QRect(31, 230, 498, 1), kCh1Colour), 0);
+    EXPECT_EQ(PixelCount(Render(), QRect(31, 230, 498, 1), kCh1Colour), 0);
 }
 
 TEST_F(CYTSheetViewDrawTest, OtherDisplayFormatsLeaveTheGraticuleAlone) {
@@ -202,14 +193,25 @@ TEST_F(CYTSheetViewDrawTest, AHiddenTracesHandleIsHandedOn) {
     Rebuild(settings);
     ASSERT_EQ(Sheet().m_Block1.GetBlockEnable(), 1);
 
-    Sheet().m_WfmCH1.SetWfmShow(0);
-    Paint();
+    // Hidden in the Properties: the handle moves on as they are applied; a paint draws the
+    // handles as they are.
+    const auto hide = [&](int CWfmPropertiesDlg::*shown) {
+        CWfmPropertiesDlg dialog(m_resources);
+        dialog.m_pView = &Sheet();
+        dialog.FillFromView();
+        dialog.*shown = 0;
+        dialog.ApplyToView();
+    };
+    hide(&CWfmPropertiesDlg::m_bShowCH1);
     EXPECT_EQ(Sheet().m_Block1.GetBlockEnable(), 0);
     EXPECT_EQ(Sheet().m_Block2.GetBlockEnable(), 1);
 
-    Sheet().m_WfmCH2.SetWfmShow(0);
-    Paint();
+    hide(&CWfmPropertiesDlg::m_bShowCH2);
     EXPECT_EQ(Sheet().m_Block2.GetBlockEnable(), 0);
+    EXPECT_EQ(Sheet().m_Block3.GetBlockEnable(), 1);
+
+    Sheet().m_WfmMath.SetWfmShow(0);
+    Paint();
     EXPECT_EQ(Sheet().m_Block3.GetBlockEnable(), 1);
 }
 

@@ -148,18 +148,6 @@ TEST_F(CYTSheetViewLiveTest, NewDataPostedToTheSheetRebuildsIt) {
     CWindowService::Install(nullptr);
 }
 
-// Counts the paints of the widget it watches.
-class CPaintCounter : public QObject {
-public:
-    int m_nPaints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        m_nPaints += event->type() == QEvent::Paint ? 1 : 0;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 TEST_F(CYTSheetViewLiveTest, ALiveSheetPaintsOncePerRecord) {
     CQtWindowService windows;
     CWindowService::Install(&windows);

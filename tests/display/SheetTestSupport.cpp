@@ -6,6 +6,7 @@
 #include "shared/SharedState.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 
 #include <mutex>
 
@@ -137,4 +138,19 @@ void CSheetTest::Rebuild(const tagWaveformParam& settings) {
 
 CYTSheetView& ViewOf(QWidget& window) {
     return *static_cast<CYTSheetView*>(static_cast<CChildFrame&>(window).GetActiveView());
+}
+
+bool CPaintCounter::eventFilter(QObject* watched, QEvent* event) {
+    m_nPaints += event->type() == QEvent::Paint ? 1 : 0;
+    return QObject::eventFilter(watched, event);
+}
+
+int PixelCount(const QImage& image, const QRect& area, const QColor& colour) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            count += image.pixelColor(x, y) == colour ? 1 : 0;
+        }
+    }
+    return count;
 }

@@ -11,6 +11,10 @@
 #include "tests/framework/control/ControlTestSupport.h"
 #include "tests/platform/qt/RecordingDialogService.h"
 
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 
@@ -87,3 +91,15 @@ protected:
 
 // The view of a sheet window.
 CYTSheetView& ViewOf(QWidget& window);
+
+// Pixels of colour in area of image.
+int PixelCount(const QImage& image, const QRect& area, const QColor& colour);
+
+// Counts the paints of the widget it watches.
+class CPaintCounter : public QObject {
+public:
+    int m_nPaints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
