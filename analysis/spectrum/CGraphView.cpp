@@ -23,10 +23,13 @@ int MulDiv(int value, int numerator, int denominator) {
     return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
 }
 
-QFont ArialOfHeight(const CDC& dc, int height) {
+QFont ArialOfHeight(const CDC& dc, int height, TextEdges edges) {
     QFont font(QStringLiteral("Arial"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(std::max(1, dc.LengthToDPY(std::abs(height))));
+    if (edges == TextEdges::Aliased) {
+        font.setStyleStrategy(QFont::NoAntialias);
+    }
     return font;
 }
 
@@ -53,17 +56,18 @@ TextGaps GapsOf(const QFont& labelFont, const PlotPlace& place) {
             static_cast<int>(std::lround(CGraphView::kTextGap * scale))};
 }
 
-// The tick label font: e x f + 14 logical units high.
+// The tick label font: e x f + 14 logical units high, with place's text edges.
 QFont LabelFont(const CDC& dc, const PlotPlace& place) {
-    return ArialOfHeight(dc, place.e * place.f + kScreenLabelHeight);
+    return ArialOfHeight(dc, place.e * place.f + kScreenLabelHeight, place.edges);
 }
 
 // The gaps between a text and the plot, on the screen and the page alike.
 constexpr TextGaps kPlotGaps{CGraphView::kTextGap, CGraphView::kTextGap};
 
-// The titles' font: (e x f + 14) / 100 of an inch high.
+// The titles' font: (e x f + 14) / 100 of an inch high, with place's text edges.
 QFont TitleFont(const CDC& dc, const PlotPlace& place) {
-    return ArialOfHeight(dc, MulDiv(place.e * place.f + 14, -dc.GetDeviceCaps(LOGPIXELSY), 100));
+    return ArialOfHeight(dc, MulDiv(place.e * place.f + 14, -dc.GetDeviceCaps(LOGPIXELSY), 100),
+                         place.edges);
 }
 
 // A box of logical units as the device pixels it covers.
@@ -320,21 +324,22 @@ void CGraphView::DrawGrid(CDC& plot, int columns, int rows, int n, int c, int d)
 
 void CGraphView::DrawAxes(CDC& label, const QColor& tick, const CRect& rect, const PlotPlace& place,
                           const AxisLabels& labels, const AxisTextPlaces& places) {
-    const auto& [a, b, c, d, e, f] = place;
+    const int x0 = place.a + place.c;
+    const int y0 = place.b + place.d;
     const int columns = static_cast<int>(labels.across.size()) - 1;
     const int rows = static_cast<int>(labels.down.size()) - 1;
     QPainter& painter = label.Painter();
     painter.save();
     painter.setPen(QPen(tick, 0));
     for (int i = 0; i <= columns; ++i) {
-        const int x = a + c + (rect.Width() * i) / columns;
-        Line(label, x, b + d, x, b + d + 5);
+        const int x = x0 + (rect.Width() * i) / columns;
+        Line(label, x, y0, x, y0 + 5);
     }
     for (int i = 0; i <= rows; ++i) {
-        const int y = b + d - (rect.Height() * i) / rows;
-        Line(label, a + c, y, a + c - 5, y);
+        const int y = y0 - (rect.Height() * i) / rows;
+        Line(label, x0, y, x0 - 5, y);
     }
-    SetLabelFont(label, e, f);
+    SetLabelFont(label, place);
     painter.setPen(Qt::black);
     for (const TickLabelPlace& across : places.across) {
         Label(label, AcrossBox(rect, place, labels.spread, across.tick, columns), across, true);
@@ -381,8 +386,8 @@ void CGraphView::Polyline(CDC& dc, const QPolygonF& points) {
     dc.Painter().drawPolyline(dc.LPtoDPTransform().map(points));
 }
 
-void CGraphView::SetLabelFont(CDC& dc, int e, int f) {
-    dc.Painter().setFont(LabelFont(dc, {0, 0, 0, 0, e, f}));
+void CGraphView::SetLabelFont(CDC& dc, const PlotPlace& place) {
+    dc.Painter().setFont(LabelFont(dc, place));
 }
 
 void CGraphView::Label(CDC& dc, const CRect& box, const TickLabelPlace& label, bool centre) {

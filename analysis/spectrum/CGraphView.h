@@ -29,10 +29,20 @@
 // drawn from the edge instead (TickLabelPlace::shift), still clear of the plot. A y-axis
 // title that would start left of the edge - "Amplitude(v)", moved left of those labels, lay
 // wholly off the page - is held at the edge; where it would meet the labels even there
-// (the title, in either language, beside the input plot's wider amplitude labels on the
-// printed page, such as "-20m", "-800m", "-200 " or "-20k": the 50 pixels left of the plot
-// hold the labels but not the title a digit's width beside them), it is left out, as it
-// was lost off the page before.
+// ("Amplitude(v)" beside the input plot's wider amplitude labels on the printed page, such
+// as "-20m", "-800m", "-200 " or "-20k": the 50 pixels left of the plot hold the labels but
+// not the title a digit's width beside them), it is left out, as it was lost off the page
+// before. The shorter Chinese title fits there beside "-800m" and "-20k", 3 pixels clear
+// of the labels above and below it.
+//
+// The texts are drawn as PlotPlace::edges says, and measured as drawn: anti-aliased on the
+// screen; without anti-aliasing on the printed page (TextEdges::Aliased), the colour page
+// and the black-and-white page alike, so that the page's 1-bit picture holds exactly the
+// glyphs of the colour one. Its threshold blackens every pixel that is not white, and the
+// grey edge pixels of anti-aliased glyphs smeared the small Chinese captions (能量频谱,
+// 频率(Hz)) into blobs; aliased glyphs have no grey edge, so no stroke is lost or added.
+// Without faint edge pixels the page's ink is a little smaller; that is what gives the
+// Chinese y-axis title its place beside the labels.
 //
 // Every tick gets its tick mark, but not always its label. The plain design labels every
 // tick whatever the label's size, and the spectrum plot's frequency labels ran together:
@@ -70,9 +80,14 @@ class QPaintEvent;
 class QPolygonF;
 class QResizeEvent;
 
+// How a plot's texts are drawn: Smooth anti-aliased, as on the screen; Aliased without
+// anti-aliasing, every pixel of a glyph in the text's own colour (the printed page).
+enum class TextEdges { Smooth, Aliased };
+
 // Where DrawPlot puts one plot: the label context's rectangle has its left edge at a + c
 // and its bottom edge at b + d; the plot context receives plot units offset by (c, d); e
-// and f scale the label fonts and boxes (0 on the screen).
+// and f scale the label fonts and boxes (0 on the screen); edges is how the labels and
+// titles are drawn (and measured).
 struct PlotPlace {
     int a = 0;
     int b = 0;
@@ -80,6 +95,7 @@ struct PlotPlace {
     int d = 0;
     int e = 0;
     int f = 0;
+    TextEdges edges = TextEdges::Smooth;
 };
 
 // One tick label as it is drawn.
@@ -183,8 +199,8 @@ protected:
     // Pieces of the drawing routines, all in the context's logical units.
     static void Line(CDC& dc, int x1, int y1, int x2, int y2);
     static void Polyline(CDC& dc, const QPolygonF& points);
-    // The tick label font: Arial, e x f + 14 units high.
-    static void SetLabelFont(CDC& dc, int e, int f);
+    // The tick label font: Arial, e x f + 14 units high, with place's text edges.
+    static void SetLabelFont(CDC& dc, const PlotPlace& place);
     // The label's text inside box moved right by its shift, centred across (centre) or
     // right-aligned, centred down.
     static void Label(CDC& dc, const CRect& box, const TickLabelPlace& label, bool centre);

@@ -20,8 +20,8 @@ namespace {
 // The printed page in its own units: 3000 x 810 onto the page's pixels.
 constexpr int kPageUnitsX = 3000;
 constexpr int kPageUnitsY = 810;
-constexpr PlotPlace kPrintedInput{0, 200, 250, 100, 4, 2};
-constexpr PlotPlace kPrintedSpectrum{0, 200, 250, 400, 4, 2};
+constexpr PlotPlace kPrintedInput{0, 200, 250, 100, 4, 2, TextEdges::Aliased};
+constexpr PlotPlace kPrintedSpectrum{0, 200, 250, 400, 4, 2, TextEdges::Aliased};
 const CRect kPrintedInputRect(250, 100, 2750, 300);
 const CRect kPrintedSpectrumRect(250, 400, 2750, 600);
 const CRect kInformationBox(250, 680, 2750, 800);
@@ -175,6 +175,7 @@ void CPowerSpectrumPanelDlg::DrawInformation(CDC& dc) const {
     QFont font(QStringLiteral("Arial"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(std::max(1, dc.LengthToDPY(22)));
+    font.setStyleStrategy(QFont::NoAntialias);
     painter.setFont(font);
     painter.setPen(kInformationText);
     const struct {

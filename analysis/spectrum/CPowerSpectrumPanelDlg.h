@@ -10,6 +10,16 @@
 // pixels): input plot at (90, 36), 455 x 100; spectrum plot at (90, 206), 455 x 120; the
 // tab at (90, 390), 330 x 120.
 //
+// The printed page draws all its texts - the plots' captions and tick labels, the
+// information box - without anti-aliasing, in colour as in black and white; the screen
+// keeps its anti-aliased texts. The black-and-white page is the colour page turned to 1 bit
+// per pixel, every pixel that is not white printing black: with anti-aliased texts the grey
+// edge pixels turned black too and smeared the small Chinese captions (能量频谱, 频率(Hz))
+// into blobs. Aliased on both pages, the 1-bit page holds exactly the glyphs of the colour
+// page, no stroke lost and none added. The plain design drew the colour page's texts as the
+// screen smooths them; here the colour page is aliased too, so that the two pages hold the
+// same glyphs and a user who switches Print B&W sees the same letters.
+//
 // Threads: the user-interface thread; SampleCount may be read from any thread (the link's
 // receive thread reads it under g_csLock). CopyRecord holds g_csLock while it copies.
 #pragma once
@@ -71,8 +81,8 @@ public:
     CPsmRecord Record(const CRect& rcFrame) const;
 
     // The printed page, kWidth x kHeight: both plots with their labels and an information
-    // box with the input and the window; one bit per pixel (every pixel that is not white
-    // printing black) when blackAndWhite.
+    // box with the input and the window, the texts without anti-aliasing; one bit per pixel
+    // (every pixel that is not white printing black) when blackAndWhite.
     QImage PageImage(bool blackAndWhite) const;
     // Draws the printed page with its top-left corner at logical (0, 0) of dc, whose
     // logical unit is one screen pixel.

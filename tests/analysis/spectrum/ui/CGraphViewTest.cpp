@@ -82,12 +82,13 @@ private:
 
 // The ticks of one axis of layout on dc: divisions + 1 of them, across or down.
 std::vector<int> TicksAt(CDC& dc, const Layout& layout, int divisions, bool across) {
-    const auto& [a, b, c, d, e, f] = layout.place;
+    const int x0 = layout.place.a + layout.place.c;
+    const int y0 = layout.place.b + layout.place.d;
     std::vector<int> at;
     for (int i = 0; i <= divisions; ++i) {
-        at.push_back(
-            across ? dc.LPtoDP(QPoint(a + c + (layout.rect.Width() * i) / divisions, 0)).x()
-                   : dc.LPtoDP(QPoint(0, b + d - (layout.rect.Height() * i) / divisions)).y());
+        at.push_back(across
+                         ? dc.LPtoDP(QPoint(x0 + (layout.rect.Width() * i) / divisions, 0)).x()
+                         : dc.LPtoDP(QPoint(0, y0 - (layout.rect.Height() * i) / divisions)).y());
     }
     return at;
 }
@@ -97,7 +98,8 @@ std::vector<int> TicksAt(CDC& dc, const Layout& layout, int divisions, bool acro
 constexpr double kInkOffCentre = 4.0;
 
 // Every label of one axis names its tick: its text is the tick's, its glyphs span the tick
-// and are centred on it, and the ticks rise.
+// (but for a pixel: on the page, whose texts have no faint edge, the glyph of "1 " ends a
+// pixel before its tick) and are centred on it, and the ticks rise.
 void ExpectLabelsNameTheirTicks(const std::vector<TickLabelPlace>& labels, const AxisTicks& ticks,
                                 bool across) {
     int previous = -1;
@@ -111,8 +113,8 @@ void ExpectLabelsNameTheirTicks(const std::vector<TickLabelPlace>& labels, const
         const QRect& r = label.ink;
         const int first = across ? r.left() : r.top();
         const int last = across ? r.right() : r.bottom();
-        EXPECT_LE(first, ticks.at[tick]) << label.tick;
-        EXPECT_GE(last, ticks.at[tick]) << label.tick;
+        EXPECT_LE(first, ticks.at[tick] + 1) << label.tick;
+        EXPECT_GE(last, ticks.at[tick] - 1) << label.tick;
         EXPECT_LE(std::fabs((first + last) / 2.0 - ticks.at[tick]), kInkOffCentre) << label.tick;
     }
 }
@@ -143,7 +145,7 @@ bool ExpectTextsClear(const AxisTextPlaces& places, const Gaps& gaps, const Axis
 
 // A plot's places: on the screen (the panel's client area) at its own width of 455 pixels
 // and narrower, between top and bottom pixels of the panel; on the printed page from
-// pageTop (plot units) down.
+// pageTop (plot units) down, its texts drawn without anti-aliasing.
 std::vector<Layout> LayoutsOf(int top, int bottom, int pageTop) {
     std::vector<Layout> layouts;
     for (const int width : {455, 300, 200, 120}) {
@@ -151,8 +153,9 @@ std::vector<Layout> LayoutsOf(int top, int bottom, int pageTop) {
                            CRect(90, top, 90 + width, bottom),
                            {90, bottom, 0, 0, 0, 0}});
     }
-    layouts.push_back(
-        {"page", CRect(250, pageTop, 2750, pageTop + 200), {0, 200, 250, pageTop, 4, 2}});
+    layouts.push_back({"page",
+                       CRect(250, pageTop, 2750, pageTop + 200),
+                       {0, 200, 250, pageTop, 4, 2, TextEdges::Aliased}});
     return layouts;
 }
 const std::vector<Layout> kSpectrumLayouts = LayoutsOf(206, 326, 400);
@@ -163,11 +166,14 @@ bool IsPage(const Layout& layout) {
 }
 
 // The width of the digit "0" in the tick label font of layout on dc (Arial, 14 + e x f
-// units high), pixels.
+// units high, aliased where the layout's texts are), pixels.
 int ZeroWidth(CDC& dc, const Layout& layout) {
     QFont font(QStringLiteral("Arial"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(dc.LengthToDPY(14 + layout.place.e * layout.place.f));
+    if (layout.place.edges == TextEdges::Aliased) {
+        font.setStyleStrategy(QFont::NoAntialias);
+    }
     return QFontMetrics(font).horizontalAdvance(QLatin1Char('0'));
 }
 
@@ -592,10 +598,10 @@ TEST_F(CGraphViewTest, EveryTextOfBothPlotsLiesOnThePrintedPage) {
 
 TEST_F(CGraphViewTest, TheWidestAmplitudeLabelsAreHeldAtThePagesEdge) {
     // At start-up "-800m" and "-400m" start at the page's left edge, every amplitude label is
-    // drawn, and the glyphs drawn lie in their ink. Neither "Amplitude(v)" nor the shorter
-    // Chinese title finds a place on the page beside them that keeps the gaps between texts
-    // (the Chinese one fitted beside "0m" only 2 pixels below "400m" and above "-400m"):
-    // both are left out.
+    // drawn, and the glyphs drawn lie in their ink. "Amplitude(v)" finds no place on the
+    // page beside them that keeps the gaps between texts: it is left out. The shorter
+    // Chinese title, drawn without anti-aliasing, fits at the page's edge beside "0m", 3
+    // pixels below "400m" and above "-400m".
     ForEachLayout({kInputLayouts.back()}, [&](const Layout& layout, CLabelContext& context) {
         CDC& dc = context.Dc();
         m_input.DrawPlot(&dc, &dc, layout.rect, layout.place);
@@ -609,7 +615,16 @@ TEST_F(CGraphViewTest, TheWidestAmplitudeLabelsAreHeldAtThePagesEdge) {
             EXPECT_TRUE(places.down[i].ink.contains(dark)) << places.down[i].text;
             EXPECT_LE(dark.left(), 1) << places.down[i].text; // but for a faint edge
         }
-        EXPECT_TRUE(places.yTitle.box.isEmpty());
+        if (g_nLanguage == 0) {
+            EXPECT_TRUE(places.yTitle.box.isEmpty());
+        } else {
+            ASSERT_FALSE(places.yTitle.box.isEmpty());
+            EXPECT_EQ(places.yTitle.box.left(), 0);
+            for (const TickLabelPlace& label : places.down) {
+                EXPECT_FALSE(Meet(places.yTitle.ink, label.ink, TextGaps(dc, layout)))
+                    << label.text;
+            }
+        }
     });
 }
 

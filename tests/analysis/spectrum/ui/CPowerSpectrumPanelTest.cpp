@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <utility>
@@ -262,7 +263,7 @@ void ExpectTitlesClear(const AxisTextPlaces& places, bool yTitle = true) {
 
 // Where the printed page puts the texts of the input plot and of the spectrum plot: 3000 x
 // 810 units on 600 x 540 pixels, the plots in the rectangles (250, 100, 2750, 300) and (250,
-// 400, 2750, 600), labels scaled by 4 and 2.
+// 400, 2750, 600), labels scaled by 4 and 2, the texts without anti-aliasing.
 std::pair<AxisTextPlaces, AxisTextPlaces> PrintedTextPlaces(const CPowerSpectrumPanelDlg& panel) {
     QImage page(600, 540, QImage::Format_RGB32);
     QPainter pagePainter(&page);
@@ -270,13 +271,24 @@ std::pair<AxisTextPlaces, AxisTextPlaces> PrintedTextPlaces(const CPowerSpectrum
     pageDc.SetMapMode(MM_ANISOTROPIC);
     pageDc.SetWindowExt(3000, 810);
     pageDc.SetViewportExt(600, 540);
-    return {
-        panel.InputPlot().TextPlaces(pageDc, CRect(250, 100, 2750, 300), {0, 200, 250, 100, 4, 2}),
-        panel.SpectrumPlot().TextPlaces(pageDc, CRect(250, 400, 2750, 600),
-                                        {0, 200, 250, 400, 4, 2})};
+    return {panel.InputPlot().TextPlaces(pageDc, CRect(250, 100, 2750, 300),
+                                         {0, 200, 250, 100, 4, 2, TextEdges::Aliased}),
+            panel.SpectrumPlot().TextPlaces(pageDc, CRect(250, 400, 2750, 600),
+                                            {0, 200, 250, 400, 4, 2, TextEdges::Aliased})};
 }
 
-TEST_F(CPowerSpectrumPanelTest, AxisTitlesClearTheTickLabelsOnTheScreenAndOnThePrintedPage) {
+// Where the panel's paint puts the texts around the plot's window.
+AxisTextPlaces ScreenTextPlaces(const CGraphView& plot) {
+    QImage screen(CPowerSpectrumPanelDlg::kWidth, CPowerSpectrumPanelDlg::kHeight,
+                  QImage::Format_RGB32);
+    QPainter painter(&screen);
+    CDC dc = CDC::ForImage(painter, screen);
+    const CRect rect = plot.PlaceInParent();
+    return plot.TextPlaces(dc, rect, {rect.left, rect.bottom, 0, 0, 0, 0});
+}
+
+// check of a shown panel that has taken the record, in English and then in Chinese.
+void InEachLanguage(const std::function<void(CPowerSpectrumPanelDlg&)>& check) {
     for (const unsigned int language : {0u, 1u}) {
         SCOPED_TRACE(language);
         g_nLanguage = language;
@@ -284,54 +296,131 @@ TEST_F(CPowerSpectrumPanelTest, AxisTitlesClearTheTickLabelsOnTheScreenAndOnTheP
         panel.show();
         TakeRecord(panel);
         QApplication::processEvents();
-        const CGraphView* plots[] = {&panel.InputPlot(), &panel.SpectrumPlot()};
-
-        // The screen: the panel's paint draws around each plot's window.
-        QImage screen(panel.size(), QImage::Format_RGB32);
-        QPainter screenPainter(&screen);
-        CDC screenDc = CDC::ForImage(screenPainter, screen);
-        for (const CGraphView* plot : plots) {
-            const CRect rect = plot->PlaceInParent();
-            ExpectTitlesClear(
-                plot->TextPlaces(screenDc, rect, {rect.left, rect.bottom, 0, 0, 0, 0}));
-        }
-
-        // The printed page. Beside the kilovolt labels ("-20k") the 50 pixels left of the
-        // input plot leave the y-axis title no place that keeps the gap between texts: it is
-        // left out.
-        const auto [input, spectrum] = PrintedTextPlaces(panel);
-        ExpectTitlesClear(input, false);
-        ExpectTitlesClear(spectrum);
-        // The input plot's axis title stays clear of the spectrum plot's title below it.
-        EXPECT_FALSE(input.xTitle.ink.intersects(spectrum.title.ink));
+        check(panel);
     }
     g_nLanguage = 0;
 }
 
-// Printed in black and white, the Chinese captions (能量频谱, 频率(Hz) and the input plot's)
-// keep every pixel of each glyph of the colour page black.
-TEST_F(CPowerSpectrumPanelTest, TheBlackAndWhitePageKeepsEveryPixelOfTheChineseCaptions) {
-    g_nLanguage = 1;
-    CPowerSpectrumPanelDlg panel(kLength, nullptr);
-    TakeRecord(panel);
-    const QImage colour = panel.PageImage(false);
-    const QImage mono = panel.PageImage(true);
-    const auto [input, spectrum] = PrintedTextPlaces(panel);
-    for (const QRect& caption :
-         {input.title.ink, input.xTitle.ink, spectrum.title.ink, spectrum.xTitle.ink}) {
-        SCOPED_TRACE(caption.x());
-        int glyphPixels = 0;
-        for (int y = caption.top(); y <= caption.bottom(); ++y) {
-            for (int x = caption.left(); x <= caption.right(); ++x) {
-                if (colour.pixelColor(x, y) != QColor(Qt::white)) {
-                    ++glyphPixels;
-                    EXPECT_EQ(mono.pixelColor(x, y), QColor(Qt::black)) << x << "," << y;
+TEST_F(CPowerSpectrumPanelTest, AxisTitlesClearTheTickLabelsOnTheScreenAndOnThePrintedPage) {
+    InEachLanguage([](CPowerSpectrumPanelDlg& panel) {
+        // The screen: the panel's paint draws around each plot's window.
+        ExpectTitlesClear(ScreenTextPlaces(panel.InputPlot()));
+        ExpectTitlesClear(ScreenTextPlaces(panel.SpectrumPlot()));
+
+        // The printed page. Beside the kilovolt labels ("-20k") the 50 pixels left of the
+        // input plot leave "Amplitude(v)" no place that keeps the gap between texts: it is
+        // left out. The shorter Chinese title, drawn without anti-aliasing, fits.
+        const auto [input, spectrum] = PrintedTextPlaces(panel);
+        ExpectTitlesClear(input, g_nLanguage == 1);
+        ExpectTitlesClear(spectrum);
+        // The input plot's axis title stays clear of the spectrum plot's title below it.
+        EXPECT_FALSE(input.xTitle.ink.intersects(spectrum.title.ink));
+    });
+}
+
+// One text of a picture: the pixels its glyphs cover and the colour it is drawn in.
+struct DrawnText {
+    QRect ink;
+    QColor colour;
+};
+
+// The texts around one plot: its titles (the y-axis title where it is drawn) and every tick
+// label.
+std::vector<DrawnText> TextsOf(const AxisTextPlaces& places) {
+    std::vector<DrawnText> texts = {{places.title.ink, Qt::black},
+                                    {places.xTitle.ink, CGraphView::kTitleColor}};
+    if (!places.yTitle.ink.isEmpty()) {
+        texts.push_back({places.yTitle.ink, CGraphView::kTitleColor});
+    }
+    for (const auto* axis : {&places.across, &places.down}) {
+        for (const TickLabelPlace& label : *axis) {
+            texts.push_back({label.ink, Qt::black});
+        }
+    }
+    return texts;
+}
+
+// What a text's box holds on the colour page and the 1-bit page: the glyph pixels (in the
+// text's colour on the colour page), the pixels of neither white nor that colour (the grey
+// edges of anti-aliased glyphs), the glyph pixels not black on the 1-bit page and its black
+// pixels that are no glyph pixels.
+struct GlyphCount {
+    int glyphs = 0;
+    int edges = 0;
+    int lost = 0;
+    int added = 0;
+};
+
+GlyphCount CountGlyphs(const QImage& colour, const QImage& mono, const DrawnText& text) {
+    GlyphCount count;
+    for (int y = text.ink.top(); y <= text.ink.bottom(); ++y) {
+        for (int x = text.ink.left(); x <= text.ink.right(); ++x) {
+            const QColor pixel = colour.pixelColor(x, y);
+            const bool glyph = pixel == text.colour;
+            const bool black = mono.pixelColor(x, y) == QColor(Qt::black);
+            count.glyphs += glyph ? 1 : 0;
+            count.edges += !glyph && pixel != QColor(Qt::white) ? 1 : 0;
+            count.lost += glyph && !black ? 1 : 0;
+            count.added += !glyph && black ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The information box's two halves inside its grey border and middle line: (250, 680) to
+// (2750, 800) of 3000 x 810 units on 600 x 540 pixels, the line at 1500.
+const QRect kInformationHalves[] = {QRect(QPoint(52, 455), QPoint(298, 531)),
+                                    QRect(QPoint(302, 455), QPoint(548, 531))};
+const QColor kInformationText(0, 0, 64);
+
+// Printed in black and white, every text of the page - the captions (in Chinese 能量频谱,
+// 频率(Hz) and the input plot's), the tick labels and the information box - keeps exactly
+// its glyphs of the colour page: each glyph pixel black, no other pixel black. The page
+// draws its texts without anti-aliasing: no text has grey edge pixels, which the threshold
+// of the 1-bit page would blacken and smear small Chinese characters into blobs.
+TEST_F(CPowerSpectrumPanelTest, TheBlackAndWhitePageHoldsExactlyTheGlyphsOfTheColourPage) {
+    InEachLanguage([](CPowerSpectrumPanelDlg& panel) {
+        const QImage colour = panel.PageImage(false);
+        const QImage mono = panel.PageImage(true);
+        const auto [input, spectrum] = PrintedTextPlaces(panel);
+        std::vector<DrawnText> texts = TextsOf(input);
+        const std::vector<DrawnText> spectrumTexts = TextsOf(spectrum);
+        texts.insert(texts.end(), spectrumTexts.begin(), spectrumTexts.end());
+        for (const QRect& half : kInformationHalves) {
+            texts.push_back({half, kInformationText});
+        }
+        for (const DrawnText& text : texts) {
+            SCOPED_TRACE(testing::Message() << text.ink.x() << "," << text.ink.y());
+            const GlyphCount count = CountGlyphs(colour, mono, text);
+            EXPECT_GT(count.glyphs, 4);
+            EXPECT_EQ(count.edges, 0);
+            EXPECT_EQ(count.lost, 0);
+            EXPECT_EQ(count.added, 0);
+        }
+    });
+}
+
+// The screen keeps its anti-aliased texts: the captions and tick labels around both plots
+// have edge pixels between their colour and the panel's background.
+TEST_F(CPowerSpectrumPanelTest, TheScreenDrawsItsTextsAntiAliased) {
+    InEachLanguage([](CPowerSpectrumPanelDlg& panel) {
+        const QImage screen = panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor background = screen.pixelColor(2, 2);
+        const CGraphView* plots[] = {&panel.InputPlot(), &panel.SpectrumPlot()};
+        for (const CGraphView* plot : plots) {
+            for (const DrawnText& text : TextsOf(ScreenTextPlaces(*plot))) {
+                SCOPED_TRACE(testing::Message() << text.ink.x() << "," << text.ink.y());
+                int edges = 0;
+                for (int y = text.ink.top(); y <= text.ink.bottom(); ++y) {
+                    for (int x = text.ink.left(); x <= text.ink.right(); ++x) {
+                        const QColor pixel = screen.pixelColor(x, y);
+                        edges += pixel != text.colour && pixel != background ? 1 : 0;
+                    }
                 }
+                EXPECT_GT(edges, 0);
             }
         }
-        EXPECT_GT(glyphPixels, 20);
-    }
-    g_nLanguage = 0;
+    });
 }
 
 TEST_F(CPowerSpectrumPanelTest, NoSamplesAndZeroDecibelsPerDivisionDrawWithoutFault) {
