@@ -1,5 +1,6 @@
 #include "platform/qt/CQtDialogService.h"
 
+#include "platform/qt/CPrintDialog.h"
 #include "platform/qt/CPrintInfo.h"
 #include "platform/qt/FileDialogText.h"
 
@@ -85,25 +86,6 @@ QColor ToQColor(COLORREF colour) {
 COLORREF ToColorRef(const QColor& colour) {
     return RGB(colour.red(), colour.green(), colour.blue());
 }
-
-// Qt's print dialog that offers no page range where its option says so: Qt 6.4's dialog
-// shows its range controls (all pages, pages from ... to ..., the page set) whatever the
-// option, and hands back the range chosen in them. Showing the dialog lays out its controls
-// from the options, so the range group is hidden after that.
-class CPrintDialog : public QPrintDialog {
-public:
-    using QPrintDialog::QPrintDialog;
-
-    void setVisible(bool visible) override {
-        QPrintDialog::setVisible(visible);
-        if (visible && !testOption(PrintPageRange)) {
-            if (auto* range = findChild<QWidget*>(QStringLiteral("gbPrintRange"));
-                range != nullptr) {
-                range->hide();
-            }
-        }
-    }
-};
 
 // The text colour's swatch of the font dialog.
 void ShowSwatch(QPushButton& button, const QColor& colour) {
