@@ -98,10 +98,10 @@ std::vector<int> TicksAt(CDC& dc, const Layout& layout, int divisions, bool acro
 constexpr double kInkOffCentre = 4.0;
 
 // Every label of one axis names its tick: its text is the tick's, its glyphs span the tick
-// (but for a pixel: on the page, whose texts have no faint edge, the glyph of "1 " ends a
-// pixel before its tick) and are centred on it, and the ticks rise.
+// (but for slack pixels: on the page, whose texts have no faint edge, the glyph of "1 " ends
+// a pixel before its tick) and are centred on it, and the ticks rise.
 void ExpectLabelsNameTheirTicks(const std::vector<TickLabelPlace>& labels, const AxisTicks& ticks,
-                                bool across) {
+                                bool across, int slack) {
     int previous = -1;
     for (const TickLabelPlace& label : labels) {
         SCOPED_TRACE(label.text);
@@ -113,18 +113,18 @@ void ExpectLabelsNameTheirTicks(const std::vector<TickLabelPlace>& labels, const
         const QRect& r = label.ink;
         const int first = across ? r.left() : r.top();
         const int last = across ? r.right() : r.bottom();
-        EXPECT_LE(first, ticks.at[tick] + 1) << label.tick;
-        EXPECT_GE(last, ticks.at[tick] - 1) << label.tick;
+        EXPECT_LE(first, ticks.at[tick] + slack) << label.tick;
+        EXPECT_GE(last, ticks.at[tick] - slack) << label.tick;
         EXPECT_LE(std::fabs((first + last) / 2.0 - ticks.at[tick]), kInkOffCentre) << label.tick;
     }
 }
 
-// Every claim of the layout of one plot's texts, which keep gaps between them; returns
-// whether the last tick of each axis is labelled.
-bool ExpectTextsClear(const AxisTextPlaces& places, const Gaps& gaps, const AxisTicks& across,
-                      const AxisTicks& down) {
-    ExpectLabelsNameTheirTicks(places.across, across, true);
-    ExpectLabelsNameTheirTicks(places.down, down, false);
+// Every claim of the layout of one plot's texts, which keep gaps between them and span their
+// ticks but for slack pixels; returns whether the last tick of each axis is labelled.
+bool ExpectTextsClear(const AxisTextPlaces& places, const Gaps& gaps, int slack,
+                      const AxisTicks& across, const AxisTicks& down) {
+    ExpectLabelsNameTheirTicks(places.across, across, true, slack);
+    ExpectLabelsNameTheirTicks(places.down, down, false, slack);
     std::vector<TickLabelPlace> labels = places.across;
     labels.insert(labels.end(), places.down.begin(), places.down.end());
     for (std::size_t i = 0; i < labels.size(); ++i) {
@@ -163,6 +163,12 @@ const std::vector<Layout> kInputLayouts = LayoutsOf(36, 136, 100);
 
 bool IsPage(const Layout& layout) {
     return layout.place.e != 0;
+}
+
+// How far a label's glyphs may end short of its tick, pixels: on the page a glyph without
+// faint edges ("1 ") ends a pixel before it; on the screen every label spans its tick.
+int TickSlack(const Layout& layout) {
+    return IsPage(layout) ? 1 : 0;
 }
 
 // The width of the digit "0" in the tick label font of layout on dc (Arial, 14 + e x f
@@ -240,7 +246,7 @@ TEST_F(CGraphViewTest, FrequencyLabelsNeverMeetAtAnyTimeBaseAndFrequencyPerDivis
                 const SpectrumScales scales{timeBase, 10, static_cast<float>(CalcFqBase(step)), -20,
                                             2};
                 const bool ends = ExpectTextsClear(
-                    SpectrumPlaces(dc, layout, scales), TextGaps(dc, layout),
+                    SpectrumPlaces(dc, layout, scales), TextGaps(dc, layout), TickSlack(layout),
                     FrequencyTicks(dc, layout, scales), LevelTicks(dc, layout, scales));
                 // At the plot's own size the last tick of each axis keeps its label.
                 EXPECT_TRUE(ends || layout.rect.Width() < 455);
@@ -262,7 +268,7 @@ TEST_F(CGraphViewTest, LevelLabelsNeverMeetAtAnyReferenceLevelAndDecibelsPerDivi
                 const SpectrumScales scales{10, static_cast<int>(CalcDbBase(step)), 125'000'000.0F,
                                             reference, 2};
                 const AxisTextPlaces places = SpectrumPlaces(dc, layout, scales);
-                const bool ends = ExpectTextsClear(places, TextGaps(dc, layout),
+                const bool ends = ExpectTextsClear(places, TextGaps(dc, layout), TickSlack(layout),
                                                    FrequencyTicks(dc, layout, scales),
                                                    LevelTicks(dc, layout, scales));
                 EXPECT_TRUE(ends || layout.rect.Width() < 455);
@@ -281,8 +287,8 @@ TEST_F(CGraphViewTest, InputPlotLabelsNeverMeetAtAnyTimeBaseOrVoltsPerDivision) 
             m_computation.SetSignalScales(scales);
             const AxisTextPlaces places = m_input.TextPlaces(dc, layout.rect, layout.place);
             const bool ends =
-                ExpectTextsClear(places, TextGaps(dc, layout), TimeTicks(dc, layout, scales),
-                                 AmplitudeTicks(dc, layout, scales));
+                ExpectTextsClear(places, TextGaps(dc, layout), TickSlack(layout),
+                                 TimeTicks(dc, layout, scales), AmplitudeTicks(dc, layout, scales));
             EXPECT_TRUE(ends || layout.rect.Width() < 455);
             // Every amplitude tick keeps its label; at the plot's own size every time tick.
             EXPECT_EQ(places.down.size(), 5U);
