@@ -47,7 +47,7 @@ protected:
         m_ini.Write("[Time]\nInterval=3000\n[Startup]\nhardwareCheck=0\n[Language]\nLanguage=0\n");
         ASSERT_TRUE(m_app.InitInstance());
         g_nConnectType = 0;
-        g_nLANIP = 0x0A000001; // never used to connect here
+        g_nLANIP = 0; // no address until a test types 127.0.0.1; never used to connect here
         g_nPort = 9966;
     }
 
@@ -140,7 +140,7 @@ TEST_F(COptionsDlgTest, AnAddressFieldAbove255IsToldAtOnceAndSetTo255) {
         {"999", english, "255", 255}, {"256", english, "255", 255}, {"255", nullptr, "255", 255},
         {"0", nullptr, "0", 0},       {"", nullptr, "", 0},
     };
-    constexpr unsigned int kAddress = 0x0A141E28; // 10.20.30.40
+    constexpr unsigned int kAddress = 0x7F000001; // 127.0.0.1
     for (const unsigned int language : {0u, 1u}) {
         g_nLanguage = language;
         for (const auto& c : cases) {
