@@ -215,6 +215,6 @@ int CWaveformMeasurementView::PrintPageCount(CDC& dc) {
 void CWaveformMeasurementView::DrawPrintPage(CDC& dc, const CPrintInfo&) {
     m_grid.SetTopRow(kFirstItemRow);
     const int outlineHeight = ToPixels(m_grid.GetRowHeight(0)) * kGridRows;
-    DrawPrintedGrid(dc, m_grid.Picture(CFlexGrid::TextEdges::Aliased), m_bPrintBW != 0,
+    DrawPrintedGrid(dc, m_grid.Picture(TextEdges::Aliased), m_bPrintBW != 0,
                     QSize(m_nGridWidth, outlineHeight));
 }

@@ -27,10 +27,7 @@ QFont ArialOfHeight(const CDC& dc, int height, TextEdges edges) {
     QFont font(QStringLiteral("Arial"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(std::max(1, dc.LengthToDPY(std::abs(height))));
-    if (edges == TextEdges::Aliased) {
-        font.setStyleStrategy(QFont::NoAntialias);
-    }
-    return font;
+    return WithTextEdges(font, edges);
 }
 
 constexpr Qt::Alignment kAcrossAlignment = Qt::AlignHCenter | Qt::AlignVCenter;

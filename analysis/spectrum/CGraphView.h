@@ -66,6 +66,7 @@
 
 #include "analysis/spectrum/CSpectrumComputation.h"
 #include "platform/CRect.h"
+#include "platform/qt/TextEdges.h"
 
 #include <QColor>
 #include <QImage>
@@ -79,10 +80,6 @@ class CDC;
 class QPaintEvent;
 class QPolygonF;
 class QResizeEvent;
-
-// How a plot's texts are drawn: Smooth anti-aliased, as on the screen; Aliased without
-// anti-aliasing, every pixel of a glyph in the text's own colour (the printed page).
-enum class TextEdges { Smooth, Aliased };
 
 // Where DrawPlot puts one plot: the label context's rectangle has its left edge at a + c
 // and its bottom edge at b + d; the plot context receives plot units offset by (c, d); e

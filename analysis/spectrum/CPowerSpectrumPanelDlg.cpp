@@ -5,6 +5,7 @@
 #include "analysis/spectrum/CSpectrumWindowDlg.h"
 #include "analysis/spectrum/CYTView.h"
 #include "platform/qt/CDC.h"
+#include "platform/qt/TextEdges.h"
 #include "shared/SharedState.h"
 #include "shared/TextTables.h"
 
@@ -175,8 +176,7 @@ void CPowerSpectrumPanelDlg::DrawInformation(CDC& dc) const {
     QFont font(QStringLiteral("Arial"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(std::max(1, dc.LengthToDPY(22)));
-    font.setStyleStrategy(QFont::NoAntialias);
-    painter.setFont(font);
+    painter.setFont(WithTextEdges(font, TextEdges::Aliased));
     painter.setPen(kInformationText);
     const struct {
         int x;

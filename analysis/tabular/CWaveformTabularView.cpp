@@ -340,6 +340,5 @@ void CWaveformTabularView::DrawPrintPage(CDC& dc, const CPrintInfo& info) {
     const int width =
         CGridModel::ToPixels(grid.GetColWidth(0) + grid.GetColWidth(1) + grid.GetColWidth(2));
     const int height = CGridModel::ToPixels(grid.GetRowHeight(0)) * (lines + kTabularFirstLineRow);
-    DrawPrintedGrid(dc, grid.Picture(CFlexGrid::TextEdges::Aliased), m_bPrintBW != 0,
-                    QSize(width, height));
+    DrawPrintedGrid(dc, grid.Picture(TextEdges::Aliased), m_bPrintBW != 0, QSize(width, height));
 }

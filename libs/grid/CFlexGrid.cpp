@@ -289,12 +289,8 @@ QImage CFlexGrid::Picture(TextEdges edges) const {
         return image;
     }
     image.fill(Qt::white);
-    QFont textFont = font();
-    if (edges == TextEdges::Aliased) {
-        textFont.setStyleStrategy(QFont::NoAntialias);
-    }
     QPainter painter(&image);
-    PaintRows(painter, 0, m_model.Rows(), textFont);
+    PaintRows(painter, 0, m_model.Rows(), WithTextEdges(font(), edges));
     return image;
 }
 

@@ -13,12 +13,12 @@
 
 #include "libs/grid/CGridModel.h"
 #include "platform/CString.h"
+#include "platform/qt/TextEdges.h"
 
 #include <QImage>
 #include <QTableView>
 
 class CGridFixedPane;
-class QFont;
 class QPainter;
 
 class CFlexGrid : public QTableView {
@@ -71,16 +71,8 @@ public:
 
     // The scrollable row shown first below the fixed rows (a fixed row scrolls to the top).
     void SetTopRow(long row);
-    // How a picture draws its texts: Smooth as the screen does (anti-aliased), Aliased
-    // without anti-aliasing, every pixel of a glyph in the text's own colour, as a page of
-    // one bit per pixel needs them (a grey edge pixel of a thin stroke would be lost there).
-    enum class TextEdges { Smooth, Aliased };
     // All rows and columns as drawn, one pixel per 15 twips, the texts with edges.
     QImage Picture(TextEdges edges = TextEdges::Smooth) const;
-    // Draws rows [firstRow, firstRow + rowCount) of every column with the top-left corner
-    // of firstRow at the painter's origin, the texts in font (the grid's, or one made from
-    // it) at the cells' sizes and weights.
-    void PaintRows(QPainter& painter, int firstRow, int rowCount, const QFont& font) const;
     void Refresh();
 
     const CGridModel& Model() const { return m_model; }
@@ -98,6 +90,10 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // Draws rows [firstRow, firstRow + rowCount) of every column with the top-left corner
+    // of firstRow at the painter's origin, the texts in font (the grid's, or one made from
+    // it) at the cells' sizes and weights.
+    void PaintRows(QPainter& painter, int firstRow, int rowCount, const QFont& font) const;
     // Applies the model's sizes and spans to the view.
     void ApplySizes();
     void ApplySpans(int row);
